@@ -1,0 +1,69 @@
+// The six kinds of entries of the preferences model.
+//
+// Every entry is one block that is at the same time a row of a list view: it
+// starts with the row header and keeps, behind it, the texts that the row's
+// columns show. A list owns its entries; a server owns its virtual host list
+// and its user list, a virtual host its path list. Owner references point up
+// the tree and own nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "model/text.h"
+#include "platform/exec/list.h"
+#include "platform/intuition/listbrowser_node.h"
+
+struct ServerNode;
+struct VHostNode;
+
+// Columns "Name" and "Port".
+struct ServerNode : intuition::ListBrowserNode {
+    std::uint16_t port = 0;
+    exec::List* vhosts = nullptr;
+    exec::List* users = nullptr;
+    Text<128> name;
+    Text<8> port_text;
+};
+
+// Columns "Pattern" and "Pri". The priority is the node's list priority.
+struct VHostNode : intuition::ListBrowserNode {
+    ServerNode* server = nullptr;
+    Text<128> pattern;
+    exec::List* paths = nullptr;
+    Text<8> priority_text;
+
+    std::int8_t priority() const { return pri; }
+};
+
+// The four access levels of a path, in file and column order.
+enum PathLevel { LEVEL_READ, LEVEL_DIRLIST, LEVEL_SUBDIRS, LEVEL_LINKS, LEVEL_COUNT };
+
+// Columns "Virtual", "Actual", "R", "D", "S", "F".
+struct PathNode : intuition::ListBrowserNode {
+    VHostNode* vhost = nullptr;
+    Text<1024> virtual_path;
+    Text<2048> actual_path;
+    std::uint8_t level[LEVEL_COUNT] = {};
+    Text<8> level_text[LEVEL_COUNT];
+};
+
+// Columns "Name", "Password" (one "*" per character) and "Access level".
+struct UserNode : intuition::ListBrowserNode {
+    ServerNode* server = nullptr;
+    std::uint16_t flags = 0;
+    Text<64> name;
+    Text<64> password;
+    std::uint16_t level = 0;
+    Text<8> level_text;
+};
+
+// Columns "Extention" and "Mime Type".
+struct MimeNode : intuition::ListBrowserNode {
+    Text<16> extension;
+    Text<64> type;
+};
+
+// One column without a title.
+struct IndexNode : intuition::ListBrowserNode {
+    Text<128> name;
+};

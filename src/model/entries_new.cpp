@@ -1,0 +1,150 @@
+// Making and placing entries.
+#include "model/list_views.h"
+#include "model/model.h"
+#include "platform/exec/alloc.h"
+
+using intuition::AllocListBrowserNode;
+using intuition::FreeListBrowserNode;
+using intuition::SetListBrowserNodeText;
+
+namespace {
+
+std::uint16_t automatic_port() {
+    std::uint16_t highest = 79;
+    for (ServerNode* s = exec::first<ServerNode>(model().servers); s != nullptr; s = exec::next(s)) {
+        if (s->port > highest) {
+            highest = s->port;
+        }
+    }
+    std::uint16_t port = static_cast<std::uint16_t>(highest + 1);
+    return port != 0 ? port : 1;
+}
+
+// Appends `node` to `list` inside the refresh of the list view that shows it.
+void append_shown(GadgetId list_view, exec::List* list, exec::Node* node) {
+    list_views().detach(list_view);
+    exec::AddTail(list, node);
+    list_views().attach(list_view, list);
+}
+
+}  // namespace
+
+ServerNode* server_new(const char* name, std::uint16_t port) {
+    ServerNode* server = AllocListBrowserNode<ServerNode>(2);
+    if (server == nullptr) {
+        return nullptr;
+    }
+    server->vhosts = exec::AllocList();
+    server->users = server->vhosts != nullptr ? exec::AllocList() : nullptr;
+    if (server->users == nullptr) {
+        exec::FreeList(server->vhosts);
+        FreeListBrowserNode(server);
+        return nullptr;
+    }
+    server_set_port(server, port != 0 ? port : automatic_port());
+    server->name.set(name);
+    SetListBrowserNodeText(server, 0, server->name.c_str());
+    SetListBrowserNodeText(server, 1, server->port_text.c_str());
+    return server;
+}
+
+VHostNode* vhost_new(const char* pattern, std::int8_t priority) {
+    VHostNode* host = AllocListBrowserNode<VHostNode>(2);
+    if (host == nullptr) {
+        return nullptr;
+    }
+    host->paths = exec::AllocList();
+    if (host->paths == nullptr) {
+        FreeListBrowserNode(host);
+        return nullptr;
+    }
+    vhost_set_priority(host, priority);
+    host->pattern.set(pattern);
+    SetListBrowserNodeText(host, 0, host->pattern.c_str());
+    SetListBrowserNodeText(host, 1, host->priority_text.c_str());
+    return host;
+}
+
+PathNode* path_new(const char* virtual_path, const char* actual_path, std::uint8_t read,
+                   std::uint8_t dirlist, std::uint8_t subdirs, std::uint8_t links) {
+    PathNode* path = AllocListBrowserNode<PathNode>(6);
+    if (path == nullptr) {
+        return nullptr;
+    }
+    path->virtual_path.set(virtual_path);
+    path->actual_path.set(actual_path);
+    const std::uint8_t levels[LEVEL_COUNT] = {read, dirlist, subdirs, links};
+    SetListBrowserNodeText(path, 0, path->virtual_path.c_str());
+    SetListBrowserNodeText(path, 1, path->actual_path.c_str());
+    for (int i = 0; i < LEVEL_COUNT; ++i) {
+        path_set_level(path, static_cast<PathLevel>(i), levels[i]);
+        SetListBrowserNodeText(path, 2 + i, path->level_text[i].c_str());
+    }
+    return path;
+}
+
+UserNode* user_new(ServerNode* shown_server, ServerNode* owner, const char* name,
+                   const char* password, std::uint16_t level) {
+    UserNode* user = AllocListBrowserNode<UserNode>(3);
+    if (user == nullptr) {
+        return nullptr;
+    }
+    user->name.set(name);
+    user_set_password(user, password);
+    user_set_level(user, level);
+    user->server = owner;
+    user->flags = 1;
+    SetListBrowserNodeText(user, 0, user->name.c_str());
+    SetListBrowserNodeText(user, 2, user->level_text.c_str());
+    if (owner == nullptr) {
+        append_shown(GID_USER_LIST, model().global_users, user);
+    } else if (owner == shown_server) {
+        append_shown(GID_SRV_USER_LIST, owner->users, user);
+    } else {
+        exec::AddTail(owner->users, user);
+    }
+    return user;
+}
+
+MimeNode* mime_add(const char* extension, const char* type) {
+    MimeNode* mime = AllocListBrowserNode<MimeNode>(2);
+    if (mime == nullptr) {
+        return nullptr;
+    }
+    mime->extension.set(extension);
+    mime->type.set(type);
+    SetListBrowserNodeText(mime, 0, mime->extension.c_str());
+    SetListBrowserNodeText(mime, 1, mime->type.c_str());
+    append_shown(GID_MIME_LIST, model().mime_types, mime);
+    return mime;
+}
+
+IndexNode* index_add(const char* name) {
+    IndexNode* index = AllocListBrowserNode<IndexNode>(1);
+    if (index == nullptr) {
+        return nullptr;
+    }
+    index->name.set(name);
+    SetListBrowserNodeText(index, 0, index->name.c_str());
+    append_shown(GID_INDEX_LIST, model().index_files, index);
+    return index;
+}
+
+void server_add_vhost(ServerNode* server, VHostNode* host) {
+    exec::Enqueue(server->vhosts, host);
+    host->server = server;
+}
+
+void path_insert_sorted(VHostNode* host, PathNode* path) {
+    path->vhost = host;
+    std::size_t length = path->virtual_path.length();
+    PathNode* shorter = exec::first<PathNode>(host->paths);
+    while (shorter != nullptr && shorter->virtual_path.length() >= length) {
+        shorter = exec::next(shorter);
+    }
+    if (shorter == nullptr) {
+        exec::AddTail(host->paths, path);
+    } else {
+        exec::Insert(host->paths, path, shorter->pred);
+    }
+}

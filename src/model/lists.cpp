@@ -1,0 +1,104 @@
+// The model's top-level lists, and the release of entries with what they own.
+#include <cstdio>
+
+#include "model/list_views.h"
+#include "model/model.h"
+#include "platform/exec/alloc.h"
+
+using intuition::FreeListBrowserNode;
+
+namespace {
+
+ModelLists lists;
+
+// Frees every entry of `list`, then the list. The entries are not taken out
+// one by one, since the list goes too.
+template <class T, class FreeEntry>
+void free_list_with(exec::List* list, FreeEntry free_entry) {
+    if (list == nullptr) {
+        return;
+    }
+    T* entry = exec::first<T>(list);
+    while (entry != nullptr) {
+        T* successor = exec::next(entry);
+        free_entry(entry);
+        entry = successor;
+    }
+    exec::FreeList(list);
+}
+
+}  // namespace
+
+ModelLists& model() { return lists; }
+
+int model_lists_new() {
+    lists.servers = exec::AllocList();
+    if (lists.servers == nullptr) {
+        return 0;
+    }
+    lists.index_files = exec::AllocList();
+    if (lists.index_files == nullptr) {
+        return 0;
+    }
+    lists.global_users = exec::AllocList();
+    return lists.global_users != nullptr;
+}
+
+int mime_init() {
+    lists.mime_types = exec::AllocList();
+    if (lists.mime_types == nullptr) {
+        std::printf("mime_init(): Out of memory\n");
+        return 0;
+    }
+    return 1;
+}
+
+void mime_free() {
+    list_views().detach(GID_MIME_LIST);
+    if (lists.mime_types == nullptr) {
+        return;
+    }
+    MimeNode* mime = exec::first<MimeNode>(lists.mime_types);
+    while (mime != nullptr) {
+        MimeNode* successor = exec::next(mime);
+        exec::Remove(mime);
+        mime_entry_free(mime);
+        mime = successor;
+    }
+    exec::FreeList(lists.mime_types);
+    lists.mime_types = nullptr;
+}
+
+void servers_free() {
+    free_list_with<ServerNode>(lists.servers, server_free);
+    lists.servers = nullptr;
+}
+
+void index_files_free() {
+    free_list_with<IndexNode>(lists.index_files, index_entry_free);
+    lists.index_files = nullptr;
+}
+
+void global_users_free() {
+    free_list_with<UserNode>(lists.global_users, user_free);
+    lists.global_users = nullptr;
+}
+
+void path_free(PathNode* path) { FreeListBrowserNode(path); }
+
+void vhost_free(VHostNode* host) {
+    free_list_with<PathNode>(host->paths, path_free);
+    FreeListBrowserNode(host);
+}
+
+void user_free(UserNode* user) { FreeListBrowserNode(user); }
+
+void server_free(ServerNode* server) {
+    free_list_with<UserNode>(server->users, user_free);
+    free_list_with<VHostNode>(server->vhosts, vhost_free);
+    FreeListBrowserNode(server);
+}
+
+void mime_entry_free(MimeNode* mime) { FreeListBrowserNode(mime); }
+
+void index_entry_free(IndexNode* index) { FreeListBrowserNode(index); }

@@ -1,0 +1,96 @@
+// The preferences model: its lists and every operation that makes, places,
+// changes or releases an entry.
+//
+// Creation operations return the new entry, or none when memory runs out;
+// then every list is as it was and nothing is reported.
+#pragma once
+
+#include <cstdint>
+
+#include "model/entries.h"
+#include "platform/exec/list.h"
+
+// The four top-level lists. Each is none until it is made.
+struct ModelLists {
+    exec::List* servers = nullptr;
+    exec::List* index_files = nullptr;
+    exec::List* global_users = nullptr;
+    exec::List* mime_types = nullptr;
+};
+
+ModelLists& model();
+
+// Makes the empty server, index file and global user lists, in this order.
+// Returns 1, or 0 when one cannot be made (those made stay for release).
+int model_lists_new();
+
+// Makes the empty MIME type list. Returns 1, or 0 after printing
+// "mime_init(): Out of memory\n".
+int mime_init();
+
+// Releases the MIME type list with its entries; detaches GID_MIME_LIST first.
+void mime_free();
+
+// Releases every server with its virtual hosts, their paths and its users,
+// then the server list itself.
+void servers_free();
+
+// Release the index file list and the global user list with their entries.
+void index_files_free();
+void global_users_free();
+
+// A server with two empty lists, in no list yet. Port 0 asks for the
+// automatic port: one above the highest port in the server list, at least
+// 80, and 1 after 65535.
+ServerNode* server_new(const char* name, std::uint16_t port);
+
+// A virtual host with an empty path list, no owner, in no list yet.
+VHostNode* vhost_new(const char* pattern, std::int8_t priority);
+
+// A path with no owner, in no list yet.
+PathNode* path_new(const char* virtual_path, const char* actual_path, std::uint8_t read,
+                   std::uint8_t dirlist, std::uint8_t subdirs, std::uint8_t links);
+
+// A user, already appended to the owner's user list, or to the global user
+// list without an owner. The list view that shows that list is refreshed:
+// GID_USER_LIST for a global user, GID_SRV_USER_LIST when the owner is
+// `shown_server`, the server the Server Properties window lists.
+UserNode* user_new(ServerNode* shown_server, ServerNode* owner, const char* name,
+                   const char* password, std::uint16_t level);
+
+// A MIME type appended to the MIME type list (GID_MIME_LIST refreshed). The
+// extension is cut to 15 characters, the type to 63.
+MimeNode* mime_add(const char* extension, const char* type);
+
+// An index file name appended to the index file list (GID_INDEX_LIST refreshed).
+IndexNode* index_add(const char* name);
+
+// Puts `host` into the server's virtual host list by priority and makes the
+// server its owner. No list view changes.
+void server_add_vhost(ServerNode* server, VHostNode* host);
+
+// Puts `path` into the host's path list in front of the first path with a
+// shorter virtual path, and makes the host its owner. No list view changes.
+void path_insert_sorted(VHostNode* host, PathNode* path);
+
+// Field setters that renew the column texts.
+void server_set_port(ServerNode* server, std::uint16_t port);
+void vhost_set_priority(VHostNode* host, std::int8_t priority);
+void path_set_level(PathNode* path, PathLevel which, std::uint8_t level);
+void user_set_password(UserNode* user, const char* password);
+void user_set_level(UserNode* user, std::uint16_t level);
+
+// Releases of single entries that are in no list any more (or whose whole
+// list goes too). A host goes with its paths, a server with everything it owns.
+void path_free(PathNode* path);
+void vhost_free(VHostNode* host);
+void user_free(UserNode* user);
+void server_free(ServerNode* server);
+void mime_entry_free(MimeNode* mime);
+void index_entry_free(IndexNode* index);
+
+// The column text of a path's access level: decimal for 0 to 254, "X" above.
+void level_text(Text<8>* text, std::uint16_t level);
+
+// Removes every "#", "(", ")", "/", ":", "?" and "~" in place; returns `name`.
+char* sanitize_server_name(char* name);

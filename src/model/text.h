@@ -1,0 +1,32 @@
+// A text field of fixed capacity: at most `N` - 1 characters and a
+// terminating zero. Whatever does not fit is cut off.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+template <std::size_t N>
+class Text {
+public:
+    static constexpr std::size_t capacity = N;
+
+    Text() { chars_[0] = '\0'; }
+    explicit Text(const char* text) { set(text); }
+
+    void set(const char* text) {
+        std::size_t length = strnlen(text, N - 1);
+        std::memcpy(chars_, text, length);
+        chars_[length] = '\0';
+    }
+
+    const char* c_str() const { return chars_; }
+    std::size_t length() const { return std::strlen(chars_); }
+    bool empty() const { return chars_[0] == '\0'; }
+
+    // Direct access for operations that rewrite the text in place; the
+    // result must stay within the capacity and end with a zero.
+    char* data() { return chars_; }
+
+private:
+    char chars_[N];
+};

@@ -1,0 +1,21 @@
+// The two volumes of the preferences, "ENV:" (the settings in use) and
+// "ENVARC:" (the permanent copy), as host directories:
+// $QUILLMARSH_ENV and $QUILLMARSH_ENVARC when set, else
+// $XDG_CONFIG_HOME/quillmarsh/env and .../envarc, with XDG_CONFIG_HOME
+// defaulting to ~/.config.
+#pragma once
+
+#include <string>
+
+namespace dos {
+
+// The host path of `name`: a name on one of the two volumes (its volume
+// name in any case) lies in that volume's directory; any other name is a
+// host path as it stands.
+std::string host_path(const char* name);
+
+// The host directory of the volume that `name` lies on, or "" when the name
+// names no volume.
+std::string volume_directory(const char* name);
+
+}  // namespace dos

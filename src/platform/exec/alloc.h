@@ -1,0 +1,53 @@
+// Allocation that returns none when memory runs out, never throws, and can be
+// told to fail, so that every out-of-memory path can be walked in a test.
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+#include "platform/exec/list.h"
+
+namespace exec {
+
+// A block of `size` bytes, or none. Its contents are not set.
+void* AllocVec(std::size_t size);
+
+// Frees a block of AllocVec; none is allowed.
+void FreeVec(void* block);
+
+// A new empty list, or none.
+List* AllocList();
+
+// Frees a list object (not its nodes); none is allowed.
+void FreeList(List* list);
+
+// A block of `size` bytes for an object, or none; freed with free_block
+// and the same size. Blocks of the sizes of the model's entries come from a
+// memory pool, without a header of their own.
+void* alloc_block(std::size_t size);
+void free_block(void* block, std::size_t size);
+
+// A new object of type T, default-initialized, or none. One allocation.
+template <class T>
+T* alloc_object() {
+    void* block = alloc_block(sizeof(T));
+    return block != nullptr ? new (block) T : nullptr;
+}
+
+// Destroys and frees an object of alloc_object; none is allowed.
+template <class T>
+void free_object(T* object) {
+    if (object != nullptr) {
+        object->~T();
+        free_block(object, sizeof(T));
+    }
+}
+
+// Test switch: the `n`th allocation from now fails (1 = the next one), and
+// every later one succeeds again. 0 turns the switch off.
+void fail_allocation(long n);
+
+// The number of allocations made and not yet freed.
+long live_allocations();
+
+}  // namespace exec

@@ -1,0 +1,59 @@
+// Doubly linked lists of nodes that carry a signed 8-bit priority.
+//
+// A list has two sentinel nodes, so a node can be taken out without knowing
+// its list, and the last real node is the one whose successor has no successor.
+#pragma once
+
+#include <cstdint>
+
+namespace exec {
+
+struct Node {
+    Node* succ = nullptr;
+    Node* pred = nullptr;
+    std::int8_t pri = 0;
+};
+
+struct List {
+    Node head;
+    Node tail;
+};
+
+// Makes `list` empty. A list must be made empty before first use.
+void NewList(List* list);
+
+// Appends `node` at the end of `list`.
+void AddTail(List* list, Node* node);
+
+// Puts `node` at the front of `list`.
+void AddHead(List* list, Node* node);
+
+// Puts `node` in front of the first node whose priority is lower than its own,
+// or at the tail when there is none: higher priorities first, and a node goes
+// behind every node of the same priority.
+void Enqueue(List* list, Node* node);
+
+// Puts `node` right behind `pred`; with `pred` none, at the front of `list`.
+void Insert(List* list, Node* node, Node* pred);
+
+// Takes `node` out of the list it is in.
+void Remove(Node* node);
+
+// The first node of `list`, or none when it is empty.
+Node* first_node(const List* list);
+
+// The node after `node` in its list, or none when `node` is the last one.
+Node* next_node(const Node* node);
+
+// Typed walks over lists whose nodes are all of one kind `T`, derived from Node.
+template <class T>
+T* first(const List* list) {
+    return static_cast<T*>(first_node(list));
+}
+
+template <class T>
+T* next(const T* entry) {
+    return static_cast<T*>(next_node(entry));
+}
+
+}  // namespace exec

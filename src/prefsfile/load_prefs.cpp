@@ -1,0 +1,353 @@
+#include "prefsfile/load_prefs.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "model/basic_settings.h"
+#include "model/list_views.h"
+#include "model/model.h"
+#include "platform/dos/dos.h"
+#include "prefsfile/parse.h"
+
+namespace {
+
+// A line is read up to and including its newline, or up to 3111 characters;
+// the rest of a longer line comes as the next line.
+constexpr int LINE_BUFFER_SIZE = 3112;
+
+struct Reader {
+    const char* file_name;
+    long line_number = 0;
+    ServerNode* server = nullptr;
+    VHostNode* vhost = nullptr;
+    UserNode* user = nullptr;
+};
+
+struct Keyword;
+
+// Handles the values of a line, which start at `position`. Returns false
+// when the line was rejected with a message.
+using Handler = bool (*)(Reader& reader, const Keyword& keyword, char* line, int position);
+
+struct Keyword {
+    std::string_view word;
+    Handler handle;
+    GadgetId setting;  // the control a setting line sets
+    int limit;         // the limit of a quoted setting
+};
+
+// The low bits of a number, as the narrower fields take them.
+std::uint16_t low16(std::int32_t n) { return static_cast<std::uint16_t>(n); }
+std::uint8_t low8(std::int32_t n) { return static_cast<std::uint8_t>(n); }
+
+int quoted(Reader& reader, char* line, char* destination, int position, int limit) {
+    return parse_quoted(line, destination, position, reader.line_number, limit, reader.file_name);
+}
+
+int number(Reader& reader, char* line, std::int32_t* destination, int position) {
+    return parse_number(line, destination, position, reader.line_number, reader.file_name);
+}
+
+// The place where the value after `value` lands in the line buffer.
+char* behind(char* value) { return value + std::strlen(value) + 1; }
+
+bool user_password(Reader& reader, const Keyword&, char* line, int position) {
+    if (reader.user == nullptr) {
+        std::printf("load_prefs(): userpassword without corresponding user\n");
+        return false;
+    }
+    if (quoted(reader, line, line, position, 64) < 0) {
+        return false;
+    }
+    user_set_password(reader.user, line);
+    return true;
+}
+
+bool user_level(Reader& reader, const Keyword&, char* line, int position) {
+    if (reader.user == nullptr) {
+        std::printf("load_prefs(): userlevel without corresponding user\n");
+        return false;
+    }
+    std::int32_t level;
+    if (number(reader, line, &level, position) < 0) {
+        return false;
+    }
+    user_set_level(reader.user, low16(level));
+    return true;
+}
+
+bool user_flags(Reader& reader, const Keyword&, char* line, int position) {
+    if (reader.user == nullptr) {
+        return true;
+    }
+    std::int32_t flags;
+    if (number(reader, line, &flags, position) < 0) {
+        return false;
+    }
+    reader.user->flags = low16(flags);
+    return true;
+}
+
+bool user(Reader& reader, const Keyword&, char* line, int position) {
+    if (quoted(reader, line, line, position, 64) < 0) {
+        return false;
+    }
+    reader.user = user_new(nullptr, reader.server, line, "", 0);
+    if (reader.user == nullptr) {
+        std::printf("load_prefs(): Out of memory\n");
+        return false;
+    }
+    return true;
+}
+
+bool dyndns_active(Reader& reader, const Keyword& keyword, char* line, int position) {
+    std::int32_t active;
+    if (number(reader, line, &active, position) < 0) {
+        return false;
+    }
+    basic_settings().set_selected(keyword.setting, active != 0);
+    basic_settings().set_group_disabled(GID_DYN_BASIC_GROUP, active == 0);
+    basic_settings().set_group_disabled(GID_DYN_ACCOUNT_GROUP, active == 0);
+    return true;
+}
+
+bool checkbox_setting(Reader& reader, const Keyword& keyword, char* line, int position) {
+    std::int32_t selected;
+    if (number(reader, line, &selected, position) < 0) {
+        return false;
+    }
+    basic_settings().set_selected(keyword.setting, selected != 0);
+    return true;
+}
+
+bool number_setting(Reader& reader, const Keyword& keyword, char* line, int position) {
+    std::int32_t value;
+    if (number(reader, line, &value, position) < 0) {
+        return false;
+    }
+    basic_settings().set_number(keyword.setting, value);
+    return true;
+}
+
+bool text_setting(Reader& reader, const Keyword& keyword, char* line, int position) {
+    if (quoted(reader, line, line, position, keyword.limit) < 0) {
+        return false;
+    }
+    basic_settings().set_text(keyword.setting, line);
+    return true;
+}
+
+bool index_file(Reader& reader, const Keyword&, char* line, int position) {
+    if (quoted(reader, line, line, position, 128) < 0) {
+        return false;
+    }
+    index_add(line);
+    return true;
+}
+
+bool mime_type(Reader& reader, const Keyword&, char* line, int position) {
+    char* extension = line;
+    position = quoted(reader, line, extension, position, 16);
+    if (position < 0) {
+        return false;
+    }
+    char* type = behind(extension);
+    if (quoted(reader, line, type, position, 64) < 0) {
+        return false;
+    }
+    mime_add(extension, type);
+    return true;
+}
+
+bool server(Reader& reader, const Keyword&, char* line, int position) {
+    position = quoted(reader, line, line, position, 128);
+    std::int32_t port;
+    if (position < 0 || number(reader, line, &port, position) < 0) {
+        return false;
+    }
+    reader.server = server_new(line, low16(port));
+    if (reader.server != nullptr) {
+        exec::AddTail(model().servers, reader.server);
+    }
+    return true;
+}
+
+bool vhost(Reader& reader, const Keyword&, char* line, int position) {
+    if (reader.server == nullptr) {
+        std::printf("VHost definition without any server at line %ld of '%s'\n",
+                    reader.line_number, reader.file_name);
+        return false;
+    }
+    position = quoted(reader, line, line, position, 128);
+    std::int32_t priority;
+    if (position < 0 || number(reader, line, &priority, position) < 0) {
+        return false;
+    }
+    reader.vhost = vhost_new(line, static_cast<std::int8_t>(low8(priority)));
+    if (reader.vhost != nullptr) {
+        server_add_vhost(reader.server, reader.vhost);
+    }
+    return true;
+}
+
+bool path(Reader& reader, const Keyword&, char* line, int position) {
+    if (reader.vhost == nullptr) {
+        std::printf("Path definition without any virtual host at line %ld of '%s'\n",
+                    reader.line_number, reader.file_name);
+        return false;
+    }
+    char* virtual_path = line;
+    position = quoted(reader, line, virtual_path, position, 1024);
+    if (position < 0) {
+        return false;
+    }
+    char* actual_path = behind(virtual_path);
+    position = quoted(reader, line, actual_path, position, 2048);
+    std::int32_t levels[LEVEL_COUNT];
+    for (std::int32_t& level : levels) {
+        if (position < 0) {
+            return false;
+        }
+        position = number(reader, line, &level, position);
+    }
+    if (position < 0) {
+        return false;
+    }
+    PathNode* made = path_new(virtual_path, actual_path, low8(levels[0]), low8(levels[1]),
+                              low8(levels[2]), low8(levels[3]));
+    if (made != nullptr) {
+        path_insert_sorted(reader.vhost, made);
+    }
+    return true;
+}
+
+// In the order in which they are tried: each of the first three begins with "user".
+const Keyword keywords[] = {
+    {"userpassword", user_password, GID_ROOT, 0},
+    {"userlevel", user_level, GID_ROOT, 0},
+    {"userflags", user_flags, GID_ROOT, 0},
+    {"user", user, GID_ROOT, 0},
+    {"dyndns_active", dyndns_active, GID_DYN_ACTIVE, 0},
+    {"dyndns_webip", checkbox_setting, GID_DYN_WEBIP, 0},
+    {"dyndns_frequency", number_setting, GID_DYN_FREQUENCY, 0},
+    {"dyndns_host", text_setting, GID_DYN_HOST, 512},
+    {"dyndns_user", text_setting, GID_DYN_USER, 256},
+    {"dyndns_pass", text_setting, GID_DYN_PASS, 256},
+    {"mimedefault", text_setting, GID_MIME_DEFAULT, 64},
+    {"logdir", text_setting, GID_LOGDIR, 2048},
+    {"logsize", number_setting, GID_LOGSIZE, 0},
+    {"indexfile", index_file, GID_ROOT, 0},
+    {"mimetype", mime_type, GID_ROOT, 0},
+    {"server", server, GID_ROOT, 0},
+    {"vhost", vhost, GID_ROOT, 0},
+    {"path", path, GID_ROOT, 0},
+};
+
+constexpr int KEYWORD_COUNT = sizeof keywords / sizeof keywords[0];
+
+// The first eight characters of a text as one number, to compare them at
+// once. The line buffer has eight bytes of room behind its end for it.
+std::uint64_t head_of(const char* text) {
+    std::uint64_t head;
+    std::memcpy(&head, text, sizeof head);
+    return head;
+}
+
+// A keyword made ready for a quick comparison: its first eight characters
+// (or fewer) as a number with a mask over the bytes they take.
+struct Candidate {
+    const Keyword* keyword = nullptr;
+    std::uint64_t head = 0;
+    std::uint64_t mask = 0;
+
+    // Whether `text` begins with the keyword. A zero ends a text, and no
+    // keyword holds one, so bytes behind the zero never make a match.
+    bool begins(const char* text) const {
+        if ((head_of(text) & mask) != head) {
+            return false;
+        }
+        std::string_view word = keyword->word;
+        for (std::size_t i = sizeof head; i < word.size(); ++i) {
+            if (text[i] != word[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+// For each first character, the keywords that begin with it, in table order
+// and ended by an empty one: the first of them that a line begins with is
+// the first of the whole table.
+struct KeywordsByFirstCharacter {
+    Candidate candidates[256][KEYWORD_COUNT + 1];
+
+    KeywordsByFirstCharacter() {
+        int counts[256] = {};
+        for (const Keyword& keyword : keywords) {
+            unsigned char first = static_cast<unsigned char>(keyword.word[0]);
+            Candidate& candidate = candidates[first][counts[first]++];
+            char padded[8] = {};
+            std::size_t head_length = std::min(keyword.word.size(), sizeof padded);
+            std::memcpy(padded, keyword.word.data(), head_length);
+            candidate.keyword = &keyword;
+            candidate.head = head_of(padded);
+            std::memset(padded, 0, sizeof padded);
+            std::memset(padded, 0xff, head_length);
+            candidate.mask = head_of(padded);
+        }
+    }
+};
+
+const KeywordsByFirstCharacter by_first_character;
+
+const Keyword* keyword_of(const char* text) {
+    for (const Candidate* candidate =
+             by_first_character.candidates[static_cast<unsigned char>(text[0])];
+         candidate->keyword != nullptr; ++candidate) {
+        if (candidate->begins(text)) {
+            return candidate->keyword;
+        }
+    }
+    return nullptr;
+}
+
+// Handles one line; returns false when it was rejected with a message.
+bool handle_line(Reader& reader, char* line) {
+    int position = skip_blanks(line, 0);
+    const Keyword* keyword = keyword_of(line + position);
+    if (keyword == nullptr) {
+        return true;
+    }
+    return keyword->handle(reader, *keyword, line, position + static_cast<int>(keyword->word.size()));
+}
+
+}  // namespace
+
+int load_prefs(const char* file_name, LoadReport* report) {
+    dos::File* file = dos::Open(file_name, dos::MODE_OLDFILE);
+    if (file == nullptr) {
+        return 0;
+    }
+    list_views().detach(GID_SERVER_LIST);
+    list_views().detach(GID_SRV_VHOST_LIST);
+    Reader reader{file_name};
+    LoadReport found;
+    char line[LINE_BUFFER_SIZE + 8] = {};
+    while (dos::FGets(file, line, LINE_BUFFER_SIZE) != nullptr) {
+        reader.line_number++;
+        if (!handle_line(reader, line)) {
+            found.rejected++;
+        }
+    }
+    found.lines = reader.line_number;
+    dos::Close(file);
+    list_views().attach(GID_SERVER_LIST, model().servers);
+    if (report != nullptr) {
+        *report = found;
+    }
+    return 1;
+}

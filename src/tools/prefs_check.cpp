@@ -1,0 +1,128 @@
+// quillmarsh-prefs-check: reads a preferences file as the editor does, prints
+// what the reader reports, and can write the file back as the editor's Save
+// would.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "model/model.h"
+#include "prefsfile/load_prefs.h"
+#include "prefsfile/save_prefs.h"
+
+namespace {
+
+constexpr const char* FILE_IN_USE = "ENV:quillmarsh.prefs";
+
+enum ExitCode {
+    EXIT_CLEAN = 0,
+    EXIT_REJECTED = 1,
+    EXIT_UNREADABLE = 2,
+    EXIT_UNWRITABLE = 3,
+    EXIT_USAGE = 64,
+};
+
+const char* const usage_text =
+    "Usage: quillmarsh-prefs-check [--rewrite OUT] [FILE]\n"
+    "\n"
+    "Reads the QuillMarsh preferences file FILE as the preferences editor reads\n"
+    "it and prints the editor's messages about the lines it rejects. Without\n"
+    "FILE it reads the file in use, ENV:quillmarsh.prefs.\n"
+    "\n"
+    "  --rewrite OUT  then writes what the editor's Save would write to OUT\n"
+    "                 (- for standard output; the messages then go to\n"
+    "                 standard error)\n"
+    "  --help         shows this text\n"
+    "\n"
+    "ENV: is $QUILLMARSH_ENV, else $XDG_CONFIG_HOME/quillmarsh/env\n"
+    "(XDG_CONFIG_HOME defaults to ~/.config).\n"
+    "\n"
+    "Exit status: 0 no line rejected, 1 some line rejected, 2 FILE cannot be\n"
+    "opened, 3 OUT cannot be written, 64 wrong arguments.\n";
+
+struct Arguments {
+    const char* file = FILE_IN_USE;
+    const char* rewrite = nullptr;
+    bool help = false;
+};
+
+bool parse_arguments(int argc, char** argv, Arguments* arguments) {
+    bool have_file = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            arguments->help = true;
+        } else if (std::strcmp(argv[i], "--rewrite") == 0 && i + 1 < argc) {
+            arguments->rewrite = argv[++i];
+        } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
+            return false;
+        } else if (!have_file) {
+            arguments->file = argv[i];
+            have_file = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void release_model() {
+    save_prefs_free_buffers();
+    mime_free();
+    servers_free();
+    index_files_free();
+    global_users_free();
+}
+
+// Reads the file; with `quiet_stdout` the reader's messages go to standard
+// error, so that standard output carries only the rewritten file.
+int read_file(const char* file, bool quiet_stdout, LoadReport* report) {
+    int saved = -1;
+    if (quiet_stdout) {
+        std::fflush(stdout);
+        saved = dup(STDOUT_FILENO);
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+    }
+    int opened = load_prefs(file, report);
+    if (quiet_stdout) {
+        std::fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+    }
+    return opened;
+}
+
+int check(const Arguments& arguments) {
+    bool to_stdout = arguments.rewrite != nullptr && std::strcmp(arguments.rewrite, "-") == 0;
+    LoadReport report;
+    if (read_file(arguments.file, to_stdout, &report) == 0) {
+        std::fprintf(stderr, "quillmarsh-prefs-check: cannot open '%s'\n", arguments.file);
+        return EXIT_UNREADABLE;
+    }
+    if (arguments.rewrite != nullptr && save_prefs(to_stdout ? "*" : arguments.rewrite) == 0) {
+        std::fprintf(stderr, "quillmarsh-prefs-check: cannot write '%s'\n", arguments.rewrite);
+        return EXIT_UNWRITABLE;
+    }
+    return report.rejected > 0 ? EXIT_REJECTED : EXIT_CLEAN;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments arguments;
+    if (!parse_arguments(argc, argv, &arguments)) {
+        std::fputs(usage_text, stderr);
+        return EXIT_USAGE;
+    }
+    if (arguments.help) {
+        std::fputs(usage_text, stdout);
+        return EXIT_CLEAN;
+    }
+    if (model_lists_new() == 0 || mime_init() == 0) {
+        std::fprintf(stderr, "quillmarsh-prefs-check: out of memory\n");
+        release_model();
+        return EXIT_UNREADABLE;
+    }
+    int status = check(arguments);
+    release_model();
+    return status;
+}

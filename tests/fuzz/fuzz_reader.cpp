@@ -1,0 +1,91 @@
+// Feeds any bytes to the reader as a preferences file. Whatever it reads must
+// be written, read and written again to the same bytes, unless a written
+// line is too long for the reader's line buffer.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "model/model.h"
+#include "model/plain_settings.h"
+#include "prefsfile/load_prefs.h"
+#include "prefsfile/save_prefs.h"
+
+namespace {
+
+const std::string work = [] {
+    // On a memory file system the syncs of each save cost nothing.
+    char pattern[] = "/dev/shm/qmfuzz.XXXXXX";
+    return std::string(mkdtemp(pattern));
+}();
+
+std::string slurp(const std::string& path) {
+    std::string contents;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[65536];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) {
+            contents.append(buffer, n);
+        }
+        std::fclose(f);
+    }
+    return contents;
+}
+
+bool has_overlong_line(const std::string& text) {
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        if (end + 1 - start > 3111) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Reads `path` into a fresh model and writes it to `out`; returns what was written.
+std::string read_and_write(const std::string& path, const std::string& out) {
+    PlainSettings settings;
+    install_basic_settings(&settings);
+    if (model_lists_new() == 0 || mime_init() == 0) {
+        std::abort();
+    }
+    load_prefs(path.c_str());
+    if (save_prefs(out.c_str()) != 1) {
+        std::abort();
+    }
+    save_prefs_free_buffers();
+    mime_free();
+    servers_free();
+    index_files_free();
+    global_users_free();
+    install_basic_settings(nullptr);
+    return slurp(out);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The reader's messages are not wanted here.
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
+        std::abort();
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string input = work + "/input.prefs";
+    if (std::FILE* f = std::fopen(input.c_str(), "wb")) {
+        std::fwrite(data, 1, size, f);
+        std::fclose(f);
+    }
+    std::string first = read_and_write(input, work + "/first.prefs");
+    if (has_overlong_line(first)) {
+        return 0;
+    }
+    std::string second = read_and_write(work + "/first.prefs", work + "/second.prefs");
+    if (first != second) {
+        std::abort();
+    }
+    return 0;
+}

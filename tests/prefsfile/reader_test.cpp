@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "describe_model.h"
+#include "files.h"
+#include "model_fixture.h"
+#include "prefsfile/load_prefs.h"
+#include "prefsfile/parse.h"
+
+namespace {
+
+struct ReadResult {
+    int result;
+    std::string messages;
+    std::string model;
+};
+
+class Reader : public ModelTest {
+protected:
+    // Reads `contents` as a file and describes what came of it, with the
+    // file's name in the messages replaced by FILE.
+    ReadResult read(const std::string& contents, LoadReport* report = nullptr) {
+        std::string path = dir_.file("test.prefs");
+        write_file(path, contents);
+        testing::internal::CaptureStdout();
+        int result = load_prefs(path.c_str(), report);
+        std::string messages = testing::internal::GetCapturedStdout();
+        for (std::size_t at; (at = messages.find(path)) != std::string::npos;) {
+            messages.replace(at, path.size(), "FILE");
+        }
+        return {result, messages, describe_model(settings)};
+    }
+
+    TempDir dir_;
+};
+
+// A case file: a description, then "=== file", "=== messages" and
+// "=== model" sections.
+struct Case {
+    std::string file, messages, model;
+};
+
+Case parse_case(const std::string& text) {
+    std::size_t file = text.find("=== file\n") + 9;
+    std::size_t messages = text.find("=== messages\n");
+    std::size_t model = text.find("=== model\n");
+    return {text.substr(file, messages - file), text.substr(messages + 13, model - messages - 13),
+            text.substr(model + 10)};
+}
+
+class ReaderCase : public Reader, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(ReaderCase, GivesItsMessagesAndModel) {
+    Case c = parse_case(read_file(std::string(READER_CASES) + "/" + GetParam() + ".case"));
+    ReadResult got = read(c.file);
+    EXPECT_EQ(got.result, 1);
+    EXPECT_EQ(got.messages, c.messages);
+    EXPECT_EQ(got.model, c.model);
+}
+
+std::vector<std::string> case_names() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(READER_CASES)) {
+        names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReaderCase, ::testing::ValuesIn(case_names()),
+                         [](const auto& info) { return info.param; });
+
+TEST_F(Reader, MissingFileChangesNothing) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(load_prefs(dir_.file("absent").c_str()), 0);
+    EXPECT_EQ(load_prefs(dir_.path().c_str()), 0) << "a directory is no file";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(views.events.size(), 0u);
+    EXPECT_EQ(describe_model(settings), "");
+}
+
+TEST_F(Reader, DetachesTheServerListWhileReading) {
+    read("server 's' 1\n");
+    std::vector<std::string> expected = {"detach 9", "detach 36", "attach 9"};
+    EXPECT_EQ(views.events, expected);
+    EXPECT_EQ(views.attached[GID_SERVER_LIST], model().servers);
+}
+
+TEST_F(Reader, LastLineWithoutNewline) {
+    EXPECT_EQ(read("logdir 'a'\nlogdir 'end'").model, "setting 3 'end'\n");
+}
+
+// A line longer than 3111 characters comes in pieces, each a line of its own.
+TEST_F(Reader, OverlongLinesArePieces) {
+    std::string filler(3103, 'x');
+    std::string contents = "logdir 'a" + filler + "'\n";  // the quote closes past the first piece
+    contents += "# " + std::string(3109, '#') + "logdir 'b'\n";
+    contents += "logdir 'c'\n";
+    LoadReport report;
+    ReadResult got = read(contents, &report);
+    EXPECT_EQ(got.messages, "Missing quote in 'FILE', line 1\n");
+    EXPECT_EQ(report.lines, 5);
+    EXPECT_EQ(report.rejected, 1);
+    EXPECT_EQ(got.model, "setting 3 'c'\n");
+}
+
+TEST_F(Reader, LongestWrittenPathLineFitsWhole) {
+    std::string virtual_path(1023, 'v');
+    std::string actual_path(2047, 'a');
+    ReadResult got = read("server 's' 1\nvhost 'h' 0\npath '" + virtual_path + "' '" + actual_path +
+                          "' 255 255 255 255\n");
+    EXPECT_EQ(got.messages, "");
+    PathNode* path = exec::first<PathNode>(exec::first<VHostNode>(
+        exec::first<ServerNode>(model().servers)->vhosts)->paths);
+    EXPECT_EQ(path->virtual_path.c_str(), virtual_path);
+    EXPECT_EQ(path->actual_path.c_str(), actual_path);
+}
+
+TEST_F(Reader, DynDnsTextsTakeWhatTheirControlsHold) {
+    std::string host(600, 'h');
+    std::string user(300, 'u');
+    read("dyndns_host '" + host + "'\ndyndns_user '" + user + "'\ndyndns_pass '" + user + "'\n");
+    EXPECT_EQ(std::string(settings.text(GID_DYN_HOST)), host.substr(0, 511));
+    EXPECT_EQ(std::string(settings.text(GID_DYN_USER)), user.substr(0, 255));
+    EXPECT_EQ(std::string(settings.text(GID_DYN_PASS)), user.substr(0, 255));
+}
+
+TEST_F(Reader, DynDnsGroupsFollowTheActiveLine) {
+    read("dyndns_active 1\n");
+    EXPECT_FALSE(settings.group_disabled(GID_DYN_BASIC_GROUP));
+    EXPECT_FALSE(settings.group_disabled(GID_DYN_ACCOUNT_GROUP));
+    read("dyndns_active 0\n");
+    EXPECT_TRUE(settings.group_disabled(GID_DYN_BASIC_GROUP));
+    EXPECT_TRUE(settings.group_disabled(GID_DYN_ACCOUNT_GROUP));
+}
+
+TEST_F(Reader, PasswordColumnFollowsThePasswordLine) {
+    read("user 'u'\nuserpassword 'four'\n");
+    UserNode* user = exec::first<UserNode>(model().global_users);
+    EXPECT_STREQ(user->column_text[1], "****");
+}
+
+TEST(ParseNumber, TakesSignAndStopsAtTheFirstOtherCharacter) {
+    const struct {
+        const char* line;
+        std::int32_t value;
+        int end;
+    } cases[] = {
+        {" -5\n", -5, 3},   {"12abc", 12, 2},          {"\t007", 7, 4},
+        {"2147483648", INT32_MIN, 10}, {"-0", 0, 2},
+    };
+    for (const auto& c : cases) {
+        std::int32_t value = 1;
+        EXPECT_EQ(parse_number(c.line, &value, 0, 1, "f"), c.end) << c.line;
+        EXPECT_EQ(value, c.value) << c.line;
+    }
+}
+
+}  // namespace

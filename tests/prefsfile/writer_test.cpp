@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "files.h"
+#include "model_fixture.h"
+#include "platform/dos/dos.h"
+#include "prefsfile/load_prefs.h"
+#include "prefsfile/save_prefs.h"
+
+namespace {
+
+const std::string default_file =
+    "# Created with QuillMarshPrefs\n"
+    "#\n"
+    "logdir 'logs'\n"
+    "logsize 1048576\n"
+    "dyndns_active 0\n"
+    "dyndns_webip 1\n"
+    "dyndns_frequency 30\n"
+    "dyndns_host ''\n"
+    "dyndns_user ''\n"
+    "dyndns_pass ''\n"
+    "mimedefault 'application/octet-stream'\n";
+
+class Writer : public ModelTest {
+protected:
+    void TearDown() override {
+        dos::fail_writes_after(-1);
+        ModelTest::TearDown();
+    }
+
+    std::string saved() {
+        std::string path = dir_.file("out.prefs");
+        EXPECT_EQ(save_prefs(path.c_str()), 1);
+        return read_file(path);
+    }
+
+    // What the writer puts after the default settings and before the
+    // default MIME type line, and what it puts after that line.
+    std::string saved_lists() {
+        std::string all = saved();
+        std::string head = default_file.substr(0, default_file.rfind("mimedefault"));
+        EXPECT_EQ(all.substr(0, head.size()), head);
+        return all.substr(head.size());
+    }
+
+    int mode_of(const std::string& path) {
+        struct stat info;
+        stat(path.c_str(), &info);
+        return info.st_mode & 07777;
+    }
+
+    TempDir dir_;
+};
+
+TEST_F(Writer, EmptyModelGivesTheElevenDefaultLines) { EXPECT_EQ(saved(), default_file); }
+
+TEST_F(Writer, WritingTwiceGivesTheSameFile) {
+    ServerNode* s = server_new("it's", 0);
+    exec::AddTail(model().servers, s);
+    user_new(nullptr, s, "u\\", "p'", 3);
+    EXPECT_EQ(saved(), saved());
+}
+
+TEST_F(Writer, EntriesInFileOrderWithEscapes) {
+    index_add("index.html");
+    mime_add("a'b", "c\\d");
+    user_new(nullptr, nullptr, "o'neil", "back\\slash", 254);
+    settings.set_text(GID_MIME_DEFAULT, "text/plain");
+    ServerNode* bare = server_new("bare", 8080);
+    exec::AddTail(model().servers, bare);
+    ServerNode* s = server_new("it's", 0);
+    exec::AddTail(model().servers, s);
+    VHostNode* h = vhost_new("#?", -128);
+    server_add_vhost(s, h);
+    path_insert_sorted(h, path_new("/q'/", "a\\b'", 0, 1, 254, 255));
+    user_new(nullptr, s, "su", "", 65535)->flags = 65535;
+    EXPECT_EQ(saved_lists(),
+              "indexfile 'index.html'\n"
+              "mimetype 'a\\'b' 'c\\\\d'\n"
+              "user 'o\\'neil'\nuserpassword 'back\\\\slash'\nuserlevel 254\nuserflags 1\n"
+              "mimedefault 'text/plain'\n"
+              "# ------------------ bare\n"
+              "server 'bare' 8080\n"
+              "# ------------------ it's\n"
+              "server 'it\\'s' 8081\n"
+              "vhost '#?' -128\n"
+              "path '/q\\'/' 'a\\\\b\\'' 0 1 254 255\n"
+              "user 'su'\nuserpassword ''\nuserlevel 65535\nuserflags 65535\n");
+}
+
+TEST_F(Writer, SettingsAsTheControlsHoldThem) {
+    settings.set_text(GID_LOGDIR, "it's");
+    settings.set_number(GID_LOGSIZE, 0);
+    settings.set_selected(GID_DYN_ACTIVE, true);
+    settings.set_selected(GID_DYN_WEBIP, false);
+    settings.set_number(GID_DYN_FREQUENCY, 960);
+    settings.set_text(GID_DYN_HOST, "h");
+    settings.set_text(GID_DYN_USER, "u\\");
+    settings.set_text(GID_DYN_PASS, "secret");
+    std::string all = saved();
+    EXPECT_EQ(all.substr(0, all.find("mimedefault")),
+              "# Created with QuillMarshPrefs\n#\nlogdir 'it\\'s'\nlogsize 0\ndyndns_active 1\n"
+              "dyndns_webip 0\ndyndns_frequency 960\ndyndns_host 'h'\ndyndns_user 'u\\\\'\n"
+              "dyndns_pass 'secret'\n");
+}
+
+TEST_F(Writer, QuoteEscape) {
+    const char* plain = "no quotes";
+    EXPECT_EQ(quote_escape(plain), plain) << "a plain text is not copied";
+    EXPECT_STREQ(quote_escape("'\\"), "\\'\\\\");
+    EXPECT_STREQ(quote_escape("a'b'c"), "a\\'b\\'c");
+}
+
+// A save that fails at any point leaves the previous file as it was and no
+// temporary file beside it.
+TEST_F(Writer, FailedSaveKeepsThePreviousFile) {
+    for (int i = 0; i < 600; ++i) {
+        mime_add("ext", "type/of-a-size-that-needs-several-buffers");
+    }
+    std::size_t size = saved().size();
+    ASSERT_GT(size, 3u * BUFSIZ) << "the file must take several writes";
+    std::string path = dir_.file("keep.prefs");
+    write_file(path, "previous\n");
+    for (long budget : {0L, 1L, static_cast<long>(size / 2), static_cast<long>(size - 1)}) {
+        dos::fail_writes_after(budget);
+        EXPECT_EQ(save_prefs(path.c_str()), 0) << budget;
+        dos::fail_writes_after(-1);
+        EXPECT_EQ(read_file(path), "previous\n") << budget;
+        EXPECT_EQ(directory_listing(dir_.path()), "keep.prefs\nout.prefs\n") << budget;
+    }
+    dos::fail_writes_after(static_cast<long>(size));
+    EXPECT_EQ(save_prefs(path.c_str()), 1) << "a budget of the whole file is enough";
+}
+
+TEST_F(Writer, NoRoomToEscapeFailsTheSave) {
+    std::string path = dir_.file("keep.prefs");
+    write_file(path, "previous\n");
+    save_prefs_free_buffers();
+    mime_add("it's", "x");
+    exec::fail_allocation(1);
+    EXPECT_EQ(save_prefs(path.c_str()), 0);
+    EXPECT_EQ(read_file(path), "previous\n");
+    EXPECT_EQ(directory_listing(dir_.path()), "keep.prefs\n");
+}
+
+TEST_F(Writer, TargetUnderAFileFails) {
+    write_file(dir_.file("plain"), "a file, no directory\n");
+    EXPECT_EQ(save_prefs(dir_.file("plain/x").c_str()), 0);
+    EXPECT_EQ(read_file(dir_.file("plain")), "a file, no directory\n");
+}
+
+TEST_F(Writer, MissingDirectoryFails) {
+    EXPECT_EQ(save_prefs(dir_.file("no/such/dir/x").c_str()), 0);
+}
+
+TEST_F(Writer, NewFileIsPrivateAndAReplacedFileKeepsItsMode) {
+    std::string fresh = dir_.file("fresh.prefs");
+    ASSERT_EQ(save_prefs(fresh.c_str()), 1);
+    EXPECT_EQ(mode_of(fresh), 0600);
+    std::string shared = dir_.file("shared.prefs");
+    write_file(shared, "old\n");
+    chmod(shared.c_str(), 0640);
+    ASSERT_EQ(save_prefs(shared.c_str()), 1);
+    EXPECT_EQ(mode_of(shared), 0640);
+    EXPECT_EQ(read_file(shared), default_file);
+}
+
+TEST_F(Writer, SymbolicLinkIsWrittenThrough) {
+    mkdir(dir_.file("real").c_str(), 0700);
+    write_file(dir_.file("real/target.prefs"), "old\n");
+    ASSERT_EQ(symlink("real/target.prefs", dir_.file("link.prefs").c_str()), 0);
+    ASSERT_EQ(save_prefs(dir_.file("link.prefs").c_str()), 1);
+    struct stat info;
+    lstat(dir_.file("link.prefs").c_str(), &info);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(read_file(dir_.file("real/target.prefs")), default_file);
+    EXPECT_EQ(directory_listing(dir_.file("real")), "target.prefs\n");
+}
+
+TEST_F(Writer, VolumesLieInTheirDirectories) {
+    std::string env = dir_.file("cfg/env");
+    std::string envarc = dir_.file("cfg/envarc");
+    setenv("QUILLMARSH_ENV", env.c_str(), 1);
+    setenv("QUILLMARSH_ENVARC", envarc.c_str(), 1);
+    settings.set_text(GID_LOGDIR, "in use");
+    EXPECT_EQ(save_prefs("ENV:quillmarsh.prefs"), 1);
+    settings.set_text(GID_LOGDIR, "permanent");
+    EXPECT_EQ(save_prefs("envarc:quillmarsh.prefs"), 1);
+    unsetenv("QUILLMARSH_ENV");
+    unsetenv("QUILLMARSH_ENVARC");
+    EXPECT_NE(read_file(env + "/quillmarsh.prefs").find("logdir 'in use'"), std::string::npos);
+    EXPECT_NE(read_file(envarc + "/quillmarsh.prefs").find("logdir 'permanent'"),
+              std::string::npos);
+}
+
+TEST_F(Writer, CheckboxReadAsFiveIsWrittenAsOne) {
+    std::string path = dir_.file("in.prefs");
+    write_file(path, "dyndns_active 5\n");
+    ASSERT_EQ(load_prefs(path.c_str()), 1);
+    EXPECT_NE(saved().find("dyndns_active 1\n"), std::string::npos);
+}
+
+}  // namespace
