@@ -6,7 +6,6 @@
 // that the figures show the program's own work and not the disk's; on a disk
 // the writer's two syncs add the disk's time).
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -47,11 +46,8 @@ const BenchFile& large() { return bench_file(LARGE_FILE, "large"); }
 
 std::string output_path() { return bench_dir() + "/out-" + std::to_string(getpid()) + ".prefs"; }
 
-void set_line_counters(benchmark::State& state, const BenchFile& file) {
+void set_line_counter(benchmark::State& state, const BenchFile& file) {
     state.counters["lines"] = static_cast<double>(file.lines);
-    state.counters["ns/line"] = benchmark::Counter(
-        static_cast<double>(file.lines) * 1e-9,
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void fgets_loop(benchmark::State& state, const BenchFile& file) {
@@ -65,7 +61,7 @@ void fgets_loop(benchmark::State& state, const BenchFile& file) {
         std::fclose(in);
         benchmark::DoNotOptimize(count);
     }
-    set_line_counters(state, file);
+    set_line_counter(state, file);
 }
 
 void fgets_fputs_loop(benchmark::State& state, const BenchFile& file) {
@@ -80,7 +76,7 @@ void fgets_fputs_loop(benchmark::State& state, const BenchFile& file) {
         std::fclose(copy);
         std::fclose(in);
     }
-    set_line_counters(state, file);
+    set_line_counter(state, file);
 }
 
 void fresh_model(PlainSettings* settings) {
@@ -103,11 +99,11 @@ void release_model() {
 // the model takes.
 void set_model_counters(benchmark::State& state, const BenchFile& file) {
     PlainSettings settings;
-    std::size_t before = mallinfo2().uordblks;
-    long allocations = exec::live_allocations();
     fresh_model(&settings);
+    std::size_t before = exec::live_block_bytes();
+    long allocations = exec::live_allocations();
     load_prefs(file.path.c_str());
-    double bytes = static_cast<double>(mallinfo2().uordblks - before);
+    double bytes = static_cast<double>(exec::live_block_bytes() - before);
     double made = static_cast<double>(exec::live_allocations() - allocations);
     release_model();
     state.counters["model_MiB"] = bytes / (1024.0 * 1024.0);
@@ -125,7 +121,7 @@ void load(benchmark::State& state, const BenchFile& file) {
         release_model();
         state.ResumeTiming();
     }
-    set_line_counters(state, file);
+    set_line_counter(state, file);
     set_model_counters(state, file);
 }
 
@@ -144,7 +140,7 @@ void load_and_save(benchmark::State& state, const BenchFile& file) {
         release_model();
         state.ResumeTiming();
     }
-    set_line_counters(state, file);
+    set_line_counter(state, file);
 }
 
 void BM_Large_FgetsLoop(benchmark::State& s) { fgets_loop(s, large()); }

@@ -9,6 +9,7 @@ namespace exec {
 namespace {
 long allocations_until_failure = 0;
 long live = 0;
+std::size_t live_bytes = 0;
 
 bool this_allocation_fails() {
     return allocations_until_failure > 0 && --allocations_until_failure == 0;
@@ -40,6 +41,7 @@ void* alloc_block(std::size_t size) {
     void* block = pool_alloc(size);
     if (block != nullptr) {
         ++live;
+        live_bytes += size;
     }
     return block;
 }
@@ -47,6 +49,7 @@ void* alloc_block(std::size_t size) {
 void free_block(void* block, std::size_t size) {
     if (block != nullptr) {
         --live;
+        live_bytes -= size;
         pool_free(block, size);
     }
 }
@@ -64,5 +67,7 @@ void FreeList(List* list) { free_object(list); }
 void fail_allocation(long n) { allocations_until_failure = n; }
 
 long live_allocations() { return live; }
+
+std::size_t live_block_bytes() { return live_bytes; }
 
 }  // namespace exec

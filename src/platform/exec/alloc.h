@@ -50,4 +50,7 @@ void fail_allocation(long n);
 // The number of allocations made and not yet freed.
 long live_allocations();
 
+// The bytes taken by the blocks of alloc_block that are not yet freed.
+std::size_t live_block_bytes();
+
 }  // namespace exec
