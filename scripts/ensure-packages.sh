@@ -21,4 +21,4 @@ ensure_packages() {
 }
 
 # What building the editor and its file checker needs.
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libxcb1-dev)
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev)

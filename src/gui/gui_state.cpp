@@ -1,0 +1,11 @@
+#include "gui/gui_state.h"
+
+const char* const ABOUT_TEXT =
+    "QuillMarsh 0.5 Preferences Editor \xa9 the QuillMarsh developers, free software";
+
+GuiState& gui() {
+    static GuiState state;
+    return state;
+}
+
+intuition::Object* gadget(GadgetId id) { return gui().gadgets[id]; }

@@ -1,0 +1,299 @@
+// What each control of the main window does.
+#include <cstdio>
+#include <string>
+
+#include "gui/commands.h"
+#include "gui/event_loop.h"
+#include "gui/gui_state.h"
+#include "gui/startup.h"
+#include "gui/toolkit/toolkit.h"
+#include "gui/window_protocol.h"
+#include "model/model.h"
+#include "prefsfile/save_prefs.h"
+
+using namespace intuition;
+
+namespace {
+
+Window* main_window() { return slots().main.window; }
+
+template <class Entry>
+Entry* selected(GadgetId list_view) {
+    return static_cast<Entry*>(selected_node_of(gadget(list_view)));
+}
+
+void enable(GadgetId id, bool enabled) { set_disabled(gadget(id), main_window(), !enabled); }
+
+// An edit field follows the selection: enabled showing the entry's text,
+// or disabled and empty.
+void follow(GadgetId field, const char* text) {
+    enable(field, text != nullptr);
+    set_text(gadget(field), main_window(), text != nullptr ? text : "");
+}
+
+// --- Index files ---
+
+void index_selection_update() {
+    IndexNode* index = selected<IndexNode>(GID_INDEX_LIST);
+    loop_state().current_index = index;
+    follow(GID_INDEX_NAME, index != nullptr ? index->name.c_str() : nullptr);
+    enable(GID_INDEX_DELETE, index != nullptr);
+}
+
+void index_new() {
+    IndexNode* index = index_add("index.html");
+    if (index == nullptr) {
+        return;
+    }
+    loop_state().current_index = index;
+    select_new_row(GID_INDEX_LIST, index);
+    follow(GID_INDEX_NAME, index->name.c_str());
+    enable(GID_INDEX_DELETE, true);
+}
+
+void index_delete() {
+    IndexNode* index = selected<IndexNode>(GID_INDEX_LIST);
+    if (index != nullptr) {
+        refresh_list_view(GID_INDEX_LIST, model().index_files, [index] {
+            exec::Remove(index);
+            index_entry_free(index);
+        });
+        loop_state().current_index = nullptr;
+    }
+    index_selection_update();
+}
+
+void index_name_edit() {
+    IndexNode* index = loop_state().current_index;
+    if (index == nullptr) {
+        return;
+    }
+    refresh_list_view(GID_INDEX_LIST, model().index_files, [index] {
+        index->name.set(text_of(gadget(GID_INDEX_NAME)));
+        SetListBrowserNodeText(index, 0, index->name.c_str());
+    });
+}
+
+// --- Servers ---
+
+void server_selection_update() {
+    bool any = selected<ServerNode>(GID_SERVER_LIST) != nullptr;
+    enable(GID_SERVER_PROPS, any);
+    enable(GID_SERVER_DELETE, any);
+}
+
+void server_new_command() {
+    ServerNode* server = server_new("New Server", 0);
+    if (server == nullptr) {
+        return;
+    }
+    VHostNode* host = vhost_new("#?", -128);
+    if (host == nullptr) {
+        server_free(server);
+        return;
+    }
+    PathNode* path = path_new("/", "htdocs", 0, 0, 0, 5);
+    if (path == nullptr) {
+        vhost_free(host);
+        server_free(server);
+        return;
+    }
+    server_add_vhost(server, host);
+    path_insert_sorted(host, path);
+    refresh_list_view(GID_SERVER_LIST, model().servers,
+                      [server] { exec::AddTail(model().servers, server); });
+    select_new_row(GID_SERVER_LIST, server);
+    enable(GID_SERVER_PROPS, true);
+    enable(GID_SERVER_DELETE, true);
+}
+
+void server_properties() {
+    if (ServerNode* server = selected<ServerNode>(GID_SERVER_LIST)) {
+        open_server_window(server);
+    }
+}
+
+// Frees a server with everything under it, after closing every window
+// that shows it or one of its entries.
+void release_server() {
+    ServerNode* server = selected<ServerNode>(GID_SERVER_LIST);
+    if (server != nullptr) {
+        refresh_list_view(GID_SERVER_LIST, model().servers, [server] { exec::Remove(server); });
+        if (slots().server.shown == server) {
+            close_server_window();
+        }
+        for (VHostNode* host = exec::first<VHostNode>(server->vhosts); host != nullptr;) {
+            VHostNode* next = exec::next(host);
+            if (slots().vhost.shown == host) {
+                close_vhost_window();
+            }
+            for (PathNode* path = exec::first<PathNode>(host->paths); path != nullptr;
+                 path = exec::next(path)) {
+                if (slots().path.shown == path) {
+                    close_path_window();
+                }
+            }
+            host = next;
+        }
+        for (UserNode* user = exec::first<UserNode>(server->users); user != nullptr;
+             user = exec::next(user)) {
+            if (slots().user.shown == user) {
+                close_user_window();
+            }
+        }
+        if (labels_of(gadget(GID_SRV_USER_LIST)) == server->users) {
+            detach_list_view(GID_SRV_USER_LIST);
+        }
+        server_free(server);
+    }
+    server_selection_update();
+}
+
+// --- Global users ---
+
+void user_selection_update() {
+    bool any = selected<UserNode>(GID_USER_LIST) != nullptr;
+    enable(GID_USER_PROPS, any);
+    enable(GID_USER_DELETE, any);
+}
+
+void user_properties() {
+    if (UserNode* user = selected<UserNode>(GID_USER_LIST)) {
+        open_user_window(user);
+    }
+}
+
+void user_delete() {
+    UserNode* user = selected<UserNode>(GID_USER_LIST);
+    if (user != nullptr) {
+        refresh_list_view(GID_USER_LIST, model().global_users, [user] { exec::Remove(user); });
+        if (slots().user.shown == user) {
+            close_user_window();
+        }
+        user_free(user);
+    }
+    user_selection_update();
+}
+
+// --- MIME types ---
+
+void mime_selection_update() {
+    MimeNode* mime = selected<MimeNode>(GID_MIME_LIST);
+    loop_state().current_mime = mime;
+    follow(GID_MIME_EXT, mime != nullptr ? mime->extension.c_str() : nullptr);
+    follow(GID_MIME_TYPE, mime != nullptr ? mime->type.c_str() : nullptr);
+    enable(GID_MIME_DELETE, mime != nullptr);
+}
+
+void mime_new() {
+    MimeNode* mime = mime_add("", "");
+    if (mime == nullptr) {
+        return;
+    }
+    loop_state().current_mime = mime;
+    select_new_row(GID_MIME_LIST, mime);
+    follow(GID_MIME_EXT, mime->extension.c_str());
+    follow(GID_MIME_TYPE, mime->type.c_str());
+    enable(GID_MIME_DELETE, true);
+}
+
+void mime_delete() {
+    MimeNode* mime = selected<MimeNode>(GID_MIME_LIST);
+    if (mime != nullptr) {
+        refresh_list_view(GID_MIME_LIST, model().mime_types, [mime] {
+            exec::Remove(mime);
+            mime_entry_free(mime);
+        });
+        loop_state().current_mime = nullptr;
+    }
+    mime_selection_update();
+}
+
+void mime_field_edit(GadgetId field) {
+    MimeNode* mime = loop_state().current_mime;
+    if (mime == nullptr) {
+        return;
+    }
+    refresh_list_view(GID_MIME_LIST, model().mime_types, [mime, field] {
+        const char* text = text_of(gadget(field));
+        if (field == GID_MIME_EXT) {
+            mime->extension.set(text);
+            SetListBrowserNodeText(mime, 0, mime->extension.c_str());
+        } else {
+            mime->type.set(text);
+            SetListBrowserNodeText(mime, 1, mime->type.c_str());
+        }
+    });
+}
+
+// --- DynDNS, Save, Use, Cancel ---
+
+void dyndns_switch() {
+    bool active = checkbox_selected(GID_DYN_ACTIVE);
+    set_disabled(gadget(GID_DYN_BASIC_GROUP), main_window(), !active);
+    set_disabled(gadget(GID_DYN_ACCOUNT_GROUP), main_window(), !active);
+}
+
+// Writes `file`; a failure is printed and added to `failures`.
+void write_prefs(const char* file, std::string* failures) {
+    if (save_prefs(file) != 0) {
+        return;
+    }
+    std::string message = std::string("Unable to write '") + file + "'\n";
+    std::fputs(message.c_str(), stdout);
+    std::fflush(stdout);
+    *failures += message;
+}
+
+// Quits when every write succeeded; otherwise says so and goes on, with
+// every edit in place, so that the user can try again or cancel.
+void finish_writing(const std::string& failures) {
+    if (failures.empty()) {
+        loop_state().quit = true;
+        return;
+    }
+    std::string body = failures.substr(0, failures.size() - 1);
+    EasyRequest(slots().main.object, "QuillMarsh Preferences", body.c_str(), "OK");
+}
+
+void save() {
+    std::string failures;
+    write_prefs(PREFS_PERMANENT, &failures);
+    write_prefs(PREFS_IN_USE, &failures);
+    finish_writing(failures);
+}
+
+void use() {
+    std::string failures;
+    write_prefs(PREFS_IN_USE, &failures);
+    finish_writing(failures);
+}
+
+}  // namespace
+
+void main_command(int id) {
+    switch (id) {
+        case GID_INDEX_LIST: index_selection_update(); break;
+        case GID_INDEX_NEW: index_new(); break;
+        case GID_INDEX_DELETE: index_delete(); break;
+        case GID_INDEX_NAME: index_name_edit(); break;
+        case GID_SERVER_LIST: server_selection_update(); break;
+        case GID_SERVER_NEW: server_new_command(); break;
+        case GID_SERVER_PROPS: server_properties(); break;
+        case GID_SERVER_DELETE: release_server(); break;
+        case GID_USER_LIST: user_selection_update(); break;
+        case GID_USER_NEW: user_new(nullptr, nullptr, "New User", NEW_USER_PASSWORD, 1); break;
+        case GID_USER_PROPS: user_properties(); break;
+        case GID_USER_DELETE: user_delete(); break;
+        case GID_MIME_LIST: mime_selection_update(); break;
+        case GID_MIME_NEW: mime_new(); break;
+        case GID_MIME_DELETE: mime_delete(); break;
+        case GID_MIME_EXT: mime_field_edit(GID_MIME_EXT); break;
+        case GID_MIME_TYPE: mime_field_edit(GID_MIME_TYPE); break;
+        case GID_DYN_ACTIVE: dyndns_switch(); break;
+        case GID_SAVE: save(); break;
+        case GID_USE: use(); break;
+        case GID_CANCEL: loop_state().quit = true; break;
+        default: break;
+    }
+}

@@ -1,0 +1,127 @@
+// The main window: every setting of the preferences file on five pages.
+#include <string>
+
+#include "gui/windows.h"
+#include "model/basic_settings.h"
+
+using intuition::NewButton;
+using intuition::NewCheckBox;
+using intuition::NewInteger;
+using intuition::NewListBrowser;
+
+const char* const IP_CHECK_HOST = "ip.quillmarsh.org";
+
+namespace {
+
+// The field of a text setting, holding its default.
+Object* setting_field(BuildTable* t, GadgetId id, bool hidden = false) {
+    const SettingInfo& info = *setting_info(id);
+    return t->enter(id, intuition::NewString(id, static_cast<int>(info.capacity),
+                                             info.default_text, hidden, false));
+}
+
+// The field of a number setting, holding its default within its limits.
+Object* number_field(BuildTable* t, GadgetId id) {
+    const SettingInfo& info = *setting_info(id);
+    return t->enter(id, NewInteger(id, info.minimum, info.maximum, info.default_number));
+}
+
+Object* button(BuildTable* t, GadgetId id, const char* text, bool disabled = false) {
+    Object* made = t->enter(id, NewButton(id, text));
+    if (made != nullptr && disabled) {
+        intuition::set_disabled(made, nullptr, true);
+    }
+    return made;
+}
+
+Object* disabled_field(BuildTable* t, GadgetId id, int max_chars) {
+    Object* made = t->enter(id, text_field(id, max_chars, "", true));
+    if (made != nullptr) {
+        intuition::set_disabled(made, nullptr, true);
+    }
+    return made;
+}
+
+Object* basic_page(BuildTable* t) {
+    return vertical({
+        fixed(framed("Logging", {labelled("Directory", setting_field(t, GID_LOGDIR)),
+                                 labelled("Size limit", number_field(t, GID_LOGSIZE))})),
+        {framed("Index files",
+                {{list_block(t->enter(GID_INDEX_LIST,
+                                      NewListBrowser(GID_INDEX_LIST, {{nullptr, 100}}, false)),
+                             {NewButton(GID_INDEX_NEW, "New"),
+                              button(t, GID_INDEX_DELETE, "Delete", true)})},
+                 fixed(disabled_field(t, GID_INDEX_NAME, 128))})},
+    });
+}
+
+Object* servers_page(BuildTable* t) {
+    return vertical({{list_block(
+        t->enter(GID_SERVER_LIST,
+                 NewListBrowser(GID_SERVER_LIST, {{"Name", 80}, {"Port", 20}}, true)),
+        {NewButton(GID_SERVER_NEW, "New"), button(t, GID_SERVER_PROPS, "Properties", true),
+         button(t, GID_SERVER_DELETE, "Delete", true)})}});
+}
+
+Object* users_page(BuildTable* t) {
+    return vertical({{list_block(
+        t->enter(GID_USER_LIST,
+                 NewListBrowser(GID_USER_LIST,
+                                {{"Name", 40}, {"Password", 40}, {"Access level", 20}}, true)),
+        {NewButton(GID_USER_NEW, "New"), button(t, GID_USER_PROPS, "Properties", true),
+         button(t, GID_USER_DELETE, "Delete", true)})}});
+}
+
+Object* mime_page(BuildTable* t) {
+    return vertical({
+        {list_block(t->enter(GID_MIME_LIST,
+                             NewListBrowser(GID_MIME_LIST, {{"Extention", 50}, {"Mime Type", 50}},
+                                            true)),
+                    {NewButton(GID_MIME_NEW, "New"),
+                     button(t, GID_MIME_DELETE, "Delete", true)})},
+        labelled("Extension", disabled_field(t, GID_MIME_EXT, 16)),
+        labelled("Type", disabled_field(t, GID_MIME_TYPE, 64)),
+        fixed(intuition::NewBevel()),
+        labelled("Default", setting_field(t, GID_MIME_DEFAULT)),
+    });
+}
+
+Object* dyndns_page(BuildTable* t) {
+    static const std::string webip_label = std::string("Get IP from ") + IP_CHECK_HOST;
+    return vertical({
+        fixed(t->enter(GID_DYN_ACTIVE,
+                       NewCheckBox(GID_DYN_ACTIVE, "Maintain DynDNS account", false, true))),
+        fixed(t->enter(
+            GID_DYN_BASIC_GROUP,
+            framed("Basic settings",
+                   {fixed(t->enter(GID_DYN_WEBIP, NewCheckBox(GID_DYN_WEBIP, webip_label.c_str(),
+                                                              true, false))),
+                    labelled("Check every (mins)", number_field(t, GID_DYN_FREQUENCY))}))),
+        fixed(t->enter(GID_DYN_ACCOUNT_GROUP,
+                       framed("Account settings",
+                              {labelled("Host", setting_field(t, GID_DYN_HOST)),
+                               labelled("Username", setting_field(t, GID_DYN_USER)),
+                               labelled("Password", setting_field(t, GID_DYN_PASS, true))}))),
+        {intuition::NewSpace()},
+    });
+}
+
+}  // namespace
+
+Object* build_main_window(BuildTable* t) {
+    Object* pages = t->enter(GID_PAGES, intuition::NewPageGroup({basic_page(t), servers_page(t),
+                                                                 users_page(t), mime_page(t),
+                                                                 dyndns_page(t)}));
+    Object* tabs = t->enter(
+        GID_TABS,
+        intuition::NewClickTab(GID_TABS,
+                               {"Basic Settings", "Servers", "Users", "Mime Types", "DynDNS"},
+                               pages));
+    Object* root = t->enter(
+        GID_ROOT, root_group({{tabs},
+                              fixed(intuition::NewBevel()),
+                              fixed(button_row({button(t, GID_SAVE, "_Save"),
+                                                button(t, GID_USE, "_Use"),
+                                                button(t, GID_CANCEL, "_Cancel")}))}));
+    return editor_window("QuillMarsh Preferences", true, root);
+}

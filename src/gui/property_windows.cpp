@@ -1,0 +1,114 @@
+// The four property windows, each editing one entry.
+#include "gui/windows.h"
+
+using intuition::NewButton;
+using intuition::NewInteger;
+using intuition::NewListBrowser;
+using intuition::NewSpace;
+
+namespace {
+
+Object* button(BuildTable* t, GadgetId id, const char* text, bool disabled = false) {
+    Object* made = t->enter(id, NewButton(id, text));
+    if (made != nullptr && disabled) {
+        intuition::set_disabled(made, nullptr, true);
+    }
+    return made;
+}
+
+Object* number(BuildTable* t, GadgetId id, std::int32_t minimum, std::int32_t maximum,
+               std::int32_t value) {
+    return t->enter(id, NewInteger(id, minimum, maximum, value));
+}
+
+// The separator line and the OK and Cancel buttons that end every window.
+Child ok_cancel_row(BuildTable* t, GadgetId ok, GadgetId cancel) {
+    return fixed(button_row({button(t, ok, "_OK"), button(t, cancel, "_Cancel")}));
+}
+
+const intuition::Column user_columns[] = {{"Name", 40}, {"Password", 40}, {"Access level", 20}};
+
+}  // namespace
+
+Object* build_server_window(BuildTable* t) {
+    // The tab strip and its pages are no part of the gadget table.
+    Object* pages = intuition::NewPageGroup({
+        vertical({labelled("Name", t->enter(GID_SRV_NAME, text_field(GID_SRV_NAME, 128))),
+                  labelled("Port", number(t, GID_SRV_PORT, 1, 65535, 1)),
+                  {NewSpace()}}),
+        vertical({{list_block(
+            t->enter(GID_SRV_VHOST_LIST,
+                     NewListBrowser(GID_SRV_VHOST_LIST, {{"Pattern", 80}, {"Pri", 20}}, true)),
+            {button(t, GID_SRV_VHOST_NEW, "New"),
+             button(t, GID_SRV_VHOST_PROPS, "Properties", true),
+             button(t, GID_SRV_VHOST_DELETE, "Delete", true)})}}),
+        vertical({{list_block(
+            t->enter(GID_SRV_USER_LIST,
+                     NewListBrowser(GID_SRV_USER_LIST,
+                                    {user_columns[0], user_columns[1], user_columns[2]}, true)),
+            {button(t, GID_SRV_USER_NEW, "New"), button(t, GID_SRV_USER_PROPS, "Properties", true),
+             button(t, GID_SRV_USER_DELETE, "Delete", true)})}}),
+    });
+    Object* tabs =
+        intuition::NewClickTab(GID_TABS, {"Basic Settings", "Virtual Hosts", "Users"}, pages);
+    Object* root = root_group({{tabs},
+                               fixed(intuition::NewBevel()),
+                               ok_cancel_row(t, GID_SRV_OK, GID_SRV_CANCEL)});
+    return editor_window("Server Properties", false, root);
+}
+
+Object* build_vhost_window(BuildTable* t) {
+    Object* root = root_group({
+        fixed(framed("Basic settings",
+                     {labelled("Pattern", t->enter(GID_VH_PATTERN, text_field(GID_VH_PATTERN, 128))),
+                      labelled("Priority", number(t, GID_VH_PRIORITY, -128, 127, 0))})),
+        {framed("Paths",
+                {{list_block(t->enter(GID_VH_PATH_LIST,
+                                      NewListBrowser(GID_VH_PATH_LIST,
+                                                     {{"Virtual", 40},
+                                                      {"Actual", 40},
+                                                      {"R", 5},
+                                                      {"D", 5},
+                                                      {"S", 5},
+                                                      {"F", 5}},
+                                                     true)),
+                             {NewButton(GID_VH_PATH_NEW, "New"),
+                              button(t, GID_VH_PATH_PROPS, "Properties", true),
+                              button(t, GID_VH_PATH_DELETE, "Delete", true)})}})},
+        fixed(intuition::NewBevel()),
+        ok_cancel_row(t, GID_VH_OK, GID_VH_CANCEL),
+    });
+    return editor_window("Virtual Host Properties", false, root);
+}
+
+Object* build_path_window(BuildTable* t) {
+    Object* root = root_group({
+        {NewSpace()},
+        fixed(framed(
+            "Basic settings",
+            {labelled("Virtual path", t->enter(GID_PATH_VIRTUAL, text_field(GID_PATH_VIRTUAL, 1024))),
+             labelled("Actual Path", t->enter(GID_PATH_ACTUAL, text_field(GID_PATH_ACTUAL, 2048)))})),
+        fixed(framed("Access levels",
+                     {labelled("Read", number(t, GID_PATH_READ, 0, 255, 0)),
+                      labelled("Directory listings", number(t, GID_PATH_DIRLIST, 0, 255, 0)),
+                      labelled("Subdirectories", number(t, GID_PATH_SUBDIRS, 0, 255, 0)),
+                      labelled("Filesystem links", number(t, GID_PATH_LINKS, 0, 255, 0))})),
+        {NewSpace()},
+        fixed(intuition::NewBevel()),
+        ok_cancel_row(t, GID_PATH_OK, GID_PATH_CANCEL),
+    });
+    return editor_window("Path Properties", false, root);
+}
+
+Object* build_user_window(BuildTable* t) {
+    Object* root = root_group({
+        {NewSpace()},
+        labelled("Name", t->enter(GID_USR_NAME, text_field(GID_USR_NAME, 64))),
+        labelled("Password", t->enter(GID_USR_PASSWORD, password_field(GID_USR_PASSWORD, 64))),
+        labelled("Access level", number(t, GID_USR_LEVEL, 0, 254, 1)),
+        {NewSpace()},
+        fixed(intuition::NewBevel()),
+        ok_cancel_row(t, GID_USR_OK, GID_USR_CANCEL),
+    });
+    return editor_window("User Properties", false, root);
+}

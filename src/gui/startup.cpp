@@ -1,0 +1,204 @@
+#include "gui/startup.h"
+
+#include <cstdio>
+
+#include "gui/control_settings.h"
+#include "gui/gui_state.h"
+#include "gui/toolkit/toolkit.h"
+#include "gui/window_protocol.h"
+#include "gui/windows.h"
+#include "model/basic_settings.h"
+#include "model/list_views.h"
+#include "model/model.h"
+#include "prefsfile/load_prefs.h"
+#include "prefsfile/save_prefs.h"
+
+using namespace intuition;
+
+const char* const PREFS_IN_USE = "ENV:quillmarsh.prefs";
+const char* const PREFS_PERMANENT = "ENVARC:quillmarsh.prefs";
+
+namespace {
+
+constexpr int TOOLKIT_VERSION = 50;
+
+// In the order they are opened.
+const char* const toolkit_names[TOOLKIT_LIBRARY_COUNT] = {
+    "intuition.library",        "window.class",          "gadgets/layout.gadget",
+    "gadgets/button.gadget",    "gadgets/clicktab.gadget", "images/label.image",
+    "gadgets/listbrowser.gadget", "gadgets/space.gadget",  "gadgets/string.gadget",
+    "images/bevel.image",       "gadgets/integer.gadget", "gadgets/checkbox.gadget",
+};
+
+// In the order they are closed, as indexes of toolkit_names.
+const int close_order[TOOLKIT_LIBRARY_COUNT] = {0, 10, 9, 8, 7, 6, 5, 4, 1, 2, 3, 11};
+
+using Build = Object* (*)(BuildTable*);
+
+const Build builds[WINDOW_COUNT] = {build_main_window, build_server_window, build_vhost_window,
+                                    build_path_window, build_user_window};
+
+const struct {
+    const char* extension;
+    const char* type;
+} default_mime_types[] = {
+    {"html", "text/html; charset=ISO-8859-1"}, {"htm", "text/html; charset=ISO-8859-1"},
+    {"txt", "text/plain; charset=ISO-8859-1"}, {"png", "image/png"},
+    {"jpg", "image/jpeg"},                     {"jpeg", "image/jpeg"},
+    {"gif", "image/gif"},
+};
+
+const char* const default_index_files[] = {"index.html", "index.htm", "default.html",
+                                           "default.htm"};
+
+// Builds a window; only a window built whole enters its controls in the
+// gadget table.
+bool build_window(WindowIndex which) {
+    BuildTable table;
+    Object* window = builds[which](&table);
+    gui().window_objects[which] = window;
+    if (window == nullptr) {
+        return false;
+    }
+    for (int id = 0; id < GID_COUNT; ++id) {
+        if (table.gadgets[id] != nullptr) {
+            gui().gadgets[id] = table.gadgets[id];
+        }
+    }
+    return true;
+}
+
+bool open_toolkit() {
+    for (int i = 0; i < TOOLKIT_LIBRARY_COUNT; ++i) {
+        if (!open_class(&gui().libraries[i], toolkit_names[i], TOOLKIT_VERSION,
+                        &gui().interfaces[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool build_main() {
+    Screen* screen = LockPubScreen();
+    if (screen == nullptr) {
+        std::printf("Unable to lock the default pubscreen\n");
+        return false;
+    }
+    bool built = build_window(WINDOW_MAIN);
+    UnlockPubScreen(screen);
+    if (!built) {
+        std::printf("Unable to create GUI\n");
+        return false;
+    }
+    install_control_settings();
+    set_disabled(gui().gadgets[GID_DYN_BASIC_GROUP], nullptr, true);
+    set_disabled(gui().gadgets[GID_DYN_ACCOUNT_GROUP], nullptr, true);
+    return true;
+}
+
+bool build_property_windows() {
+    for (WindowIndex which : {WINDOW_SERVER, WINDOW_VHOST, WINDOW_PATH, WINDOW_USER}) {
+        if (!build_window(which)) {
+            std::printf("Unable to create GUI\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+void add_defaults() {
+    for (const auto& mime : default_mime_types) {
+        mime_add(mime.extension, mime.type);
+    }
+    for (const char* name : default_index_files) {
+        index_add(name);
+    }
+}
+
+void record_window_slots() {
+    slots().main.object = gui().window_objects[WINDOW_MAIN];
+    slots().server.object = gui().window_objects[WINDOW_SERVER];
+    slots().vhost.object = gui().window_objects[WINDOW_VHOST];
+    slots().path.object = gui().window_objects[WINDOW_PATH];
+    slots().user.object = gui().window_objects[WINDOW_USER];
+}
+
+// The window objects' controls leave the gadget table with them.
+void forget_gadgets() {
+    for (Object*& object : gui().gadgets) {
+        object = nullptr;
+    }
+}
+
+}  // namespace
+
+int open_class(Library** library, const char* name, int version, Interface** interface) {
+    *library = OpenLibrary(name, version);
+    if (*library == nullptr) {
+        std::printf("Unable to open '%s' version %d\n", name, version);
+        return 0;
+    }
+    *interface = GetInterface(*library, "main", 1);
+    if (*interface == nullptr) {
+        std::printf("Unable to get the main interface for '%s'\n", name);
+        return 0;
+    }
+    return 1;
+}
+
+int gui_init() {
+    forget_gadgets();
+    install_window_list_views();
+    if (!open_toolkit()) {
+        return 0;
+    }
+    gui().port = exec::CreateMsgPort();
+    if (gui().port == nullptr) {
+        std::printf("Unable to create message port\n");
+        return 0;
+    }
+    if (model_lists_new() == 0) {
+        std::printf("Out of memory\n");
+        return 0;
+    }
+    if (!build_main() || !build_property_windows()) {
+        return 0;
+    }
+    record_window_slots();
+    if (mime_init() == 0) {
+        return 0;
+    }
+    if (load_prefs(PREFS_IN_USE) == 0) {
+        add_defaults();
+    }
+    slots().main.window = WM_OPEN(gui().window_objects[WINDOW_MAIN]);
+    if (slots().main.window == nullptr) {
+        std::printf("Unable to open GUI\n");
+        return 0;
+    }
+    return 1;
+}
+
+void gui_cleanup() {
+    save_prefs_free_buffers();
+    mime_free();
+    install_basic_settings(nullptr);
+    for (Object*& window : gui().window_objects) {
+        DisposeObject(window);
+        window = nullptr;
+    }
+    forget_gadgets();
+    slots() = WindowSlots();
+    servers_free();
+    index_files_free();
+    global_users_free();
+    install_list_views(nullptr);
+    exec::DeleteMsgPort(gui().port);
+    gui().port = nullptr;
+    for (int i : close_order) {
+        DropInterface(gui().interfaces[i]);
+        CloseLibrary(gui().libraries[i]);
+        gui().interfaces[i] = nullptr;
+        gui().libraries[i] = nullptr;
+    }
+}

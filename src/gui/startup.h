@@ -1,0 +1,23 @@
+// Start-up and shutdown of the editor.
+#pragma once
+
+#include "platform/intuition/intuition.h"
+
+// Opens one library or class and its "main" interface, storing both in the
+// out places (for shutdown) also on failure. Returns 1, or 0 after printing
+// why.
+int open_class(intuition::Library** library, const char* name, int version,
+               intuition::Interface** interface);
+
+// Acquires everything the editor uses, loads "ENV:quillmarsh.prefs" (or
+// puts in the built-in defaults) and opens the main window. Returns 1 when
+// the main window is open, else 0 after printing why; gui_cleanup must run
+// in both cases.
+int gui_init();
+
+// Releases whatever exists, in a fixed order; safe after any failure.
+void gui_cleanup();
+
+// The settings files.
+extern const char* const PREFS_IN_USE;
+extern const char* const PREFS_PERMANENT;

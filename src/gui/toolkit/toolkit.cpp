@@ -1,0 +1,57 @@
+#include "gui/toolkit/toolkit.h"
+
+#include "gui/gui_state.h"
+#include "gui/window_protocol.h"
+#include "model/list_views.h"
+
+using namespace intuition;
+
+namespace {
+
+// The model's list views are those of the windows, reached by gadget ID.
+class WindowListViews final : public ListViews {
+public:
+    void detach(GadgetId id) override { detach_list_view(id); }
+    void attach(GadgetId id, exec::List* list) override { attach_list_view(id, list); }
+    bool shows(GadgetId id, const exec::List* list) const override {
+        return gadget(id) != nullptr && labels_of(gadget(id)) == list;
+    }
+};
+
+WindowListViews window_list_views;
+
+}  // namespace
+
+Window* window_of(GadgetId id) {
+    if (id <= GID_CANCEL) {
+        return slots().main.window;
+    }
+    if (id <= GID_SRV_CANCEL) {
+        return slots().server.window;
+    }
+    if (id <= GID_VH_CANCEL) {
+        return slots().vhost.window;
+    }
+    return id <= GID_PATH_CANCEL ? slots().path.window : slots().user.window;
+}
+
+void detach_list_view(GadgetId list_view) {
+    if (gadget(list_view) != nullptr) {
+        detach_labels(gadget(list_view));
+    }
+}
+
+void attach_list_view(GadgetId list_view, exec::List* list) {
+    if (gadget(list_view) != nullptr) {
+        set_labels(gadget(list_view), window_of(list_view), list);
+    }
+}
+
+void select_new_row(GadgetId list_view, exec::Node* node) {
+    int index = select_node(gadget(list_view), window_of(list_view), node);
+    make_visible(gadget(list_view), window_of(list_view), index);
+}
+
+bool checkbox_selected(GadgetId id) { return is_checked(gadget(id)); }
+
+void install_window_list_views() { install_list_views(&window_list_views); }

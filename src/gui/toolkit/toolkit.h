@@ -1,0 +1,34 @@
+// The toolkit operations the editor's commands share: the list-view
+// refresh, selecting a new row, and the state of a checkbox.
+#pragma once
+
+#include "model/gadget_ids.h"
+#include "platform/exec/list.h"
+#include "platform/intuition/intuition.h"
+
+// The open window that the control `id` lies in, or none while it is closed.
+intuition::Window* window_of(GadgetId id);
+
+// The list-view refresh: detach the list view's list, change the list
+// (`change`), attach `list` again in the window the list view lies in.
+template <class Change>
+void refresh_list_view(GadgetId list_view, exec::List* list, Change change);
+
+void detach_list_view(GadgetId list_view);
+void attach_list_view(GadgetId list_view, exec::List* list);
+
+// Selects the row of `node` and scrolls it into view; reports nothing.
+void select_new_row(GadgetId list_view, exec::Node* node);
+
+// Whether the checkbox `id` is checked.
+bool checkbox_selected(GadgetId id);
+
+// Installs the list views of the windows as the model's list views.
+void install_window_list_views();
+
+template <class Change>
+void refresh_list_view(GadgetId list_view, exec::List* list, Change change) {
+    detach_list_view(list_view);
+    change();
+    attach_list_view(list_view, list);
+}

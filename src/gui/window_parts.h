@@ -1,0 +1,49 @@
+// The arrangements that the windows share, built from toolkit objects.
+#pragma once
+
+#include <initializer_list>
+
+#include "model/gadget_ids.h"
+#include "platform/intuition/intuition.h"
+
+using intuition::Child;
+using intuition::Object;
+
+// The gadget table a window is built into; it reaches the editor's table
+// only when the whole window was built.
+struct BuildTable {
+    Object* gadgets[GID_COUNT] = {};
+
+    // Enters `object` under `id` and returns it.
+    Object* enter(GadgetId id, Object* object) {
+        gadgets[id] = object;
+        return object;
+    }
+};
+
+// A child that keeps its minimum size in its group's direction.
+Child fixed(Object* object);
+// A control with its label to the left; fixed unless said otherwise.
+Child labelled(const char* label, Object* control, bool is_fixed = true);
+
+// Groups without a frame and margins of their own.
+Object* vertical(std::initializer_list<Child> children);
+// A framed group with its label at the top.
+Object* framed(const char* label, std::initializer_list<Child> children);
+// The root group of a window, with a margin around its contents.
+Object* root_group(std::initializer_list<Child> children);
+
+// A list view taking all the extra width beside a column of buttons, which
+// sit at its top.
+Object* list_block(Object* list, std::initializer_list<Object*> buttons);
+
+// Buttons of even width at the bottom of a window: the first at the left
+// edge, the last at the right edge, the others between, apart.
+Object* button_row(std::initializer_list<Object*> buttons);
+
+// A window with the attributes every window of the editor shares.
+Object* editor_window(const char* title, bool iconify_gadget, Object* root);
+
+// A text field (`max_chars` counts the terminating zero).
+Object* text_field(GadgetId id, int max_chars, const char* text = "", bool reports = false);
+Object* password_field(GadgetId id, int max_chars);

@@ -1,0 +1,74 @@
+// The loop's records of the five windows, and how a property window is
+// opened for one entry and closed again.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "model/entries.h"
+#include "model/text.h"
+#include "platform/intuition/intuition.h"
+
+struct WindowSlot {
+    intuition::Object* object = nullptr;
+    intuition::Window* window = nullptr;  // none while closed
+    std::uint32_t signal_mask = 0;        // 0 while closed
+};
+
+// The characters of a title format without its conversions.
+constexpr std::size_t format_length(const char* format) {
+    std::size_t length = 0;
+    for (const char* c = format; *c != '\0'; ++c) {
+        if (*c == '%' && c[1] == 's') {
+            ++c;
+        } else {
+            ++length;
+        }
+    }
+    return length;
+}
+
+inline constexpr const char SINGLE_TITLE[] = "Properties for '%s'";
+inline constexpr const char DOUBLE_TITLE[] = "Properties for '%s' on '%s'";
+
+// A property window's record: its shown entry and its title, with room for
+// the longest title its format can give.
+template <class Entry, std::size_t TitleCapacity>
+struct PropertySlot : WindowSlot {
+    Entry* shown = nullptr;
+    Text<TitleCapacity> title;
+};
+
+// Title room: the format's own characters, the capacities of the texts it
+// names less their zeros, and one zero.
+using ServerSlot = PropertySlot<ServerNode, format_length(SINGLE_TITLE) + 127 + 1>;
+using VHostSlot = PropertySlot<VHostNode, format_length(DOUBLE_TITLE) + 127 + 127 + 1>;
+using PathSlot = PropertySlot<PathNode, format_length(DOUBLE_TITLE) + 1023 + 127 + 1>;
+using UserSlot = PropertySlot<UserNode, format_length(DOUBLE_TITLE) + 63 + 127 + 1>;
+
+struct WindowSlots {
+    WindowSlot main;
+    ServerSlot server;
+    VHostSlot vhost;
+    PathSlot path;
+    UserSlot user;
+};
+
+WindowSlots& slots();
+
+// Open the property window for `entry` (never none), or re-target it when
+// it is open: fields typed into it and not applied with OK are lost.
+void open_server_window(ServerNode* server);
+void open_vhost_window(VHostNode* host);
+void open_path_window(PathNode* path);
+void open_user_window(UserNode* user);
+
+// Sets the User Properties window's title and fields from `user`.
+void fill_user_window(UserNode* user);
+
+// Close a property window, forget its entry and detach its list; harmless
+// on a window that is closed.
+void close_server_window();
+void close_vhost_window();
+void close_path_window();
+void close_user_window();

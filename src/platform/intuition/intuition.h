@@ -1,0 +1,160 @@
+// The window toolkit: libraries and classes, the public screen, and objects
+// (windows, layout groups, gadgets and images) with their attributes and
+// methods, drawn with Qt Widgets. Nothing here names a Qt type.
+//
+// Text is 8-bit: a byte shows as the character of the same number and comes
+// back unchanged. A text field takes no line break and no zero.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "platform/exec/list.h"
+#include "platform/exec/signals.h"
+
+namespace intuition {
+
+// --- Libraries and classes ------------------------------------------------
+
+struct Library;
+struct Interface;
+
+// Opens a library or class by name; none when it cannot be opened.
+Library* OpenLibrary(const char* name, int version);
+void CloseLibrary(Library* library);
+
+// The library's interface of that name; none when it cannot be had.
+Interface* GetInterface(Library* library, const char* name, int version);
+void DropInterface(Interface* interface);
+
+// --- The public screen ----------------------------------------------------
+
+struct Screen;
+
+// Connects to the display and locks its default public screen; none when
+// there is no display. Never ends the program.
+Screen* LockPubScreen();
+void UnlockPubScreen(Screen* screen);
+
+// --- Objects --------------------------------------------------------------
+
+struct Object;  // a window object, layout group, gadget or image
+struct Window;  // an open window
+
+// A child of a layout group: the object, the text of the label image that
+// stands to its left (none for no label), and whether it keeps its minimum
+// size in the group's direction (weight 0) instead of sharing the extra
+// space.
+struct Child {
+    Object* object;
+    const char* label = nullptr;
+    bool fixed = false;
+};
+
+enum Orientation { LAYOUT_VERTICAL, LAYOUT_HORIZONTAL };
+
+struct LayoutSpec {
+    Orientation orientation = LAYOUT_VERTICAL;
+    const char* frame_label = nullptr;  // a framed group with this label
+    bool even_size = false;             // every child as wide as the widest
+    bool margins = true;
+};
+
+struct Column {
+    const char* title;
+    int width_percent;
+};
+
+struct WindowSpec {
+    const char* title;
+    const char* screen_title;
+    bool iconify_gadget;
+    exec::MsgPort* app_port;
+};
+
+// Each of these returns none when the object cannot be made. A group, page
+// group, tab strip or window given a child that is none is not made either,
+// and disposes the children it was given.
+Object* NewLayout(const LayoutSpec& spec, std::initializer_list<Child> children);
+Object* NewPageGroup(std::initializer_list<Object*> pages);
+// A tab strip bound to a page group; choosing a tab shows its page.
+Object* NewClickTab(int id, std::initializer_list<const char*> tabs, Object* pages);
+// "_" marks the letter after it as the button's keyboard shortcut.
+Object* NewButton(int id, const char* text);
+// `max_chars` counts the terminating zero. `reports`: a gadget-up when an
+// edit ends.
+Object* NewString(int id, int max_chars, const char* text, bool hidden, bool reports);
+Object* NewInteger(int id, std::int32_t minimum, std::int32_t maximum, std::int32_t number);
+Object* NewCheckBox(int id, const char* text, bool selected, bool reports);
+Object* NewListBrowser(int id, std::initializer_list<Column> columns, bool column_titles);
+Object* NewSpace();
+// A separator line across the group.
+Object* NewBevel();
+Object* NewWindowObject(const WindowSpec& spec, Object* root);
+
+// Disposes an object with everything in it; a window object also closes its
+// window. None is allowed.
+void DisposeObject(Object* object);
+
+// --- Attributes -----------------------------------------------------------
+// The `window` argument is the open window the gadget lies in, or none while
+// that window is closed: then the attributes are set and nothing is drawn.
+
+void set_disabled(Object* gadget, Window* window, bool disabled);
+void set_text(Object* string_gadget, Window* window, const char* text);
+const char* text_of(Object* string_gadget);
+void set_number(Object* integer_gadget, Window* window, std::int32_t number);
+std::int32_t number_of(Object* integer_gadget);
+void set_checked(Object* checkbox, Window* window, bool checked);
+bool is_checked(Object* checkbox);
+
+// LISTBROWSER_Labels: shows `list` (none detaches). Attaching the list that
+// was shown before keeps its selected row while that entry is still in it.
+void set_labels(Object* listbrowser, Window* window, exec::List* list);
+// LISTBROWSER_Labels ~0: the list browser shows no list; nothing is drawn.
+void detach_labels(Object* listbrowser);
+exec::List* labels_of(Object* listbrowser);
+exec::Node* selected_node_of(Object* listbrowser);
+// Selects the row of `node` (none: no row); returns its index, or -1.
+int select_node(Object* listbrowser, Window* window, exec::Node* node);
+void make_visible(Object* listbrowser, Window* window, int index);
+
+void set_window_title(Object* window_object, const char* title);
+
+// --- Window methods -------------------------------------------------------
+
+inline constexpr std::uint32_t WMHI_CLASSMASK = 0xffff0000;
+inline constexpr std::uint32_t WMHI_GADGETMASK = 0x0000ffff;
+inline constexpr std::uint32_t WMHI_CLOSEWINDOW = 0x10000;
+inline constexpr std::uint32_t WMHI_GADGETUP = 0x20000;
+
+// WM_OPEN: opens the window centred, or returns the window already open;
+// none when it cannot be opened.
+Window* WM_OPEN(Object* window_object);
+// WM_CLOSE: closes the window; the object and its gadgets stay, and input
+// still queued for it is dropped.
+void WM_CLOSE(Object* window_object);
+// WM_HANDLEINPUT: the next queued input event, or 0 when none is left.
+std::uint32_t WM_HANDLEINPUT(Object* window_object);
+// WINDOW_SigMask: the signal of an open window's input, else 0.
+std::uint32_t sig_mask_of(Object* window_object);
+
+// Shows `body` in a requester over the window, with one button; returns at
+// once, and the requester goes when its button is pressed.
+void EasyRequest(Object* window_object, const char* title, const char* body, const char* button);
+
+// --- Test switches --------------------------------------------------------
+
+void fail_open_library(const char* name);   // none: no failure
+void fail_get_interface(const char* name);  // none: no failure
+void fail_screen(bool fail);
+// The `n`th object made from now on fails (1 = the next); 0 switches off.
+void fail_new_object(long n);
+// The `n`th WM_OPEN from now on fails; 0 switches off.
+void fail_window_open(long n);
+// The number of objects that exist now.
+long live_objects();
+// The number of libraries and interfaces open now.
+long open_libraries();
+
+}  // namespace intuition

@@ -1,0 +1,225 @@
+// The list browser: a view over a list of rows whose column texts it reads
+// straight from the rows, when it draws them.
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QResizeEvent>
+#include <QTreeView>
+#include <vector>
+
+#include "platform/intuition/listbrowser_node.h"
+#include "platform/intuition/objects.h"
+
+namespace intuition {
+
+namespace {
+
+// The rows of the list shown, in list order. The only place that knows
+// the row layout.
+class RowModel : public QAbstractTableModel {
+public:
+    explicit RowModel(std::vector<Column> columns) : columns_(std::move(columns)) {}
+
+    void show(exec::List* list) {
+        beginResetModel();
+        list_ = list;
+        rows_.clear();
+        if (list != nullptr) {
+            for (exec::Node* node = exec::first_node(list); node != nullptr;
+                 node = exec::next_node(node)) {
+                rows_.push_back(static_cast<ListBrowserNode*>(node));
+            }
+        }
+        endResetModel();
+    }
+
+    exec::List* list() const { return list_; }
+    exec::Node* node_at(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+
+    int row_of(const exec::Node* node) const {
+        for (std::size_t row = 0; row < rows_.size(); ++row) {
+            if (rows_[row] == node) {
+                return static_cast<int>(row);
+            }
+        }
+        return -1;
+    }
+
+    int width_percent(int column) const {
+        return columns_[static_cast<std::size_t>(column)].width_percent;
+    }
+
+    int rowCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    }
+
+    int columnCount(const QModelIndex& parent) const override {
+        return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || !index.isValid()) {
+            return {};
+        }
+        const ListBrowserNode* row = rows_[static_cast<std::size_t>(index.row())];
+        if (index.column() >= row->column_count) {
+            return {};
+        }
+        return from_bytes(row->column_text[index.column()]);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role != Qt::DisplayRole || orientation != Qt::Horizontal) {
+            return {};
+        }
+        const char* title = columns_[static_cast<std::size_t>(section)].title;
+        return from_bytes(title != nullptr ? title : "");
+    }
+
+private:
+    std::vector<Column> columns_;
+    std::vector<ListBrowserNode*> rows_;
+    exec::List* list_ = nullptr;
+};
+
+// Columns take their shares of the width.
+class ListView : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QTreeView::resizeEvent(event);
+        share_width();
+    }
+
+    void showEvent(QShowEvent* event) override {
+        QTreeView::showEvent(event);
+        share_width();
+    }
+
+private:
+    // The last column takes what the others leave.
+    void share_width() {
+        const RowModel* rows = static_cast<const RowModel*>(model());
+        int width = viewport()->width();
+        for (int column = 0; column + 1 < rows->columnCount({}); ++column) {
+            header()->resizeSection(column, width * rows->width_percent(column) / 100);
+        }
+    }
+};
+
+}  // namespace
+
+struct ListBrowserObject : Object {
+    RowModel* rows = nullptr;
+    QTreeView* view = nullptr;
+    // While the program selects a row, the selection reports nothing.
+    bool selecting = false;
+    // What a detach left, to select again when the same list comes back.
+    exec::List* detached_list = nullptr;
+    exec::Node* detached_selection = nullptr;
+};
+
+namespace {
+
+ListBrowserObject* as_listbrowser(Object* object) { return static_cast<ListBrowserObject*>(object); }
+
+void select_row(ListBrowserObject* browser, int row) {
+    browser->selecting = true;
+    QItemSelectionModel* selection = browser->view->selectionModel();
+    if (row < 0) {
+        selection->clearSelection();
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    } else {
+        selection->setCurrentIndex(browser->rows->index(row, 0),
+                                   QItemSelectionModel::ClearAndSelect |
+                                       QItemSelectionModel::Rows);
+    }
+    browser->selecting = false;
+}
+
+}  // namespace
+
+Object* NewListBrowser(int id, std::initializer_list<Column> columns, bool column_titles) {
+    if (!object_may_be_made()) {
+        return nullptr;
+    }
+    ListBrowserObject* object = new ListBrowserObject;
+    object->id = id;
+    QTreeView* view = new ListView;
+    object->rows = new RowModel(std::vector<Column>(columns));
+    object->rows->setParent(view);
+    view->setModel(object->rows);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setUniformRowHeights(true);
+    view->setAllColumnsShowFocus(true);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->header()->setVisible(column_titles);
+    view->header()->setStretchLastSection(true);
+    view->header()->setSectionsMovable(false);
+    object->view = view;
+    object->widget = view;
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged,
+                     [object] {
+                         if (!object->selecting) {
+                             object->report();
+                         }
+                     });
+    return object;
+}
+
+void set_labels(Object* listbrowser, Window*, exec::List* list) {
+    ListBrowserObject* browser = as_listbrowser(listbrowser);
+    exec::Node* keep = nullptr;
+    if (list != nullptr && list == browser->detached_list) {
+        keep = browser->detached_selection;
+    } else if (list != nullptr && list == browser->rows->list()) {
+        keep = selected_node_of(listbrowser);
+    }
+    browser->selecting = true;
+    browser->rows->show(list);
+    browser->selecting = false;
+    browser->detached_list = nullptr;
+    browser->detached_selection = nullptr;
+    if (keep != nullptr) {
+        select_row(browser, browser->rows->row_of(keep));
+    }
+}
+
+void detach_labels(Object* listbrowser) {
+    ListBrowserObject* browser = as_listbrowser(listbrowser);
+    if (browser->rows->list() != nullptr) {
+        browser->detached_list = browser->rows->list();
+        browser->detached_selection = selected_node_of(listbrowser);
+    }
+    browser->selecting = true;
+    browser->rows->show(nullptr);
+    browser->selecting = false;
+}
+
+exec::List* labels_of(Object* listbrowser) { return as_listbrowser(listbrowser)->rows->list(); }
+
+exec::Node* selected_node_of(Object* listbrowser) {
+    ListBrowserObject* browser = as_listbrowser(listbrowser);
+    QModelIndexList rows = browser->view->selectionModel()->selectedRows();
+    return rows.isEmpty() ? nullptr : browser->rows->node_at(rows.first().row());
+}
+
+int select_node(Object* listbrowser, Window*, exec::Node* node) {
+    ListBrowserObject* browser = as_listbrowser(listbrowser);
+    int row = node != nullptr ? browser->rows->row_of(node) : -1;
+    select_row(browser, row);
+    return row;
+}
+
+void make_visible(Object* listbrowser, Window*, int index) {
+    ListBrowserObject* browser = as_listbrowser(listbrowser);
+    if (index >= 0) {
+        browser->view->scrollTo(browser->rows->index(index, 0));
+    }
+}
+
+}  // namespace intuition

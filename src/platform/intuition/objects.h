@@ -1,0 +1,72 @@
+// The objects of the toolkit as Qt sees them. Used only inside the toolkit.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+#include <deque>
+#include <vector>
+
+#include "platform/intuition/intuition.h"
+
+namespace intuition {
+
+class WindowObject;
+
+// Every object owns the objects put into it. Its widget belongs to the
+// widget it lies in, or to the object itself while it lies in none.
+struct Object {
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // Makes `child` part of this object (it is disposed with it).
+    void adopt(Object* child);
+    // Tells every object in the tree which window object holds it.
+    void set_window(WindowObject* window);
+    // Queues a gadget-up with this object's ID in its window.
+    void report() const;
+
+    QWidget* widget = nullptr;
+    int id = 0;
+    Object* parent = nullptr;
+    WindowObject* window = nullptr;
+    std::vector<Object*> children;
+};
+
+// The string gadget's text as bytes, kept for text_of.
+struct StringObject : Object {
+    QByteArray bytes;
+};
+
+struct Window {
+    WindowObject* object;
+};
+
+class WindowObject : public Object {
+public:
+    WindowObject(const WindowSpec& spec, int signal_bit);
+    ~WindowObject() override;
+
+    void queue(std::uint32_t event);
+    std::uint32_t next_event();
+    void drop_events();
+    std::uint32_t signal_mask() const { return 1u << signal_bit_; }
+
+    Window open_window{this};
+    bool is_open = false;
+
+private:
+    int signal_bit_;
+    std::deque<std::uint32_t> events_;
+};
+
+// Counts objects and carries the switch that makes one fail.
+bool object_may_be_made();
+
+// Texts at the Qt boundary: a byte is the character of the same number.
+QString from_bytes(const char* text);
+QByteArray to_bytes(const QString& text);
+
+}  // namespace intuition

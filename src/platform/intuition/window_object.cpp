@@ -1,0 +1,135 @@
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "platform/intuition/objects.h"
+
+namespace intuition {
+
+namespace {
+
+long opens_until_failure = 0;
+
+// A top-level window whose close button asks the program instead of closing.
+class WindowWidget : public QWidget {
+public:
+    explicit WindowWidget(WindowObject* object) : object_(object) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        object_->queue(WMHI_CLOSEWINDOW);
+    }
+
+private:
+    WindowObject* object_;
+};
+
+void centre_on_screen(QWidget* widget) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    QRect frame = widget->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    widget->move(frame.topLeft());
+}
+
+}  // namespace
+
+WindowObject::WindowObject(const WindowSpec& spec, int signal_bit) : signal_bit_(signal_bit) {
+    widget = new WindowWidget(this);
+    widget->setWindowTitle(from_bytes(spec.title));
+    widget->setProperty("qm_screen_title", from_bytes(spec.screen_title));
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint;
+    if (spec.iconify_gadget) {
+        flags |= Qt::WindowMinimizeButtonHint;
+    }
+    widget->setWindowFlags(flags);
+}
+
+WindowObject::~WindowObject() { exec::FreeSignal(signal_bit_); }
+
+void WindowObject::queue(std::uint32_t event) {
+    events_.push_back(event);
+    exec::Signal(signal_mask());
+}
+
+std::uint32_t WindowObject::next_event() {
+    if (events_.empty()) {
+        return 0;
+    }
+    std::uint32_t event = events_.front();
+    events_.pop_front();
+    return event;
+}
+
+void WindowObject::drop_events() { events_.clear(); }
+
+Object* NewWindowObject(const WindowSpec& spec, Object* root) {
+    int bit = root != nullptr && object_may_be_made() ? exec::AllocSignal() : -1;
+    if (bit < 0) {
+        DisposeObject(root);
+        return nullptr;
+    }
+    WindowObject* window = new WindowObject(spec, bit);
+    QVBoxLayout* layout = new QVBoxLayout(window->widget);
+    layout->addWidget(root->widget);
+    window->adopt(root);
+    window->set_window(window);
+    return window;
+}
+
+void set_window_title(Object* window_object, const char* title) {
+    window_object->widget->setWindowTitle(from_bytes(title));
+}
+
+Window* WM_OPEN(Object* object) {
+    WindowObject* window = static_cast<WindowObject*>(object);
+    if (window->is_open) {
+        return &window->open_window;
+    }
+    if (opens_until_failure > 0 && --opens_until_failure == 0) {
+        return nullptr;
+    }
+    window->widget->adjustSize();
+    centre_on_screen(window->widget);
+    window->widget->show();
+    window->widget->raise();
+    window->widget->activateWindow();
+    window->is_open = true;
+    return &window->open_window;
+}
+
+void WM_CLOSE(Object* object) {
+    WindowObject* window = static_cast<WindowObject*>(object);
+    window->widget->hide();
+    window->is_open = false;
+    window->drop_events();
+}
+
+std::uint32_t WM_HANDLEINPUT(Object* object) {
+    return static_cast<WindowObject*>(object)->next_event();
+}
+
+std::uint32_t sig_mask_of(Object* object) {
+    WindowObject* window = static_cast<WindowObject*>(object);
+    return window->is_open ? window->signal_mask() : 0;
+}
+
+void EasyRequest(Object* window_object, const char* title, const char* body, const char* button) {
+    QMessageBox* box = new QMessageBox(QMessageBox::Warning, from_bytes(title), from_bytes(body),
+                                       QMessageBox::NoButton, window_object->widget);
+    box->addButton(from_bytes(button), QMessageBox::AcceptRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+void fail_window_open(long n) { opens_until_failure = n; }
+
+}  // namespace intuition

@@ -1,0 +1,135 @@
+// Start-up: what it loads, and each way it can fail.
+#include <QCheckBox>
+#include <QGroupBox>
+
+#include "editor_fixture.h"
+#include "platform/exec/signals.h"
+#include "platform/intuition/intuition.h"
+
+namespace {
+
+using Startup = EditorTest;
+
+TEST_F(Startup, WithoutAFileTheDefaultsAreShown) {
+    EXPECT_EQ(start(), "");
+    ASSERT_TRUE(started_well());
+    EXPECT_TRUE(window_open(WINDOW_MAIN));
+    std::vector<std::string> mime = {"html|text/html; charset=ISO-8859-1",
+                                     "htm|text/html; charset=ISO-8859-1",
+                                     "txt|text/plain; charset=ISO-8859-1",
+                                     "png|image/png",
+                                     "jpg|image/jpeg",
+                                     "jpeg|image/jpeg",
+                                     "gif|image/gif"};
+    EXPECT_EQ(rows(GID_MIME_LIST), mime);
+    std::vector<std::string> index = {"index.html", "index.htm", "default.html", "default.htm"};
+    EXPECT_EQ(rows(GID_INDEX_LIST), index);
+    EXPECT_EQ(text(GID_LOGDIR), "logs");
+    EXPECT_EQ(text(GID_MIME_DEFAULT), "application/octet-stream");
+    EXPECT_TRUE(rows(GID_SERVER_LIST).empty());
+    EXPECT_TRUE(rows(GID_USER_LIST).empty());
+}
+
+TEST_F(Startup, AnEmptyFileStandsForAllTheSettings) {
+    EXPECT_EQ(start(""), "");
+    EXPECT_TRUE(rows(GID_MIME_LIST).empty());
+    EXPECT_TRUE(rows(GID_INDEX_LIST).empty());
+    EXPECT_EQ(text(GID_LOGDIR), "logs");
+}
+
+TEST_F(Startup, TheFileInUseIsShownWithItsMessages) {
+    std::string printed = start(
+        "logdir 'weblogs'\ndyndns_active 1\ndyndns_host 'me.example'\nindexfile 'home.html'\n"
+        "user 'admin'\nuserpassword 'secret'\nuserlevel 9\nserver 'web' 8080\n"
+        "vhost 'h' 0\nbogus 'x'\nvhost\n");
+    EXPECT_EQ(printed, "Syntax error in 'ENV:quillmarsh.prefs', line 11\n");
+    EXPECT_EQ(text(GID_LOGDIR), "weblogs");
+    EXPECT_EQ(text(GID_DYN_HOST), "me.example");
+    EXPECT_TRUE(static_cast<QCheckBox*>(widget(GID_DYN_ACTIVE))->isChecked());
+    EXPECT_TRUE(enabled(GID_DYN_BASIC_GROUP));
+    EXPECT_TRUE(enabled(GID_DYN_ACCOUNT_GROUP));
+    EXPECT_EQ(rows(GID_INDEX_LIST), std::vector<std::string>{"home.html"});
+    EXPECT_EQ(rows(GID_USER_LIST), std::vector<std::string>{"admin|******|9"});
+    EXPECT_EQ(rows(GID_SERVER_LIST), std::vector<std::string>{"web|8080"});
+    EXPECT_TRUE(rows(GID_MIME_LIST).empty());
+}
+
+struct Failure {
+    const char* what;
+    void (*arrange)();
+    const char* message;
+};
+
+const char* const toolkit[] = {
+    "intuition.library",          "window.class",          "gadgets/layout.gadget",
+    "gadgets/button.gadget",      "gadgets/clicktab.gadget", "images/label.image",
+    "gadgets/listbrowser.gadget", "gadgets/space.gadget",  "gadgets/string.gadget",
+    "images/bevel.image",         "gadgets/integer.gadget", "gadgets/checkbox.gadget",
+};
+
+class StartupFailure : public EditorTest, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(StartupFailure, PrintsItsMessageAndReleasesWhatWasAcquired) {
+    GetParam().arrange();
+    EXPECT_EQ(start(), GetParam().message);
+    EXPECT_FALSE(started_well());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StartupFailure,
+    ::testing::Values(
+        Failure{"port", [] { exec::fail_next_message_port(); }, "Unable to create message port\n"},
+        Failure{"server list", [] { exec::fail_allocation(1); }, "Out of memory\n"},
+        Failure{"index list", [] { exec::fail_allocation(2); }, "Out of memory\n"},
+        Failure{"user list", [] { exec::fail_allocation(3); }, "Out of memory\n"},
+        Failure{"screen", [] { intuition::fail_screen(true); },
+                "Unable to lock the default pubscreen\n"},
+        Failure{"main window", [] { intuition::fail_new_object(1); }, "Unable to create GUI\n"},
+        Failure{"main window open", [] { intuition::fail_window_open(1); },
+                "Unable to open GUI\n"},
+        Failure{"mime list", [] { exec::fail_allocation(4); }, "mime_init(): Out of memory\n"}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& c : name) {
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name;
+    });
+
+class MissingClass : public EditorTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MissingClass, IsReportedWithItsVersion) {
+    intuition::fail_open_library(GetParam());
+    EXPECT_EQ(start(), std::string("Unable to open '") + GetParam() + "' version 50\n");
+}
+
+TEST_P(MissingClass, WithoutItsInterfaceIsReported) {
+    intuition::fail_get_interface(GetParam());
+    EXPECT_EQ(start(), std::string("Unable to get the main interface for '") + GetParam() + "'\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Toolkit, MissingClass, ::testing::ValuesIn(toolkit));
+
+// Every object of every window failing in turn: each build fails whole,
+// and shutdown releases the windows built before it.
+TEST_F(Startup, EveryObjectThatCannotBeMadeFailsItsWindow) {
+    start();
+    ASSERT_TRUE(started_well());
+    gui_cleanup();
+    long objects = 0;
+    for (long n = 1;; ++n) {
+        intuition::fail_new_object(n);
+        std::string printed = start();
+        intuition::fail_new_object(0);
+        if (started_well()) {
+            objects = n;
+            break;
+        }
+        ASSERT_EQ(printed, "Unable to create GUI\n") << n;
+        gui_cleanup();
+        ASSERT_EQ(intuition::live_objects(), 0) << n;
+    }
+    EXPECT_GT(objects, 100) << "every object of the five windows was tried";
+}
+
+}  // namespace
