@@ -1,6 +1,7 @@
 #include "editor_fixture.h"
 
 #include <QLineEdit>
+#include <QTimer>
 #include <cstdlib>
 
 #include "platform/dos/dos.h"
@@ -51,6 +52,14 @@ void EditorTest::gadget_up(WindowIndex window, GadgetId id) {
 
 void EditorTest::close_gadget(WindowIndex window) {
     intuition::queue_input(gui().window_objects[window], intuition::WMHI_CLOSEWINDOW);
+}
+
+void EditorTest::pass_within(int milliseconds) {
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { exec::Signal(exec::SIGBREAKF_CTRL_C); });
+    guard.start(milliseconds);
+    run_pass();
 }
 
 std::vector<std::string> EditorTest::rows(GadgetId list_view) {

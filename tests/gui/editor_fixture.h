@@ -35,6 +35,9 @@ protected:
     void gadget_up(WindowIndex window, GadgetId id);
     void close_gadget(WindowIndex window);
     void pass() { run_pass(); }
+    // A pass that gives up after `milliseconds` (as if broken), for input
+    // that reaches the window only through Qt's events.
+    void pass_within(int milliseconds);
     // Queues a gadget-up and runs the pass that handles it.
     void command(WindowIndex window, GadgetId id) {
         gadget_up(window, id);
