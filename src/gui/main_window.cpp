@@ -43,7 +43,7 @@ Object* disabled_field(BuildTable* t, GadgetId id, int max_chars) {
 }
 
 Object* basic_page(BuildTable* t) {
-    return vertical({
+    return page({
         fixed(framed("Logging", {labelled("Directory", setting_field(t, GID_LOGDIR)),
                                  labelled("Size limit", number_field(t, GID_LOGSIZE))})),
         {framed("Index files",
@@ -56,7 +56,7 @@ Object* basic_page(BuildTable* t) {
 }
 
 Object* servers_page(BuildTable* t) {
-    return vertical({{list_block(
+    return page({{list_block(
         t->enter(GID_SERVER_LIST,
                  NewListBrowser(GID_SERVER_LIST, {{"Name", 80}, {"Port", 20}}, true)),
         {NewButton(GID_SERVER_NEW, "New"), button(t, GID_SERVER_PROPS, "Properties", true),
@@ -64,7 +64,7 @@ Object* servers_page(BuildTable* t) {
 }
 
 Object* users_page(BuildTable* t) {
-    return vertical({{list_block(
+    return page({{list_block(
         t->enter(GID_USER_LIST,
                  NewListBrowser(GID_USER_LIST,
                                 {{"Name", 40}, {"Password", 40}, {"Access level", 20}}, true)),
@@ -73,7 +73,7 @@ Object* users_page(BuildTable* t) {
 }
 
 Object* mime_page(BuildTable* t) {
-    return vertical({
+    return page({
         {list_block(t->enter(GID_MIME_LIST,
                              NewListBrowser(GID_MIME_LIST, {{"Extention", 50}, {"Mime Type", 50}},
                                             true)),
@@ -88,7 +88,7 @@ Object* mime_page(BuildTable* t) {
 
 Object* dyndns_page(BuildTable* t) {
     static const std::string webip_label = std::string("Get IP from ") + IP_CHECK_HOST;
-    return vertical({
+    return page({
         fixed(t->enter(GID_DYN_ACTIVE,
                        NewCheckBox(GID_DYN_ACTIVE, "Maintain DynDNS account", false, true))),
         fixed(t->enter(

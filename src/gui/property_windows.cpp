@@ -33,16 +33,16 @@ const intuition::Column user_columns[] = {{"Name", 40}, {"Password", 40}, {"Acce
 Object* build_server_window(BuildTable* t) {
     // The tab strip and its pages are no part of the gadget table.
     Object* pages = intuition::NewPageGroup({
-        vertical({labelled("Name", t->enter(GID_SRV_NAME, text_field(GID_SRV_NAME, 128))),
+        page({labelled("Name", t->enter(GID_SRV_NAME, text_field(GID_SRV_NAME, 128))),
                   labelled("Port", number(t, GID_SRV_PORT, 1, 65535, 1)),
                   {NewSpace()}}),
-        vertical({{list_block(
+        page({{list_block(
             t->enter(GID_SRV_VHOST_LIST,
                      NewListBrowser(GID_SRV_VHOST_LIST, {{"Pattern", 80}, {"Pri", 20}}, true)),
             {button(t, GID_SRV_VHOST_NEW, "New"),
              button(t, GID_SRV_VHOST_PROPS, "Properties", true),
              button(t, GID_SRV_VHOST_DELETE, "Delete", true)})}}),
-        vertical({{list_block(
+        page({{list_block(
             t->enter(GID_SRV_USER_LIST,
                      NewListBrowser(GID_SRV_USER_LIST,
                                     {user_columns[0], user_columns[1], user_columns[2]}, true)),

@@ -16,6 +16,10 @@ Object* framed(const char* label, std::initializer_list<Child> children) {
     return intuition::NewLayout({intuition::LAYOUT_VERTICAL, label, false, true}, children);
 }
 
+Object* page(std::initializer_list<Child> children) {
+    return intuition::NewLayout({intuition::LAYOUT_VERTICAL, nullptr, false, true}, children);
+}
+
 Object* root_group(std::initializer_list<Child> children) {
     return intuition::NewLayout({intuition::LAYOUT_VERTICAL, nullptr, false, true}, children);
 }

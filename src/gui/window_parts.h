@@ -30,6 +30,8 @@ Child labelled(const char* label, Object* control, bool is_fixed = true);
 Object* vertical(std::initializer_list<Child> children);
 // A framed group with its label at the top.
 Object* framed(const char* label, std::initializer_list<Child> children);
+// A page of a tab strip, with a margin around its contents.
+Object* page(std::initializer_list<Child> children);
 // The root group of a window, with a margin around its contents.
 Object* root_group(std::initializer_list<Child> children);
 

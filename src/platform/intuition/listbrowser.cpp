@@ -157,6 +157,8 @@ Object* NewListBrowser(int id, std::initializer_list<Column> columns, bool colum
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The columns share the width, so there is nothing to scroll sideways.
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->header()->setVisible(column_titles);
     view->header()->setStretchLastSection(true);
     view->header()->setSectionsMovable(false);

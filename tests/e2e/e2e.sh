@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The real editor under Xvfb, driven with the keyboard through xdotool, as a
+# person uses it. Arguments: the editor, the file checker, this folder.
+set -u
+editor=$1
+checker=$2
+here=$3
+work=$(mktemp -d)
+failures=0
+
+exec 3> "$work/display"
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 > "$work/xvfb.log" 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+fail() {
+    echo "FAIL $1"
+    failures=$((failures + 1))
+}
+
+# Starts the editor on the preferences in $work/env and $work/envarc and
+# gives its main window the keyboard.
+start_editor() {
+    QUILLMARSH_ENV="$work/env" QUILLMARSH_ENVARC="$work/envarc" "$editor" > "$work/out" 2> "$work/err" &
+    pid=$!
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^QuillMarsh Preferences$' | head -n 1)
+    [ -n "$window" ] || fail "the main window did not show"
+    xdotool windowfocus --sync "$window"
+}
+
+# Waits for the editor to end and checks that it ended with status 0.
+expect_exit() {
+    local status
+    timeout 30 tail --pid="$pid" -f /dev/null
+    wait "$pid"
+    status=$?
+    [ "$status" -eq 0 ] || fail "$1: exit status $status"
+}
+
+# Gives the keyboard to the window whose title is $1.
+focus_window() {
+    local found
+    found=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1)
+    [ -n "$found" ] || fail "window '$1' did not show"
+    xdotool windowfocus --sync "$found"
+}
+
+fresh_preferences() {
+    rm -rf "$work/env" "$work/envarc"
+    mkdir -p "$work/env"
+}
+
+# A start without a file shows the defaults: Use writes them.
+fresh_preferences
+start_editor
+xdotool key alt+u
+expect_exit "defaults"
+cmp -s "$work/env/quillmarsh.prefs" "$here/defaults.expected" || {
+    fail "a start without a file shows the defaults"
+    diff "$here/defaults.expected" "$work/env/quillmarsh.prefs"
+}
+[ -e "$work/envarc/quillmarsh.prefs" ] && fail "Use wrote the permanent file"
+
+# A start with a file shows its values: Use writes them back as read.
+fresh_preferences
+cp "$here/values.prefs" "$work/env/quillmarsh.prefs"
+"$checker" --rewrite "$work/expected" "$here/values.prefs" > /dev/null
+start_editor
+xdotool key alt+u
+expect_exit "values"
+cmp -s "$work/env/quillmarsh.prefs" "$work/expected" || {
+    fail "a start with a file shows its values"
+    diff "$work/expected" "$work/env/quillmarsh.prefs"
+}
+
+# A break ends the editor in order and writes nothing.
+fresh_preferences
+cp "$here/values.prefs" "$work/env/quillmarsh.prefs"
+start_editor
+kill -INT "$pid"
+expect_exit "break"
+cmp -s "$work/env/quillmarsh.prefs" "$here/values.prefs" || fail "a break wrote the file in use"
+[ -e "$work/envarc" ] && fail "a break wrote the permanent file"
+[ -s "$work/out" ] && fail "a break printed: $(cat "$work/out")"
+
+# Add a server, open its properties, rename it and save, by keyboard alone.
+fresh_preferences
+start_editor
+xdotool key Tab ctrl+Tab        # into the page, then the "Servers" tab
+xdotool key Tab space           # "New", behind the server list
+xdotool key Tab space           # "Properties"
+focus_window "^Properties for 'New Server'$"
+xdotool key Tab ctrl+a
+xdotool type --delay 20 "Renamed (web)"
+xdotool key alt+o
+focus_window '^QuillMarsh Preferences$'
+xdotool key alt+s
+expect_exit "rename"
+for file in "$work/env/quillmarsh.prefs" "$work/envarc/quillmarsh.prefs"; do
+    grep -q "^server 'Renamed web' 80$" "$file" 2> /dev/null || fail "the renamed server in $file"
+    grep -q "^vhost '#?' -128$" "$file" 2> /dev/null || fail "the new server's host in $file"
+    grep -q "^path '/' 'htdocs' 0 0 0 5$" "$file" 2> /dev/null || fail "the new server's path in $file"
+done
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failed"
+    exit 1
+fi
+echo "editor end to end: all passed"
