@@ -48,17 +48,18 @@ Object* basic_page(BuildTable* t) {
                                  labelled("Size limit", number_field(t, GID_LOGSIZE))})),
         {framed("Index files",
                 {{list_block(t->enter(GID_INDEX_LIST,
-                                      NewListBrowser(GID_INDEX_LIST, {{nullptr, 100}}, false)),
+                                      named("Index files", NewListBrowser(GID_INDEX_LIST,
+                                                                          {{nullptr, 100}}, false))),
                              {NewButton(GID_INDEX_NEW, "New"),
                               button(t, GID_INDEX_DELETE, "Delete", true)})},
-                 fixed(disabled_field(t, GID_INDEX_NAME, 128))})},
+                 fixed(named("Index file name", disabled_field(t, GID_INDEX_NAME, 128)))})},
     });
 }
 
 Object* servers_page(BuildTable* t) {
     return page({{list_block(
         t->enter(GID_SERVER_LIST,
-                 NewListBrowser(GID_SERVER_LIST, {{"Name", 80}, {"Port", 20}}, true)),
+                 named("Servers", NewListBrowser(GID_SERVER_LIST, {{"Name", 80}, {"Port", 20}}, true))),
         {NewButton(GID_SERVER_NEW, "New"), button(t, GID_SERVER_PROPS, "Properties", true),
          button(t, GID_SERVER_DELETE, "Delete", true)})}});
 }
@@ -66,8 +67,9 @@ Object* servers_page(BuildTable* t) {
 Object* users_page(BuildTable* t) {
     return page({{list_block(
         t->enter(GID_USER_LIST,
-                 NewListBrowser(GID_USER_LIST,
-                                {{"Name", 40}, {"Password", 40}, {"Access level", 20}}, true)),
+                 named("Users", NewListBrowser(GID_USER_LIST,
+                                               {{"Name", 40}, {"Password", 40}, {"Access level", 20}},
+                                               true))),
         {NewButton(GID_USER_NEW, "New"), button(t, GID_USER_PROPS, "Properties", true),
          button(t, GID_USER_DELETE, "Delete", true)})}});
 }
@@ -75,8 +77,9 @@ Object* users_page(BuildTable* t) {
 Object* mime_page(BuildTable* t) {
     return page({
         {list_block(t->enter(GID_MIME_LIST,
-                             NewListBrowser(GID_MIME_LIST, {{"Extention", 50}, {"Mime Type", 50}},
-                                            true)),
+                             named("Mime Types",
+                                   NewListBrowser(GID_MIME_LIST,
+                                                  {{"Extention", 50}, {"Mime Type", 50}}, true))),
                     {NewButton(GID_MIME_NEW, "New"),
                      button(t, GID_MIME_DELETE, "Delete", true)})},
         labelled("Extension", disabled_field(t, GID_MIME_EXT, 16)),

@@ -26,8 +26,6 @@ Child ok_cancel_row(BuildTable* t, GadgetId ok, GadgetId cancel) {
     return fixed(button_row({button(t, ok, "_OK"), button(t, cancel, "_Cancel")}));
 }
 
-const intuition::Column user_columns[] = {{"Name", 40}, {"Password", 40}, {"Access level", 20}};
-
 }  // namespace
 
 Object* build_server_window(BuildTable* t) {
@@ -38,14 +36,18 @@ Object* build_server_window(BuildTable* t) {
                   {NewSpace()}}),
         page({{list_block(
             t->enter(GID_SRV_VHOST_LIST,
-                     NewListBrowser(GID_SRV_VHOST_LIST, {{"Pattern", 80}, {"Pri", 20}}, true)),
+                     named("Virtual Hosts", NewListBrowser(GID_SRV_VHOST_LIST,
+                                                           {{"Pattern", 80}, {"Pri", 20}}, true))),
             {button(t, GID_SRV_VHOST_NEW, "New"),
              button(t, GID_SRV_VHOST_PROPS, "Properties", true),
              button(t, GID_SRV_VHOST_DELETE, "Delete", true)})}}),
         page({{list_block(
             t->enter(GID_SRV_USER_LIST,
-                     NewListBrowser(GID_SRV_USER_LIST,
-                                    {user_columns[0], user_columns[1], user_columns[2]}, true)),
+                     named("Users", NewListBrowser(GID_SRV_USER_LIST,
+                                                   {{"Name", 40},
+                                                    {"Password", 40},
+                                                    {"Access level", 20}},
+                                                   true))),
             {button(t, GID_SRV_USER_NEW, "New"), button(t, GID_SRV_USER_PROPS, "Properties", true),
              button(t, GID_SRV_USER_DELETE, "Delete", true)})}}),
     });
@@ -64,14 +66,14 @@ Object* build_vhost_window(BuildTable* t) {
                       labelled("Priority", number(t, GID_VH_PRIORITY, -128, 127, 0))})),
         {framed("Paths",
                 {{list_block(t->enter(GID_VH_PATH_LIST,
-                                      NewListBrowser(GID_VH_PATH_LIST,
+                                      named("Paths", NewListBrowser(GID_VH_PATH_LIST,
                                                      {{"Virtual", 40},
                                                       {"Actual", 40},
                                                       {"R", 5},
                                                       {"D", 5},
                                                       {"S", 5},
                                                       {"F", 5}},
-                                                     true)),
+                                                     true))),
                              {NewButton(GID_VH_PATH_NEW, "New"),
                               button(t, GID_VH_PATH_PROPS, "Properties", true),
                               button(t, GID_VH_PATH_DELETE, "Delete", true)})}})},

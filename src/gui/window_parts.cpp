@@ -52,6 +52,13 @@ Object* editor_window(const char* title, bool iconify_gadget, Object* root) {
     return intuition::NewWindowObject({title, ABOUT_TEXT, iconify_gadget, gui().port}, root);
 }
 
+Object* named(const char* name, Object* gadget) {
+    if (gadget != nullptr) {
+        intuition::set_accessible_name(gadget, name);
+    }
+    return gadget;
+}
+
 Object* text_field(GadgetId id, int max_chars, const char* text, bool reports) {
     return intuition::NewString(id, max_chars, text, false, reports);
 }

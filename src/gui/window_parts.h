@@ -46,6 +46,10 @@ Object* button_row(std::initializer_list<Object*> buttons);
 // A window with the attributes every window of the editor shares.
 Object* editor_window(const char* title, bool iconify_gadget, Object* root);
 
+// Gives `gadget` (none allowed) the name that assistive tools read for a
+// control without a label; returns it.
+Object* named(const char* name, Object* gadget);
+
 // A text field (`max_chars` counts the terminating zero).
 Object* text_field(GadgetId id, int max_chars, const char* text = "", bool reports = false);
 Object* password_field(GadgetId id, int max_chars);

@@ -41,15 +41,91 @@ protected:
         }
         return chain;
     }
+
+    // The chain of a window with the page `page` of its tab strip shown.
+    std::vector<std::string> chain_on_page(WindowIndex window, int page) {
+        QWidget* top = intuition::widget_of(gui().window_objects[window]);
+        top->show();
+        if (QTabWidget* tabs = top->findChild<QTabWidget*>()) {
+            tabs->setCurrentIndex(page);
+        }
+        return tab_chain(top);
+    }
 };
 
-TEST_F(Keyboard, PrintChains) {
+using Chain = std::vector<std::string>;
+
+TEST_F(Keyboard, TabGoesThroughTheMainWindowInReadingOrder) {
+    const Chain buttons = {"&Save", "&Use", "&Cancel"};
+    const Chain pages[] = {
+        {"QTabBar", "Directory", "Size limit", "Index files", "New", "Delete", "Index file name"},
+        {"QTabBar", "Servers", "New", "Properties", "Delete"},
+        {"QTabBar", "Users", "New", "Properties", "Delete"},
+        {"QTabBar", "Mime Types", "New", "Delete", "Extension", "Type", "Default"},
+        {"QTabBar", "Maintain DynDNS account", std::string("Get IP from ip.quillmarsh.org"),
+         "Check every (mins)", "Host", "Username", "Password"},
+    };
+    for (int page = 0; page < 5; ++page) {
+        Chain expected = pages[page];
+        expected.insert(expected.end(), buttons.begin(), buttons.end());
+        EXPECT_EQ(chain_on_page(WINDOW_MAIN, page), expected) << "page " << page;
+    }
+}
+
+TEST_F(Keyboard, TabGoesThroughThePropertyWindowsInReadingOrder) {
+    const Chain ok_cancel = {"&OK", "&Cancel"};
+    const struct {
+        WindowIndex window;
+        int page;
+        Chain chain;
+    } windows[] = {
+        {WINDOW_SERVER, 0, {"QTabBar", "Name", "Port"}},
+        {WINDOW_SERVER, 1, {"QTabBar", "Virtual Hosts", "New", "Properties", "Delete"}},
+        {WINDOW_SERVER, 2, {"QTabBar", "Users", "New", "Properties", "Delete"}},
+        {WINDOW_VHOST, 0, {"Pattern", "Priority", "Paths", "New", "Properties", "Delete"}},
+        {WINDOW_PATH, 0,
+         {"Virtual path", "Actual Path", "Read", "Directory listings", "Subdirectories",
+          "Filesystem links"}},
+        {WINDOW_USER, 0, {"Name", "Password", "Access level"}},
+    };
+    for (const auto& w : windows) {
+        Chain expected = w.chain;
+        expected.insert(expected.end(), ok_cancel.begin(), ok_cancel.end());
+        EXPECT_EQ(chain_on_page(w.window, w.page), expected) << w.window << " page " << w.page;
+    }
+}
+
+TEST_F(Keyboard, ControlTabSwitchesTheTabs) {
+    QWidget* window = intuition::widget_of(gui().window_objects[WINDOW_MAIN]);
+    QTabWidget* tabs = static_cast<QTabWidget*>(widget(GID_TABS));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    widget(GID_LOGDIR)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(loop_state().quit, false);
+}
+
+// Two shortcuts with one letter in a window would move the focus instead
+// of pressing a button.
+TEST_F(Keyboard, ShortcutsAreUniqueInEachWindow) {
     for (int w = 0; w < WINDOW_COUNT; ++w) {
         QWidget* window = intuition::widget_of(gui().window_objects[w]);
-        window->show();
-        for (const std::string& name : tab_chain(window)) {
-            std::printf("%d %s\n", w, name.c_str());
+        std::vector<QChar> letters;
+        for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            int mark = button->text().indexOf(QLatin1Char('&'));
+            if (mark >= 0 && mark + 1 < button->text().size()) {
+                letters.push_back(button->text()[mark + 1].toLower());
+            }
         }
+        std::sort(letters.begin(), letters.end());
+        EXPECT_EQ(std::adjacent_find(letters.begin(), letters.end()), letters.end()) << w;
+        EXPECT_FALSE(letters.empty()) << w;
     }
 }
 

@@ -134,6 +134,10 @@ Object* NewBevel() {
     return object;
 }
 
+void set_accessible_name(Object* gadget, const char* name) {
+    gadget->widget->setAccessibleName(from_bytes(name));
+}
+
 void set_disabled(Object* gadget, Window*, bool disabled) { gadget->widget->setEnabled(!disabled); }
 
 void set_text(Object* string_gadget, Window*, const char* text) {

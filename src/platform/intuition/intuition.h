@@ -121,6 +121,9 @@ void make_visible(Object* listbrowser, Window* window, int index);
 
 void set_window_title(Object* window_object, const char* title);
 
+// The name that assistive tools give a gadget that has no label.
+void set_accessible_name(Object* gadget, const char* name);
+
 // --- Window methods -------------------------------------------------------
 
 inline constexpr std::uint32_t WMHI_CLASSMASK = 0xffff0000;

@@ -3,7 +3,9 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QTreeView>
+#include <algorithm>
 #include <vector>
 
 #include "platform/intuition/listbrowser_node.h"
@@ -86,6 +88,24 @@ class ListView : public QTreeView {
 public:
     using QTreeView::QTreeView;
 
+    // Wide enough that each column's share holds its title, or a number of
+    // three digits where the title is shorter.
+    QSize sizeHint() const override {
+        QSize hint = QTreeView::sizeHint();
+        const RowModel* rows = static_cast<const RowModel*>(model());
+        int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) +
+                     header()->fontMetrics().averageCharWidth();
+        int needed = 0;
+        for (int column = 0; column < rows->columnCount({}); ++column) {
+            QString title = rows->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+            int text = std::max(header()->fontMetrics().horizontalAdvance(title),
+                                fontMetrics().horizontalAdvance(QStringLiteral("000")));
+            needed = std::max(needed, (text + margin) * 100 / rows->width_percent(column));
+        }
+        hint.setWidth(std::max(hint.width(), needed));
+        return hint;
+    }
+
 protected:
     void resizeEvent(QResizeEvent* event) override {
         QTreeView::resizeEvent(event);
@@ -162,6 +182,7 @@ Object* NewListBrowser(int id, std::initializer_list<Column> columns, bool colum
     view->header()->setVisible(column_titles);
     view->header()->setStretchLastSection(true);
     view->header()->setSectionsMovable(false);
+    view->header()->setMinimumSectionSize(view->fontMetrics().averageCharWidth());
     object->view = view;
     object->widget = view;
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged,

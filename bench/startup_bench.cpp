@@ -1,0 +1,146 @@
+// startup-bench RUNS TITLE COMMAND...: starts COMMAND RUNS times on the X
+// display and measures, each time, the time from the start to the first
+// drawing of its window titled TITLE, and the peak memory of the process.
+// Prints the median time and the median peak memory.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string window_name(xcb_connection_t* connection, xcb_window_t window) {
+    xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, window, XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 256);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr);
+    std::string name;
+    if (reply != nullptr) {
+        name.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                    static_cast<std::size_t>(xcb_get_property_value_length(reply)));
+        std::free(reply);
+    }
+    return name;
+}
+
+// Whether the middle of the window holds anything but the black of an
+// empty screen.
+bool drawn(xcb_connection_t* connection, xcb_window_t window) {
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+    if (geometry == nullptr) {
+        return false;
+    }
+    std::int16_t x = static_cast<std::int16_t>(geometry->width / 2);
+    std::int16_t y = static_cast<std::int16_t>(geometry->height / 2);
+    std::free(geometry);
+    xcb_get_image_reply_t* image = xcb_get_image_reply(
+        connection,
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, x, y, 1, 1, ~0u), nullptr);
+    if (image == nullptr) {
+        return false;
+    }
+    const std::uint8_t* pixel = xcb_get_image_data(image);
+    bool any = xcb_get_image_data_length(image) >= 3 && (pixel[0] | pixel[1] | pixel[2]) != 0;
+    std::free(image);
+    return any;
+}
+
+// The mapped window titled `title`, or 0.
+xcb_window_t find_window(xcb_connection_t* connection, xcb_window_t root, const std::string& title) {
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
+    if (tree == nullptr) {
+        return 0;
+    }
+    xcb_window_t found = 0;
+    xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree) && found == 0; ++i) {
+        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+            connection, xcb_get_window_attributes(connection, children[i]), nullptr);
+        bool mapped = attributes != nullptr && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(attributes);
+        if (mapped && window_name(connection, children[i]) == title) {
+            found = children[i];
+        }
+    }
+    std::free(tree);
+    return found;
+}
+
+struct Run {
+    double milliseconds;
+    long peak_kib;
+};
+
+Run run_once(xcb_connection_t* connection, xcb_window_t root, const std::string& title,
+             char** command) {
+    Clock::time_point start = Clock::now();
+    pid_t child = fork();
+    if (child == 0) {
+        execvp(command[0], command);
+        _exit(127);
+    }
+    xcb_window_t window = 0;
+    while (window == 0 || !drawn(connection, window)) {
+        if (window == 0) {
+            window = find_window(connection, root, title);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    kill(child, SIGINT);
+    int status;
+    struct rusage usage;
+    wait4(child, &status, 0, &usage);
+    return {elapsed, usage.ru_maxrss};
+}
+
+template <class T>
+T median(std::vector<T> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) {
+        std::fprintf(stderr, "Usage: startup-bench RUNS TITLE COMMAND...\n");
+        return 64;
+    }
+    int runs = std::atoi(argv[1]);
+    std::string title = argv[2];
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection)) {
+        std::fprintf(stderr, "startup-bench: no display\n");
+        return 1;
+    }
+    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    std::vector<double> times;
+    std::vector<long> peaks;
+    for (int i = 0; i < runs; ++i) {
+        Run run = run_once(connection, root, title, argv + 3);
+        times.push_back(run.milliseconds);
+        peaks.push_back(run.peak_kib);
+    }
+    std::string command;
+    for (char** word = argv + 3; *word != nullptr; ++word) {
+        command += std::string(command.empty() ? "" : " ") + *word;
+    }
+    std::printf("%s: median %.1f ms to the window drawn, median peak memory %.1f MiB (%d runs)\n",
+                command.c_str(), median(times), median(peaks) / 1024.0, runs);
+    xcb_disconnect(connection);
+    return 0;
+}
