@@ -150,10 +150,11 @@ void apply_vhost(VHostNode* host) {
 
 // "docs" becomes "/docs/": a virtual path starts and ends with "/".
 std::string normalised_virtual_path(const char* text) {
-    std::string path = text;
-    if (path.empty() || path.front() != '/') {
-        path.insert(0, "/");
+    std::string path;
+    if (text[0] != '/') {
+        path += '/';
     }
+    path += text;
     if (path.back() != '/') {
         path += '/';
     }

@@ -107,6 +107,32 @@ for file in "$work/env/quillmarsh.prefs" "$work/envarc/quillmarsh.prefs"; do
     grep -q "^path '/' 'htdocs' 0 0 0 5$" "$file" 2> /dev/null || fail "the new server's path in $file"
 done
 
+# A setting changed on each of the five pages with the keyboard alone, then Save.
+fresh_preferences
+start_editor
+xdotool key Tab ctrl+a                   # "Directory"
+xdotool type --delay 20 "keyboard-logs"
+xdotool key ctrl+Tab Tab space           # "Servers": "New"
+xdotool key ctrl+Tab Tab space           # "Users": "New"
+xdotool key ctrl+Tab Tab space           # "Mime Types": "New"
+xdotool key Tab Tab                      # "Delete", "Extension"
+xdotool type --delay 20 "kbd"
+xdotool key Tab                          # "Type"
+xdotool type --delay 20 "text/x-kbd"
+xdotool key Tab                          # "Default"
+xdotool key ctrl+Tab space               # "DynDNS": "Maintain DynDNS account"
+xdotool key Tab Tab Tab                  # "Get IP from", "Check every (mins)", "Host"
+xdotool type --delay 20 "kbd.example"
+xdotool key alt+s
+expect_exit "every page"
+saved="$work/envarc/quillmarsh.prefs"
+for line in "logdir 'keyboard-logs'" "server 'New Server' 80" "user 'New User'" \
+    "userpassword 'quartzly'" "mimetype 'kbd' 'text/x-kbd'" "dyndns_active 1" \
+    "dyndns_host 'kbd.example'"; do
+    grep -qxF "$line" "$saved" 2> /dev/null || fail "every page: no line \"$line\" in $saved"
+done
+cmp -s "$saved" "$work/env/quillmarsh.prefs" || fail "every page: Save wrote two different files"
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures failed"
     exit 1
