@@ -5,6 +5,7 @@
 #include "gui/commands.h"
 #include "gui/event_loop.h"
 #include "gui/gui_state.h"
+#include "gui/release.h"
 #include "gui/startup.h"
 #include "gui/toolkit/toolkit.h"
 #include "gui/window_protocol.h"
@@ -16,11 +17,6 @@ using namespace intuition;
 namespace {
 
 Window* main_window() { return slots().main.window; }
-
-template <class Entry>
-Entry* selected(GadgetId list_view) {
-    return static_cast<Entry*>(selected_node_of(gadget(list_view)));
-}
 
 void enable(GadgetId id, bool enabled) { set_disabled(gadget(id), main_window(), !enabled); }
 
@@ -34,7 +30,7 @@ void follow(GadgetId field, const char* text) {
 // --- Index files ---
 
 void index_selection_update() {
-    IndexNode* index = selected<IndexNode>(GID_INDEX_LIST);
+    IndexNode* index = selected_entry<IndexNode>(GID_INDEX_LIST);
     loop_state().current_index = index;
     follow(GID_INDEX_NAME, index != nullptr ? index->name.c_str() : nullptr);
     enable(GID_INDEX_DELETE, index != nullptr);
@@ -52,7 +48,7 @@ void index_new() {
 }
 
 void index_delete() {
-    IndexNode* index = selected<IndexNode>(GID_INDEX_LIST);
+    IndexNode* index = selected_entry<IndexNode>(GID_INDEX_LIST);
     if (index != nullptr) {
         refresh_list_view(GID_INDEX_LIST, model().index_files, [index] {
             exec::Remove(index);
@@ -77,9 +73,7 @@ void index_name_edit() {
 // --- Servers ---
 
 void server_selection_update() {
-    bool any = selected<ServerNode>(GID_SERVER_LIST) != nullptr;
-    enable(GID_SERVER_PROPS, any);
-    enable(GID_SERVER_DELETE, any);
+    enable_with_selection(GID_SERVER_LIST, GID_SERVER_PROPS, GID_SERVER_DELETE);
 }
 
 void server_new_command() {
@@ -108,7 +102,7 @@ void server_new_command() {
 }
 
 void server_properties() {
-    if (ServerNode* server = selected<ServerNode>(GID_SERVER_LIST)) {
+    if (ServerNode* server = selected_entry<ServerNode>(GID_SERVER_LIST)) {
         open_server_window(server);
     }
 }
@@ -116,24 +110,15 @@ void server_properties() {
 // Frees a server with everything under it, after closing every window
 // that shows it or one of its entries.
 void release_server() {
-    ServerNode* server = selected<ServerNode>(GID_SERVER_LIST);
+    ServerNode* server = selected_entry<ServerNode>(GID_SERVER_LIST);
     if (server != nullptr) {
         refresh_list_view(GID_SERVER_LIST, model().servers, [server] { exec::Remove(server); });
         if (slots().server.shown == server) {
             close_server_window();
         }
-        for (VHostNode* host = exec::first<VHostNode>(server->vhosts); host != nullptr;) {
-            VHostNode* next = exec::next(host);
-            if (slots().vhost.shown == host) {
-                close_vhost_window();
-            }
-            for (PathNode* path = exec::first<PathNode>(host->paths); path != nullptr;
-                 path = exec::next(path)) {
-                if (slots().path.shown == path) {
-                    close_path_window();
-                }
-            }
-            host = next;
+        for (VHostNode* host = exec::first<VHostNode>(server->vhosts); host != nullptr;
+             host = exec::next(host)) {
+            close_windows_showing(host);
         }
         for (UserNode* user = exec::first<UserNode>(server->users); user != nullptr;
              user = exec::next(user)) {
@@ -152,25 +137,18 @@ void release_server() {
 // --- Global users ---
 
 void user_selection_update() {
-    bool any = selected<UserNode>(GID_USER_LIST) != nullptr;
-    enable(GID_USER_PROPS, any);
-    enable(GID_USER_DELETE, any);
+    enable_with_selection(GID_USER_LIST, GID_USER_PROPS, GID_USER_DELETE);
 }
 
 void user_properties() {
-    if (UserNode* user = selected<UserNode>(GID_USER_LIST)) {
+    if (UserNode* user = selected_entry<UserNode>(GID_USER_LIST)) {
         open_user_window(user);
     }
 }
 
 void user_delete() {
-    UserNode* user = selected<UserNode>(GID_USER_LIST);
-    if (user != nullptr) {
-        refresh_list_view(GID_USER_LIST, model().global_users, [user] { exec::Remove(user); });
-        if (slots().user.shown == user) {
-            close_user_window();
-        }
-        user_free(user);
+    if (UserNode* user = selected_entry<UserNode>(GID_USER_LIST)) {
+        release_user(GID_USER_LIST, model().global_users, user);
     }
     user_selection_update();
 }
@@ -178,7 +156,7 @@ void user_delete() {
 // --- MIME types ---
 
 void mime_selection_update() {
-    MimeNode* mime = selected<MimeNode>(GID_MIME_LIST);
+    MimeNode* mime = selected_entry<MimeNode>(GID_MIME_LIST);
     loop_state().current_mime = mime;
     follow(GID_MIME_EXT, mime != nullptr ? mime->extension.c_str() : nullptr);
     follow(GID_MIME_TYPE, mime != nullptr ? mime->type.c_str() : nullptr);
@@ -198,7 +176,7 @@ void mime_new() {
 }
 
 void mime_delete() {
-    MimeNode* mime = selected<MimeNode>(GID_MIME_LIST);
+    MimeNode* mime = selected_entry<MimeNode>(GID_MIME_LIST);
     if (mime != nullptr) {
         refresh_list_view(GID_MIME_LIST, model().mime_types, [mime] {
             exec::Remove(mime);

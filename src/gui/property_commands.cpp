@@ -3,6 +3,7 @@
 
 #include "gui/commands.h"
 #include "gui/gui_state.h"
+#include "gui/release.h"
 #include "gui/toolkit/toolkit.h"
 #include "gui/window_protocol.h"
 #include "model/model.h"
@@ -13,21 +14,17 @@ const char* const NEW_USER_PASSWORD = QM_NEW_USER_PASSWORD;
 
 namespace {
 
-template <class Entry>
-Entry* selected(GadgetId list_view) {
-    return static_cast<Entry*>(selected_node_of(gadget(list_view)));
+void vhost_buttons() {
+    enable_with_selection(GID_SRV_VHOST_LIST, GID_SRV_VHOST_PROPS, GID_SRV_VHOST_DELETE);
 }
 
-// Enables a list's Properties and Delete buttons while a row is selected.
-void button_update(GadgetId list_view, GadgetId properties, GadgetId remove) {
-    bool any = selected_node_of(gadget(list_view)) != nullptr;
-    set_disabled(gadget(properties), window_of(properties), !any);
-    set_disabled(gadget(remove), window_of(remove), !any);
+void user_buttons() {
+    enable_with_selection(GID_SRV_USER_LIST, GID_SRV_USER_PROPS, GID_SRV_USER_DELETE);
 }
 
-void vhost_buttons() { button_update(GID_SRV_VHOST_LIST, GID_SRV_VHOST_PROPS, GID_SRV_VHOST_DELETE); }
-void user_buttons() { button_update(GID_SRV_USER_LIST, GID_SRV_USER_PROPS, GID_SRV_USER_DELETE); }
-void path_buttons() { button_update(GID_VH_PATH_LIST, GID_VH_PATH_PROPS, GID_VH_PATH_DELETE); }
+void path_buttons() {
+    enable_with_selection(GID_VH_PATH_LIST, GID_VH_PATH_PROPS, GID_VH_PATH_DELETE);
+}
 
 // --- Rows shown again where a list view shows their list ---
 
@@ -76,31 +73,18 @@ void new_vhost(ServerNode* server) {
 // Frees the selected host with its paths, after closing the windows that
 // show it or one of its paths.
 void release_vhost() {
-    VHostNode* host = selected<VHostNode>(GID_SRV_VHOST_LIST);
+    VHostNode* host = selected_entry<VHostNode>(GID_SRV_VHOST_LIST);
     if (host != nullptr) {
         refresh_list_view(GID_SRV_VHOST_LIST, host->server->vhosts, [host] { exec::Remove(host); });
-        if (slots().vhost.shown == host) {
-            close_vhost_window();
-        }
-        for (PathNode* path = exec::first<PathNode>(host->paths); path != nullptr;
-             path = exec::next(path)) {
-            if (slots().path.shown == path) {
-                close_path_window();
-            }
-        }
+        close_windows_showing(host);
         vhost_free(host);
     }
     vhost_buttons();
 }
 
 void release_server_user() {
-    UserNode* user = selected<UserNode>(GID_SRV_USER_LIST);
-    if (user != nullptr) {
-        refresh_list_view(GID_SRV_USER_LIST, user->server->users, [user] { exec::Remove(user); });
-        if (slots().user.shown == user) {
-            close_user_window();
-        }
-        user_free(user);
+    if (UserNode* user = selected_entry<UserNode>(GID_SRV_USER_LIST)) {
+        release_user(GID_SRV_USER_LIST, user->server->users, user);
     }
     user_buttons();
 }
@@ -129,7 +113,7 @@ void new_path(VHostNode* host) {
 }
 
 void delete_path() {
-    PathNode* path = selected<PathNode>(GID_VH_PATH_LIST);
+    PathNode* path = selected_entry<PathNode>(GID_VH_PATH_LIST);
     if (path != nullptr) {
         refresh_list_view(GID_VH_PATH_LIST, path->vhost->paths, [path] { exec::Remove(path); });
         if (slots().path.shown == path) {
@@ -198,7 +182,7 @@ void server_command(int id, bool* close_request) {
             }
             break;
         case GID_SRV_VHOST_PROPS:
-            if (VHostNode* host = selected<VHostNode>(GID_SRV_VHOST_LIST)) {
+            if (VHostNode* host = selected_entry<VHostNode>(GID_SRV_VHOST_LIST)) {
                 open_vhost_window(host);
             }
             break;
@@ -210,7 +194,7 @@ void server_command(int id, bool* close_request) {
             }
             break;
         case GID_SRV_USER_PROPS:
-            if (UserNode* user = selected<UserNode>(GID_SRV_USER_LIST)) {
+            if (UserNode* user = selected_entry<UserNode>(GID_SRV_USER_LIST)) {
                 open_user_window(user);
             }
             break;
@@ -236,7 +220,7 @@ void vhost_command(int id, bool* close_request) {
             }
             break;
         case GID_VH_PATH_PROPS:
-            if (PathNode* path = selected<PathNode>(GID_VH_PATH_LIST)) {
+            if (PathNode* path = selected_entry<PathNode>(GID_VH_PATH_LIST)) {
                 open_path_window(path);
             }
             break;

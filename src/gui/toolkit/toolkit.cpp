@@ -47,6 +47,14 @@ void attach_list_view(GadgetId list_view, exec::List* list) {
     }
 }
 
+exec::Node* selected_node(GadgetId list_view) { return selected_node_of(gadget(list_view)); }
+
+void enable_with_selection(GadgetId list_view, GadgetId properties, GadgetId remove) {
+    bool any = selected_node(list_view) != nullptr;
+    set_disabled(gadget(properties), window_of(properties), !any);
+    set_disabled(gadget(remove), window_of(remove), !any);
+}
+
 void select_new_row(GadgetId list_view, exec::Node* node) {
     int index = select_node(gadget(list_view), window_of(list_view), node);
     make_visible(gadget(list_view), window_of(list_view), index);
