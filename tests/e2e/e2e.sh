@@ -8,6 +8,14 @@ here=$3
 work=$(mktemp -d)
 failures=0
 
+# Without a display the editor says so and ends with status 0.
+printed=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$editor" 2> /dev/null)
+status=$?
+[ "$status" -eq 0 ] || fail "without a display: exit status $status"
+[ "$printed" = "Unable to lock the default pubscreen" ] || fail "without a display it printed: $printed"
+printed=$(DISPLAY=:987 "$editor" 2> /dev/null)
+[ "$printed" = "Unable to lock the default pubscreen" ] || fail "with an absent display it printed: $printed"
+
 exec 3> "$work/display"
 Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 > "$work/xvfb.log" 2>&1 &
 xvfb=$!

@@ -1,8 +1,12 @@
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QApplication>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/intuition/intuition.h"
 
@@ -15,17 +19,48 @@ namespace {
 bool screen_fails = false;
 Screen the_screen;
 
-// Qt ends the program when it cannot reach the display, so the display is
-// tried first. Platforms other than X are taken as they are.
-bool display_reachable() {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform != nullptr && platform[0] != '\0' && std::strncmp(platform, "xcb", 3) != 0) {
-        return true;
-    }
+bool x_reachable() {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     bool reachable = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
     return reachable;
+}
+
+bool wayland_reachable() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    if (runtime == nullptr || display == nullptr || display[0] == '\0') {
+        return false;
+    }
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::string path = display[0] == '/' ? display : std::string(runtime) + "/" + display;
+    if (path.size() >= sizeof address.sun_path) {
+        return false;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    int socket_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    bool reachable =
+        connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(socket_fd);
+    return reachable;
+}
+
+// Qt ends the program when it cannot reach the display, so the display is
+// tried first: X, or a Wayland compositor where that is asked for. Other
+// platforms (such as offscreen) are taken as they are.
+bool display_reachable() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform == nullptr || platform[0] == '\0') {
+        return x_reachable() || wayland_reachable();
+    }
+    if (std::strncmp(platform, "xcb", 3) == 0) {
+        return x_reachable();
+    }
+    if (std::strncmp(platform, "wayland", 7) == 0) {
+        return wayland_reachable();
+    }
+    return true;
 }
 
 }  // namespace
