@@ -37,8 +37,8 @@ long generate_prefs(const std::string& path, const FileShape& shape) {
             std::fprintf(out, "vhost '#?site%d-%d.example.com' %d\n", s, h,
                          shape.vhosts_per_server - h);
             for (int p = 0; p < shape.paths_per_vhost; ++p, ++lines) {
-                std::fprintf(out, "path '/area%d/' 'work:sites/site%d-%d/area%d' 0 0 0 5\n", p,
-                             s, h, p);
+                std::fprintf(out, "path '/area%d/' 'work:sites/site%d-%d/area%d' 0 0 0 5\n", p, s,
+                             h, p);
             }
         }
         for (int u = 0; u < shape.users_per_server; ++u) {

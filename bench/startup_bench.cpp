@@ -46,8 +46,8 @@ bool drawn(xcb_connection_t* connection, xcb_window_t window) {
     std::int16_t y = static_cast<std::int16_t>(geometry->height / 2);
     std::free(geometry);
     xcb_get_image_reply_t* image = xcb_get_image_reply(
-        connection,
-        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, x, y, 1, 1, ~0u), nullptr);
+        connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, x, y, 1, 1, ~0u),
+        nullptr);
     if (image == nullptr) {
         return false;
     }
@@ -58,7 +58,8 @@ bool drawn(xcb_connection_t* connection, xcb_window_t window) {
 }
 
 // The mapped window titled `title`, or 0.
-xcb_window_t find_window(xcb_connection_t* connection, xcb_window_t root, const std::string& title) {
+xcb_window_t find_window(xcb_connection_t* connection, xcb_window_t root,
+                         const std::string& title) {
     xcb_query_tree_reply_t* tree =
         xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr);
     if (tree == nullptr) {

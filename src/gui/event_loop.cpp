@@ -60,8 +60,8 @@ void run_pass() {
     WindowSlots& windows = slots();
     std::uint32_t received =
         exec::Wait(windows.main.signal_mask | windows.server.signal_mask |
-                   windows.vhost.signal_mask | windows.path.signal_mask |
-                   windows.user.signal_mask | loop_state().port_mask | exec::SIGBREAKF_CTRL_C);
+                   windows.vhost.signal_mask | windows.path.signal_mask | windows.user.signal_mask |
+                   loop_state().port_mask | exec::SIGBREAKF_CTRL_C);
     if (received & exec::SIGBREAKF_CTRL_C) {
         loop_state().quit = true;
     }

@@ -16,8 +16,8 @@ namespace {
 // The field of a text setting, holding its default.
 Object* setting_field(BuildTable* t, GadgetId id, bool hidden = false) {
     const SettingInfo& info = *setting_info(id);
-    return t->enter(id, intuition::NewString(id, static_cast<int>(info.capacity),
-                                             info.default_text, hidden, false));
+    return t->enter(id, intuition::NewString(id, static_cast<int>(info.capacity), info.default_text,
+                                             hidden, false));
 }
 
 // The field of a number setting, holding its default within its limits.
@@ -46,20 +46,22 @@ Object* basic_page(BuildTable* t) {
     return page({
         fixed(framed("Logging", {labelled("Directory", setting_field(t, GID_LOGDIR)),
                                  labelled("Size limit", number_field(t, GID_LOGSIZE))})),
-        {framed("Index files",
-                {{list_block(t->enter(GID_INDEX_LIST,
-                                      named("Index files", NewListBrowser(GID_INDEX_LIST,
-                                                                          {{nullptr, 100}}, false))),
-                             {NewButton(GID_INDEX_NEW, "New"),
-                              button(t, GID_INDEX_DELETE, "Delete", true)})},
-                 fixed(named("Index file name", disabled_field(t, GID_INDEX_NAME, 128)))})},
+        {framed(
+            "Index files",
+            {{list_block(
+                 t->enter(
+                     GID_INDEX_LIST,
+                     named("Index files", NewListBrowser(GID_INDEX_LIST, {{nullptr, 100}}, false))),
+                 {NewButton(GID_INDEX_NEW, "New"), button(t, GID_INDEX_DELETE, "Delete", true)})},
+             fixed(named("Index file name", disabled_field(t, GID_INDEX_NAME, 128)))})},
     });
 }
 
 Object* servers_page(BuildTable* t) {
     return page({{list_block(
-        t->enter(GID_SERVER_LIST,
-                 named("Servers", NewListBrowser(GID_SERVER_LIST, {{"Name", 80}, {"Port", 20}}, true))),
+        t->enter(
+            GID_SERVER_LIST,
+            named("Servers", NewListBrowser(GID_SERVER_LIST, {{"Name", 80}, {"Port", 20}}, true))),
         {NewButton(GID_SERVER_NEW, "New"), button(t, GID_SERVER_PROPS, "Properties", true),
          button(t, GID_SERVER_DELETE, "Delete", true)})}});
 }
@@ -67,9 +69,9 @@ Object* servers_page(BuildTable* t) {
 Object* users_page(BuildTable* t) {
     return page({{list_block(
         t->enter(GID_USER_LIST,
-                 named("Users", NewListBrowser(GID_USER_LIST,
-                                               {{"Name", 40}, {"Password", 40}, {"Access level", 20}},
-                                               true))),
+                 named("Users", NewListBrowser(
+                                    GID_USER_LIST,
+                                    {{"Name", 40}, {"Password", 40}, {"Access level", 20}}, true))),
         {NewButton(GID_USER_NEW, "New"), button(t, GID_USER_PROPS, "Properties", true),
          button(t, GID_USER_DELETE, "Delete", true)})}});
 }
@@ -80,8 +82,7 @@ Object* mime_page(BuildTable* t) {
                              named("Mime Types",
                                    NewListBrowser(GID_MIME_LIST,
                                                   {{"Extention", 50}, {"Mime Type", 50}}, true))),
-                    {NewButton(GID_MIME_NEW, "New"),
-                     button(t, GID_MIME_DELETE, "Delete", true)})},
+                    {NewButton(GID_MIME_NEW, "New"), button(t, GID_MIME_DELETE, "Delete", true)})},
         labelled("Extension", disabled_field(t, GID_MIME_EXT, 16)),
         labelled("Type", disabled_field(t, GID_MIME_TYPE, 64)),
         fixed(intuition::NewBevel()),
@@ -97,8 +98,8 @@ Object* dyndns_page(BuildTable* t) {
         fixed(t->enter(
             GID_DYN_BASIC_GROUP,
             framed("Basic settings",
-                   {fixed(t->enter(GID_DYN_WEBIP, NewCheckBox(GID_DYN_WEBIP, webip_label.c_str(),
-                                                              true, false))),
+                   {fixed(t->enter(GID_DYN_WEBIP,
+                                   NewCheckBox(GID_DYN_WEBIP, webip_label.c_str(), true, false))),
                     labelled("Check every (mins)", number_field(t, GID_DYN_FREQUENCY))}))),
         fixed(t->enter(GID_DYN_ACCOUNT_GROUP,
                        framed("Account settings",
@@ -112,19 +113,18 @@ Object* dyndns_page(BuildTable* t) {
 }  // namespace
 
 Object* build_main_window(BuildTable* t) {
-    Object* pages = t->enter(GID_PAGES, intuition::NewPageGroup({basic_page(t), servers_page(t),
-                                                                 users_page(t), mime_page(t),
-                                                                 dyndns_page(t)}));
+    Object* pages =
+        t->enter(GID_PAGES, intuition::NewPageGroup({basic_page(t), servers_page(t), users_page(t),
+                                                     mime_page(t), dyndns_page(t)}));
     Object* tabs = t->enter(
         GID_TABS,
-        intuition::NewClickTab(GID_TABS,
-                               {"Basic Settings", "Servers", "Users", "Mime Types", "DynDNS"},
-                               pages));
+        intuition::NewClickTab(
+            GID_TABS, {"Basic Settings", "Servers", "Users", "Mime Types", "DynDNS"}, pages));
     Object* root = t->enter(
-        GID_ROOT, root_group({{tabs},
-                              fixed(intuition::NewBevel()),
-                              fixed(button_row({button(t, GID_SAVE, "_Save"),
-                                                button(t, GID_USE, "_Use"),
-                                                button(t, GID_CANCEL, "_Cancel")}))}));
+        GID_ROOT,
+        root_group({{tabs},
+                    fixed(intuition::NewBevel()),
+                    fixed(button_row({button(t, GID_SAVE, "_Save"), button(t, GID_USE, "_Use"),
+                                      button(t, GID_CANCEL, "_Cancel")}))}));
     return editor_window("QuillMarsh Preferences", true, root);
 }

@@ -34,7 +34,9 @@ void refresh_row(GadgetId list_view, exec::List* list) {
     }
 }
 
-void refresh_server_row() { refresh_list_view(GID_SERVER_LIST, model().servers, [] {}); }
+void refresh_server_row() {
+    refresh_list_view(GID_SERVER_LIST, model().servers, [] {});
+}
 
 void refresh_vhost_row(VHostNode* host) {
     if (host->server == slots().server.shown) {
@@ -106,7 +108,8 @@ void new_path(VHostNode* host) {
     if (path == nullptr) {
         return;
     }
-    refresh_list_view(GID_VH_PATH_LIST, host->paths, [host, path] { path_insert_sorted(host, path); });
+    refresh_list_view(GID_VH_PATH_LIST, host->paths,
+                      [host, path] { path_insert_sorted(host, path); });
     select_new_row(GID_VH_PATH_LIST, path);
     set_disabled(gadget(GID_VH_PATH_PROPS), window_of(GID_VH_PATH_PROPS), false);
     set_disabled(gadget(GID_VH_PATH_DELETE), window_of(GID_VH_PATH_DELETE), false);

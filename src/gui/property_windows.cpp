@@ -32,8 +32,8 @@ Object* build_server_window(BuildTable* t) {
     // The tab strip and its pages are no part of the gadget table.
     Object* pages = intuition::NewPageGroup({
         page({labelled("Name", t->enter(GID_SRV_NAME, text_field(GID_SRV_NAME, 128))),
-                  labelled("Port", number(t, GID_SRV_PORT, 1, 65535, 1)),
-                  {NewSpace()}}),
+              labelled("Port", number(t, GID_SRV_PORT, 1, 65535, 1)),
+              {NewSpace()}}),
         page({{list_block(
             t->enter(GID_SRV_VHOST_LIST,
                      named("Virtual Hosts", NewListBrowser(GID_SRV_VHOST_LIST,
@@ -42,41 +42,39 @@ Object* build_server_window(BuildTable* t) {
              button(t, GID_SRV_VHOST_PROPS, "Properties", true),
              button(t, GID_SRV_VHOST_DELETE, "Delete", true)})}}),
         page({{list_block(
-            t->enter(GID_SRV_USER_LIST,
-                     named("Users", NewListBrowser(GID_SRV_USER_LIST,
-                                                   {{"Name", 40},
-                                                    {"Password", 40},
-                                                    {"Access level", 20}},
-                                                   true))),
+            t->enter(
+                GID_SRV_USER_LIST,
+                named("Users", NewListBrowser(
+                                   GID_SRV_USER_LIST,
+                                   {{"Name", 40}, {"Password", 40}, {"Access level", 20}}, true))),
             {button(t, GID_SRV_USER_NEW, "New"), button(t, GID_SRV_USER_PROPS, "Properties", true),
              button(t, GID_SRV_USER_DELETE, "Delete", true)})}}),
     });
     Object* tabs =
         intuition::NewClickTab(GID_TABS, {"Basic Settings", "Virtual Hosts", "Users"}, pages);
-    Object* root = root_group({{tabs},
-                               fixed(intuition::NewBevel()),
-                               ok_cancel_row(t, GID_SRV_OK, GID_SRV_CANCEL)});
+    Object* root = root_group(
+        {{tabs}, fixed(intuition::NewBevel()), ok_cancel_row(t, GID_SRV_OK, GID_SRV_CANCEL)});
     return editor_window("Server Properties", false, root);
 }
 
 Object* build_vhost_window(BuildTable* t) {
     Object* root = root_group({
-        fixed(framed("Basic settings",
-                     {labelled("Pattern", t->enter(GID_VH_PATTERN, text_field(GID_VH_PATTERN, 128))),
-                      labelled("Priority", number(t, GID_VH_PRIORITY, -128, 127, 0))})),
-        {framed("Paths",
-                {{list_block(t->enter(GID_VH_PATH_LIST,
-                                      named("Paths", NewListBrowser(GID_VH_PATH_LIST,
-                                                     {{"Virtual", 40},
-                                                      {"Actual", 40},
-                                                      {"R", 5},
-                                                      {"D", 5},
-                                                      {"S", 5},
-                                                      {"F", 5}},
-                                                     true))),
-                             {NewButton(GID_VH_PATH_NEW, "New"),
-                              button(t, GID_VH_PATH_PROPS, "Properties", true),
-                              button(t, GID_VH_PATH_DELETE, "Delete", true)})}})},
+        fixed(
+            framed("Basic settings",
+                   {labelled("Pattern", t->enter(GID_VH_PATTERN, text_field(GID_VH_PATTERN, 128))),
+                    labelled("Priority", number(t, GID_VH_PRIORITY, -128, 127, 0))})),
+        {framed("Paths", {{list_block(t->enter(GID_VH_PATH_LIST,
+                                               named("Paths", NewListBrowser(GID_VH_PATH_LIST,
+                                                                             {{"Virtual", 40},
+                                                                              {"Actual", 40},
+                                                                              {"R", 5},
+                                                                              {"D", 5},
+                                                                              {"S", 5},
+                                                                              {"F", 5}},
+                                                                             true))),
+                                      {NewButton(GID_VH_PATH_NEW, "New"),
+                                       button(t, GID_VH_PATH_PROPS, "Properties", true),
+                                       button(t, GID_VH_PATH_DELETE, "Delete", true)})}})},
         fixed(intuition::NewBevel()),
         ok_cancel_row(t, GID_VH_OK, GID_VH_CANCEL),
     });
@@ -86,10 +84,11 @@ Object* build_vhost_window(BuildTable* t) {
 Object* build_path_window(BuildTable* t) {
     Object* root = root_group({
         {NewSpace()},
-        fixed(framed(
-            "Basic settings",
-            {labelled("Virtual path", t->enter(GID_PATH_VIRTUAL, text_field(GID_PATH_VIRTUAL, 1024))),
-             labelled("Actual Path", t->enter(GID_PATH_ACTUAL, text_field(GID_PATH_ACTUAL, 2048)))})),
+        fixed(framed("Basic settings",
+                     {labelled("Virtual path",
+                               t->enter(GID_PATH_VIRTUAL, text_field(GID_PATH_VIRTUAL, 1024))),
+                      labelled("Actual Path",
+                               t->enter(GID_PATH_ACTUAL, text_field(GID_PATH_ACTUAL, 2048)))})),
         fixed(framed("Access levels",
                      {labelled("Read", number(t, GID_PATH_READ, 0, 255, 0)),
                       labelled("Directory listings", number(t, GID_PATH_DIRLIST, 0, 255, 0)),

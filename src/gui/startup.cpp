@@ -24,10 +24,12 @@ constexpr int TOOLKIT_VERSION = 50;
 
 // In the order they are opened.
 const char* const toolkit_names[TOOLKIT_LIBRARY_COUNT] = {
-    "intuition.library",        "window.class",          "gadgets/layout.gadget",
-    "gadgets/button.gadget",    "gadgets/clicktab.gadget", "images/label.image",
-    "gadgets/listbrowser.gadget", "gadgets/space.gadget",  "gadgets/string.gadget",
-    "images/bevel.image",       "gadgets/integer.gadget", "gadgets/checkbox.gadget",
+    "intuition.library",          "window.class",
+    "gadgets/layout.gadget",      "gadgets/button.gadget",
+    "gadgets/clicktab.gadget",    "images/label.image",
+    "gadgets/listbrowser.gadget", "gadgets/space.gadget",
+    "gadgets/string.gadget",      "images/bevel.image",
+    "gadgets/integer.gadget",     "gadgets/checkbox.gadget",
 };
 
 // In the order they are closed, as indexes of toolkit_names.
@@ -42,9 +44,12 @@ const struct {
     const char* extension;
     const char* type;
 } default_mime_types[] = {
-    {"html", "text/html; charset=ISO-8859-1"}, {"htm", "text/html; charset=ISO-8859-1"},
-    {"txt", "text/plain; charset=ISO-8859-1"}, {"png", "image/png"},
-    {"jpg", "image/jpeg"},                     {"jpeg", "image/jpeg"},
+    {"html", "text/html; charset=ISO-8859-1"},
+    {"htm", "text/html; charset=ISO-8859-1"},
+    {"txt", "text/plain; charset=ISO-8859-1"},
+    {"png", "image/png"},
+    {"jpg", "image/jpeg"},
+    {"jpeg", "image/jpeg"},
     {"gif", "image/gif"},
 };
 

@@ -27,11 +27,13 @@ Object* root_group(std::initializer_list<Child> children) {
 Object* list_block(Object* list, std::initializer_list<Object*> buttons) {
     Object* column;
     if (buttons.size() == 2) {
-        column = vertical({fixed(buttons.begin()[0]), fixed(buttons.begin()[1]),
-                           {intuition::NewSpace()}});
+        column = vertical(
+            {fixed(buttons.begin()[0]), fixed(buttons.begin()[1]), {intuition::NewSpace()}});
     } else {
-        column = vertical({fixed(buttons.begin()[0]), fixed(buttons.begin()[1]),
-                           fixed(buttons.begin()[2]), {intuition::NewSpace()}});
+        column = vertical({fixed(buttons.begin()[0]),
+                           fixed(buttons.begin()[1]),
+                           fixed(buttons.begin()[2]),
+                           {intuition::NewSpace()}});
     }
     return intuition::NewLayout({intuition::LAYOUT_HORIZONTAL, nullptr, false, false},
                                 {{list}, fixed(column)});
@@ -43,8 +45,10 @@ Object* button_row(std::initializer_list<Object*> buttons) {
         return intuition::NewLayout(
             row, {fixed(buttons.begin()[0]), {intuition::NewSpace()}, fixed(buttons.begin()[1])});
     }
-    return intuition::NewLayout(row, {fixed(buttons.begin()[0]), {intuition::NewSpace()},
-                                      fixed(buttons.begin()[1]), {intuition::NewSpace()},
+    return intuition::NewLayout(row, {fixed(buttons.begin()[0]),
+                                      {intuition::NewSpace()},
+                                      fixed(buttons.begin()[1]),
+                                      {intuition::NewSpace()},
                                       fixed(buttons.begin()[2])});
 }
 

@@ -11,7 +11,8 @@ namespace {
 
 std::uint16_t automatic_port() {
     std::uint16_t highest = 79;
-    for (ServerNode* s = exec::first<ServerNode>(model().servers); s != nullptr; s = exec::next(s)) {
+    for (ServerNode* s = exec::first<ServerNode>(model().servers); s != nullptr;
+         s = exec::next(s)) {
         if (s->port > highest) {
             highest = s->port;
         }

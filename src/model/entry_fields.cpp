@@ -50,10 +50,12 @@ void path_set_level(PathNode* path, PathLevel which, std::uint8_t level) {
 // The "Password" column shows one "*" for each character: it points into
 // this text of as many stars as a password can hold, that many from its end.
 void user_set_password(UserNode* user, const char* password) {
-    static constexpr char stars[] = "***************************************************************";
+    static constexpr char stars[] =
+        "***************************************************************";
     static_assert(sizeof stars == decltype(user->password)::capacity);
     user->password.set(password);
-    intuition::SetListBrowserNodeText(user, 1, stars + (sizeof stars - 1 - user->password.length()));
+    intuition::SetListBrowserNodeText(user, 1,
+                                      stars + (sizeof stars - 1 - user->password.length()));
 }
 
 void user_set_level(UserNode* user, std::uint16_t level) {

@@ -177,8 +177,8 @@ bool server(Reader& reader, const Keyword&, char* line, int position) {
 
 bool vhost(Reader& reader, const Keyword&, char* line, int position) {
     if (reader.server == nullptr) {
-        std::printf("VHost definition without any server at line %ld of '%s'\n",
-                    reader.line_number, reader.file_name);
+        std::printf("VHost definition without any server at line %ld of '%s'\n", reader.line_number,
+                    reader.file_name);
         return false;
     }
     position = quoted(reader, line, line, position, 128);
@@ -322,7 +322,8 @@ bool handle_line(Reader& reader, char* line) {
     if (keyword == nullptr) {
         return true;
     }
-    return keyword->handle(reader, *keyword, line, position + static_cast<int>(keyword->word.size()));
+    return keyword->handle(reader, *keyword, line,
+                           position + static_cast<int>(keyword->word.size()));
 }
 
 }  // namespace

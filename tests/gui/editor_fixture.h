@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "files.h"
-#include "model_fixture.h"
 #include "gui/event_loop.h"
 #include "gui/gui_state.h"
 #include "gui/startup.h"
 #include "gui/window_protocol.h"
 #include "model/model.h"
+#include "model_fixture.h"
 #include "platform/exec/alloc.h"
 #include "platform/intuition/testing.h"
 

@@ -101,7 +101,8 @@ TEST_F(MainCommands, MimeTypesNewEditDelete) {
     command(WINDOW_MAIN, GID_MIME_EXT);
     type_text(GID_MIME_TYPE, "image/svg+xml");
     command(WINDOW_MAIN, GID_MIME_TYPE);
-    EXPECT_EQ(rows(GID_MIME_LIST), (std::vector<std::string>{"html|text/html", "svg|image/svg+xml"}));
+    EXPECT_EQ(rows(GID_MIME_LIST),
+              (std::vector<std::string>{"html|text/html", "svg|image/svg+xml"}));
     pick_row(GID_MIME_LIST, 0);
     pass();
     EXPECT_EQ(text(GID_MIME_TYPE), "text/html");
@@ -204,7 +205,9 @@ TEST_F(MainCommands, DynDnsSwitchFollowsARealClick) {
     QCheckBox* box = static_cast<QCheckBox*>(widget(GID_DYN_ACTIVE));
     static_cast<QTabWidget*>(widget(GID_TABS))->setCurrentIndex(4);
     QApplication::processEvents();
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2, box->height() / 2));
+    QTest::mouseClick(
+        box, Qt::LeftButton, {},
+        QPoint(box->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2, box->height() / 2));
     pass_within(2000);
     EXPECT_TRUE(box->isChecked());
     EXPECT_TRUE(enabled(GID_DYN_BASIC_GROUP));

@@ -67,7 +67,8 @@ struct PathCase {
     const char* actual_stored;
 };
 
-class PathNormalisation : public PropertyCommands, public ::testing::WithParamInterface<PathCase> {};
+class PathNormalisation : public PropertyCommands,
+                          public ::testing::WithParamInterface<PathCase> {};
 
 TEST_P(PathNormalisation, OkStoresTheNormalisedPaths) {
     open_vhost_window(zero);

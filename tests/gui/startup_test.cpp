@@ -61,10 +61,12 @@ struct Failure {
 };
 
 const char* const toolkit[] = {
-    "intuition.library",          "window.class",          "gadgets/layout.gadget",
-    "gadgets/button.gadget",      "gadgets/clicktab.gadget", "images/label.image",
-    "gadgets/listbrowser.gadget", "gadgets/space.gadget",  "gadgets/string.gadget",
-    "images/bevel.image",         "gadgets/integer.gadget", "gadgets/checkbox.gadget",
+    "intuition.library",          "window.class",
+    "gadgets/layout.gadget",      "gadgets/button.gadget",
+    "gadgets/clicktab.gadget",    "images/label.image",
+    "gadgets/listbrowser.gadget", "gadgets/space.gadget",
+    "gadgets/string.gadget",      "images/bevel.image",
+    "gadgets/integer.gadget",     "gadgets/checkbox.gadget",
 };
 
 class StartupFailure : public EditorTest, public ::testing::WithParamInterface<Failure> {};
@@ -85,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"screen", [] { intuition::fail_screen(true); },
                 "Unable to lock the default pubscreen\n"},
         Failure{"main window", [] { intuition::fail_new_object(1); }, "Unable to create GUI\n"},
-        Failure{"main window open", [] { intuition::fail_window_open(1); },
-                "Unable to open GUI\n"},
+        Failure{"main window open", [] { intuition::fail_window_open(1); }, "Unable to open GUI\n"},
         Failure{"mime list", [] { exec::fail_allocation(4); }, "mime_init(): Out of memory\n"}),
     [](const auto& info) {
         std::string name = info.param.what;

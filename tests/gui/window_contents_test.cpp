@@ -1,6 +1,6 @@
 // What the five windows hold when they are built.
-#include <QCoreApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -56,8 +56,9 @@ TEST_F(Windows, TitlesAndTabs) {
     QTabWidget* server_tabs =
         intuition::widget_of(gui().window_objects[WINDOW_SERVER])->findChild<QTabWidget*>();
     ASSERT_NE(server_tabs, nullptr);
-    EXPECT_EQ(server_tabs->tabText(0) + "," + server_tabs->tabText(1) + "," + server_tabs->tabText(2),
-              "Basic Settings,Virtual Hosts,Users");
+    EXPECT_EQ(
+        server_tabs->tabText(0) + "," + server_tabs->tabText(1) + "," + server_tabs->tabText(2),
+        "Basic Settings,Virtual Hosts,Users");
     for (WindowIndex w : {WINDOW_SERVER, WINDOW_VHOST, WINDOW_PATH, WINDOW_USER}) {
         EXPECT_FALSE(window_open(w));
     }
@@ -65,11 +66,11 @@ TEST_F(Windows, TitlesAndTabs) {
 
 TEST_F(Windows, TextFieldsTakeOneCharacterLessThanTheirLimit) {
     const std::pair<GadgetId, int> limits[] = {
-        {GID_LOGDIR, 2047},      {GID_INDEX_NAME, 127},  {GID_MIME_EXT, 15},
-        {GID_MIME_TYPE, 63},     {GID_MIME_DEFAULT, 63}, {GID_DYN_HOST, 511},
-        {GID_DYN_USER, 255},     {GID_DYN_PASS, 255},    {GID_SRV_NAME, 127},
-        {GID_VH_PATTERN, 127},   {GID_PATH_VIRTUAL, 1023}, {GID_PATH_ACTUAL, 2047},
-        {GID_USR_NAME, 63},      {GID_USR_PASSWORD, 63},
+        {GID_LOGDIR, 2047},    {GID_INDEX_NAME, 127},    {GID_MIME_EXT, 15},
+        {GID_MIME_TYPE, 63},   {GID_MIME_DEFAULT, 63},   {GID_DYN_HOST, 511},
+        {GID_DYN_USER, 255},   {GID_DYN_PASS, 255},      {GID_SRV_NAME, 127},
+        {GID_VH_PATTERN, 127}, {GID_PATH_VIRTUAL, 1023}, {GID_PATH_ACTUAL, 2047},
+        {GID_USR_NAME, 63},    {GID_USR_PASSWORD, 63},
     };
     for (auto [id, most] : limits) {
         EXPECT_EQ(line(id)->maxLength(), most) << id;
@@ -144,18 +145,30 @@ TEST_F(Windows, ButtonsWithTheirShortcutsAndStates) {
         const char* text;
         bool enabled;
     } buttons[] = {
-        {GID_INDEX_DELETE, "Delete", false},   {GID_SERVER_PROPS, "Properties", false},
-        {GID_SERVER_DELETE, "Delete", false},  {GID_USER_PROPS, "Properties", false},
-        {GID_USER_DELETE, "Delete", false},    {GID_MIME_DELETE, "Delete", false},
-        {GID_SAVE, "&Save", true},             {GID_USE, "&Use", true},
-        {GID_CANCEL, "&Cancel", true},         {GID_SRV_VHOST_NEW, "New", true},
-        {GID_SRV_VHOST_PROPS, "Properties", false}, {GID_SRV_VHOST_DELETE, "Delete", false},
-        {GID_SRV_USER_NEW, "New", true},       {GID_SRV_USER_PROPS, "Properties", false},
-        {GID_SRV_USER_DELETE, "Delete", false}, {GID_SRV_OK, "&OK", true},
-        {GID_SRV_CANCEL, "&Cancel", true},     {GID_VH_PATH_PROPS, "Properties", false},
-        {GID_VH_PATH_DELETE, "Delete", false}, {GID_VH_OK, "&OK", true},
-        {GID_VH_CANCEL, "&Cancel", true},      {GID_PATH_OK, "&OK", true},
-        {GID_PATH_CANCEL, "&Cancel", true},    {GID_USR_OK, "&OK", true},
+        {GID_INDEX_DELETE, "Delete", false},
+        {GID_SERVER_PROPS, "Properties", false},
+        {GID_SERVER_DELETE, "Delete", false},
+        {GID_USER_PROPS, "Properties", false},
+        {GID_USER_DELETE, "Delete", false},
+        {GID_MIME_DELETE, "Delete", false},
+        {GID_SAVE, "&Save", true},
+        {GID_USE, "&Use", true},
+        {GID_CANCEL, "&Cancel", true},
+        {GID_SRV_VHOST_NEW, "New", true},
+        {GID_SRV_VHOST_PROPS, "Properties", false},
+        {GID_SRV_VHOST_DELETE, "Delete", false},
+        {GID_SRV_USER_NEW, "New", true},
+        {GID_SRV_USER_PROPS, "Properties", false},
+        {GID_SRV_USER_DELETE, "Delete", false},
+        {GID_SRV_OK, "&OK", true},
+        {GID_SRV_CANCEL, "&Cancel", true},
+        {GID_VH_PATH_PROPS, "Properties", false},
+        {GID_VH_PATH_DELETE, "Delete", false},
+        {GID_VH_OK, "&OK", true},
+        {GID_VH_CANCEL, "&Cancel", true},
+        {GID_PATH_OK, "&OK", true},
+        {GID_PATH_CANCEL, "&Cancel", true},
+        {GID_USR_OK, "&OK", true},
         {GID_USR_CANCEL, "&Cancel", true},
     };
     for (const auto& b : buttons) {
@@ -235,7 +248,8 @@ TEST_F(Windows, TextsKeepEveryByte) {
     intuition::set_text(gadget(GID_LOGDIR), nullptr, bytes.c_str());
     EXPECT_EQ(std::string(intuition::text_of(gadget(GID_LOGDIR))), bytes);
     line(GID_LOGDIR)->clear();
-    line(GID_LOGDIR)->insert(QString::fromUtf8("a\nb\rc") + QChar(0) + QString::fromUtf8("d\u20ac"));
+    line(GID_LOGDIR)
+        ->insert(QString::fromUtf8("a\nb\rc") + QChar(0) + QString::fromUtf8("d\u20ac"));
     EXPECT_EQ(std::string(intuition::text_of(gadget(GID_LOGDIR))), "abcd?");
 }
 

@@ -31,8 +31,8 @@ TEST_P(AutomaticPort, FollowsTheHighestPortInTheList) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AutomaticPort,
                          ::testing::Values(PortCase{{}, 0, 80}, PortCase{{21, 79}, 0, 80},
-                                           PortCase{{8080, 80}, 0, 8081},
-                                           PortCase{{65535}, 0, 1}, PortCase{{1, 65535}, 0, 1},
+                                           PortCase{{8080, 80}, 0, 8081}, PortCase{{65535}, 0, 1},
+                                           PortCase{{1, 65535}, 0, 1},
                                            PortCase{{8080}, 8080, 8080}));
 
 TEST_F(Model, VirtualHostsGoByPriorityAndBehindTheirEquals) {
@@ -96,11 +96,8 @@ TEST_F(Model, PathColumnsShowTheirFields) {
 
 TEST_F(Model, SanitizeServerName) {
     const std::pair<std::string, std::string> cases[] = {
-        {"my:server (1)", "myserver 1"},
-        {"a/b c", "ab c"},
-        {"#()/:?~", ""},
-        {"plain name", "plain name"},
-        {"", ""},
+        {"my:server (1)", "myserver 1"}, {"a/b c", "ab c"}, {"#()/:?~", ""},
+        {"plain name", "plain name"},    {"", ""},
     };
     for (auto [name, expected] : cases) {
         std::string text = name;
@@ -155,19 +152,22 @@ TEST_F(Model, CreationThatRunsOutOfMemoryChangesNothing) {
         {"server_new",
          [] {
              ServerNode* s = server_new("s", 0);
-             if (s != nullptr) server_free(s);
+             if (s != nullptr)
+                 server_free(s);
              return s != nullptr;
          }},
         {"vhost_new",
          [] {
              VHostNode* h = vhost_new("h", 0);
-             if (h != nullptr) vhost_free(h);
+             if (h != nullptr)
+                 vhost_free(h);
              return h != nullptr;
          }},
         {"path_new",
          [] {
              PathNode* p = path_new("/", "a", 0, 0, 0, 0);
-             if (p != nullptr) path_free(p);
+             if (p != nullptr)
+                 path_free(p);
              return p != nullptr;
          }},
         {"user_new", [] { return user_new(nullptr, nullptr, "u", "p", 1) != nullptr; }},

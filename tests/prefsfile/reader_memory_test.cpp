@@ -11,21 +11,20 @@
 namespace {
 
 const char* const fixture =
-    "indexfile 'i'\n"     // allocation 1
-    "mimetype 'e' 't'\n"  // 2
-    "user 'g'\n"          // 3
-    "server 's' 80\n"     // 4 to 6: the server and its two lists
-    "vhost 'h' 0\n"       // 7 and 8: the host and its path list
+    "indexfile 'i'\n"         // allocation 1
+    "mimetype 'e' 't'\n"      // 2
+    "user 'g'\n"              // 3
+    "server 's' 80\n"         // 4 to 6: the server and its two lists
+    "vhost 'h' 0\n"           // 7 and 8: the host and its path list
     "path '/' 'a' 0 0 0 0\n"  // 9
-    "user 'u'\n"          // 10
+    "user 'u'\n"              // 10
     "userpassword 'p'\n";
 
 const char* const whole =
     "index 'i'\nmime 'e' 't'\nuser 'g' '' 0 1\nserver 's' 80\n vhost 'h' 0\n"
     "  path '/' 'a' 0 0 0 0\n user 'u' 'p' 0 1\n";
 
-const char* const no_server =
-    "index 'i'\nmime 'e' 't'\nuser 'g' '' 0 1\nuser 'u' 'p' 0 1\n";
+const char* const no_server = "index 'i'\nmime 'e' 't'\nuser 'g' '' 0 1\nuser 'u' 'p' 0 1\n";
 
 const char* const no_server_messages =
     "VHost definition without any server at line 5 of 'FILE'\n"
@@ -38,10 +37,12 @@ struct Failure {
 };
 
 const Failure failures[] = {
-    {1, "", "mime 'e' 't'\nuser 'g' '' 0 1\nserver 's' 80\n vhost 'h' 0\n"
-            "  path '/' 'a' 0 0 0 0\n user 'u' 'p' 0 1\n"},
-    {2, "", "index 'i'\nuser 'g' '' 0 1\nserver 's' 80\n vhost 'h' 0\n"
-            "  path '/' 'a' 0 0 0 0\n user 'u' 'p' 0 1\n"},
+    {1, "",
+     "mime 'e' 't'\nuser 'g' '' 0 1\nserver 's' 80\n vhost 'h' 0\n"
+     "  path '/' 'a' 0 0 0 0\n user 'u' 'p' 0 1\n"},
+    {2, "",
+     "index 'i'\nuser 'g' '' 0 1\nserver 's' 80\n vhost 'h' 0\n"
+     "  path '/' 'a' 0 0 0 0\n user 'u' 'p' 0 1\n"},
     {3, "load_prefs(): Out of memory\n",
      "index 'i'\nmime 'e' 't'\nserver 's' 80\n vhost 'h' 0\n  path '/' 'a' 0 0 0 0\n"
      " user 'u' 'p' 0 1\n"},
@@ -52,8 +53,9 @@ const Failure failures[] = {
      "index 'i'\nmime 'e' 't'\nuser 'g' '' 0 1\nserver 's' 80\n user 'u' 'p' 0 1\n"},
     {8, "Path definition without any virtual host at line 6 of 'FILE'\n",
      "index 'i'\nmime 'e' 't'\nuser 'g' '' 0 1\nserver 's' 80\n user 'u' 'p' 0 1\n"},
-    {9, "", "index 'i'\nmime 'e' 't'\nuser 'g' '' 0 1\nserver 's' 80\n vhost 'h' 0\n"
-            " user 'u' 'p' 0 1\n"},
+    {9, "",
+     "index 'i'\nmime 'e' 't'\nuser 'g' '' 0 1\nserver 's' 80\n vhost 'h' 0\n"
+     " user 'u' 'p' 0 1\n"},
     {10, "load_prefs(): Out of memory\nload_prefs(): userpassword without corresponding user\n",
      "index 'i'\nmime 'e' 't'\nuser 'g' '' 0 1\nserver 's' 80\n vhost 'h' 0\n"
      "  path '/' 'a' 0 0 0 0\n"},

@@ -112,8 +112,8 @@ TEST_F(Reader, LongestWrittenPathLineFitsWhole) {
     ReadResult got = read("server 's' 1\nvhost 'h' 0\npath '" + virtual_path + "' '" + actual_path +
                           "' 255 255 255 255\n");
     EXPECT_EQ(got.messages, "");
-    PathNode* path = exec::first<PathNode>(exec::first<VHostNode>(
-        exec::first<ServerNode>(model().servers)->vhosts)->paths);
+    PathNode* path = exec::first<PathNode>(
+        exec::first<VHostNode>(exec::first<ServerNode>(model().servers)->vhosts)->paths);
     EXPECT_EQ(path->virtual_path.c_str(), virtual_path);
     EXPECT_EQ(path->actual_path.c_str(), actual_path);
 }
@@ -148,8 +148,8 @@ TEST(ParseNumber, TakesSignAndStopsAtTheFirstOtherCharacter) {
         std::int32_t value;
         int end;
     } cases[] = {
-        {" -5\n", -5, 3},   {"12abc", 12, 2},          {"\t007", 7, 4},
-        {"2147483648", INT32_MIN, 10}, {"-0", 0, 2},
+        {" -5\n", -5, 3}, {"12abc", 12, 2}, {"\t007", 7, 4}, {"2147483648", INT32_MIN, 10},
+        {"-0", 0, 2},
     };
     for (const auto& c : cases) {
         std::int32_t value = 1;

@@ -21,8 +21,8 @@ protected:
         std::size_t length = std::uniform_int_distribution<std::size_t>(0, most)(random_);
         std::string out;
         for (std::size_t i = 0; i < length; ++i) {
-            out += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(
-                random_)];
+            out += alphabet[std::uniform_int_distribution<std::size_t>(
+                0, alphabet.size() - 1)(random_)];
         }
         return out;
     }
@@ -48,9 +48,9 @@ protected:
             // Paths stay short enough that a line of them fits the reader's
             // line buffer even when every character is escaped.
             for (int p = number(0, 3); p > 0; --p) {
-                path_insert_sorted(host, path_new(text(500).c_str(), text(500).c_str(),
-                                                  number(0, 255), number(0, 255), number(0, 255),
-                                                  number(0, 255)));
+                path_insert_sorted(host,
+                                   path_new(text(500).c_str(), text(500).c_str(), number(0, 255),
+                                            number(0, 255), number(0, 255), number(0, 255)));
             }
         }
         make_users(server);

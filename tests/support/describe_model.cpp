@@ -43,8 +43,8 @@ std::string describe_server(const ServerNode* s) {
     for (const VHostNode* h = exec::first<VHostNode>(s->vhosts); h != nullptr; h = exec::next(h)) {
         out += " vhost " + quoted(h->pattern.c_str()) + " " + std::to_string(h->priority()) + "\n";
         for (const PathNode* p = exec::first<PathNode>(h->paths); p != nullptr; p = exec::next(p)) {
-            out += "  path " + quoted(p->virtual_path.c_str()) + " " +
-                   quoted(p->actual_path.c_str());
+            out +=
+                "  path " + quoted(p->virtual_path.c_str()) + " " + quoted(p->actual_path.c_str());
             for (std::uint8_t level : p->level) {
                 out += " " + std::to_string(level);
             }

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -169,7 +169,9 @@ File* Open(const char* name, OpenMode mode) {
     return std::strcmp(name, "*") == 0 ? open_console() : open_new(name);
 }
 
-char* FGets(File* file, char* buffer, int size) { return fgets_unlocked(buffer, size, file->stream); }
+char* FGets(File* file, char* buffer, int size) {
+    return fgets_unlocked(buffer, size, file->stream);
+}
 
 int Close(File* file) {
     int result = 1;

@@ -37,8 +37,8 @@ void watch_break_pipe() {
     if (break_notifier != nullptr || break_pipe[0] < 0 || QCoreApplication::instance() == nullptr) {
         return;
     }
-    break_notifier = new QSocketNotifier(break_pipe[0], QSocketNotifier::Read,
-                                         QCoreApplication::instance());
+    break_notifier =
+        new QSocketNotifier(break_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(break_notifier, &QSocketNotifier::activated, [] { take_breaks(); });
     QObject::connect(break_notifier, &QObject::destroyed, [] { break_notifier = nullptr; });
     take_breaks();

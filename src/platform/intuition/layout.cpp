@@ -52,8 +52,7 @@ bool make_labels(std::initializer_list<Child> children, std::vector<Object*>* la
     return true;
 }
 
-void lay_out_vertically(QWidget* box, const LayoutSpec& spec,
-                        std::initializer_list<Child> children,
+void lay_out_vertically(QWidget* box, const LayoutSpec& spec, std::initializer_list<Child> children,
                         const std::vector<Object*>& labels) {
     QGridLayout* grid = new QGridLayout(box);
     if (!spec.margins) {
@@ -122,8 +121,8 @@ Object* NewLayout(const LayoutSpec& spec, std::initializer_list<Child> children)
         }
         return nullptr;
     }
-    group->widget = spec.frame_label != nullptr ? new QGroupBox(from_bytes(spec.frame_label))
-                                                : new QWidget;
+    group->widget =
+        spec.frame_label != nullptr ? new QGroupBox(from_bytes(spec.frame_label)) : new QWidget;
     for (std::size_t i = 0; i < children.size(); ++i) {
         if (labels[i] != nullptr) {
             group->adopt(labels[i]);
@@ -157,8 +156,7 @@ Object* NewPageGroup(std::initializer_list<Object*> pages) {
 }
 
 Object* NewClickTab(int id, std::initializer_list<const char*> tabs, Object* pages) {
-    if (pages == nullptr || !object_may_be_made() ||
-        pages->children.size() != tabs.size()) {
+    if (pages == nullptr || !object_may_be_made() || pages->children.size() != tabs.size()) {
         DisposeObject(pages);
         return nullptr;
     }

@@ -142,7 +142,9 @@ struct ListBrowserObject : Object {
 
 namespace {
 
-ListBrowserObject* as_listbrowser(Object* object) { return static_cast<ListBrowserObject*>(object); }
+ListBrowserObject* as_listbrowser(Object* object) {
+    return static_cast<ListBrowserObject*>(object);
+}
 
 void select_row(ListBrowserObject* browser, int row) {
     browser->selecting = true;
@@ -152,8 +154,7 @@ void select_row(ListBrowserObject* browser, int row) {
         selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     } else {
         selection->setCurrentIndex(browser->rows->index(row, 0),
-                                   QItemSelectionModel::ClearAndSelect |
-                                       QItemSelectionModel::Rows);
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     browser->selecting = false;
 }
@@ -185,12 +186,11 @@ Object* NewListBrowser(int id, std::initializer_list<Column> columns, bool colum
     view->header()->setMinimumSectionSize(view->fontMetrics().averageCharWidth());
     object->view = view;
     object->widget = view;
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged,
-                     [object] {
-                         if (!object->selecting) {
-                             object->report();
-                         }
-                     });
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, [object] {
+        if (!object->selecting) {
+            object->report();
+        }
+    });
     return object;
 }
 

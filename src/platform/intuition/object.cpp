@@ -7,9 +7,7 @@ long objects_until_failure = 0;
 long live = 0;
 }  // namespace
 
-bool object_may_be_made() {
-    return !(objects_until_failure > 0 && --objects_until_failure == 0);
-}
+bool object_may_be_made() { return !(objects_until_failure > 0 && --objects_until_failure == 0); }
 
 Object::Object() { ++live; }
 
