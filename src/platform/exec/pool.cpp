@@ -12,6 +12,74 @@
 
 namespace exec {
 
+Pool::~Pool() {
+    for (char* chunk : chunks_) {
+        std::free(chunk);
+    }
+}
+
+void* Pool::alloc(std::size_t size) {
+    if (size > LARGEST_POOLED) {
+        return std::malloc(size);
+    }
+    std::size_t index = (size + GRAIN - 1) / GRAIN;
+    void* block = free_lists_[index];
+    if (block != nullptr) {
+        free_lists_[index] = free_lists_[index]->next;
+    } else {
+        block = carve(index * GRAIN);
+    }
+    blocks_out_ += block != nullptr;
+    return block;
+}
+
+void Pool::free(void* block, std::size_t size) {
+    if (size > LARGEST_POOLED) {
+        std::free(block);
+        return;
+    }
+    FreeBlock* freed = static_cast<FreeBlock*>(block);
+    std::size_t index = (size + GRAIN - 1) / GRAIN;
+    freed->next = free_lists_[index];
+    free_lists_[index] = freed;
+    if (--blocks_out_ == 0) {
+        start_over();
+    }
+}
+
+bool Pool::use_chunk(std::size_t index) {
+    if (index == chunks_.size()) {
+        char* chunk = static_cast<char*>(std::aligned_alloc(GRAIN, CHUNK_SIZE));
+        if (chunk == nullptr) {
+            return false;
+        }
+        chunks_.push_back(chunk);
+    }
+    chunk_in_use_ = index;
+    chunk_next_ = chunks_[index];
+    chunk_end_ = chunk_next_ + CHUNK_SIZE;
+    return true;
+}
+
+void* Pool::carve(std::size_t rounded) {
+    // What is left of a chunk too small for the block is not used.
+    if (static_cast<std::size_t>(chunk_end_ - chunk_next_) < rounded &&
+        !use_chunk(chunk_next_ == nullptr ? 0 : chunk_in_use_ + 1)) {
+        return nullptr;
+    }
+    void* block = chunk_next_;
+    chunk_next_ += rounded;
+    return block;
+}
+
+void Pool::start_over() {
+    for (FreeBlock*& list : free_lists_) {
+        list = nullptr;
+    }
+    chunk_next_ = nullptr;
+    chunk_end_ = nullptr;
+}
+
 #if defined(QM_POOL_USES_MALLOC)
 
 void* pool_alloc(std::size_t size) { return std::malloc(size); }
@@ -21,60 +89,12 @@ void pool_free(void* block, std::size_t) { std::free(block); }
 #else
 
 namespace {
-
-constexpr std::size_t GRAIN = 16;
-constexpr std::size_t LARGEST_POOLED = 4096;
-constexpr std::size_t CHUNK_SIZE = std::size_t{1} << 20;
-
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-FreeBlock* free_lists[LARGEST_POOLED / GRAIN + 1];
-char* chunk_next = nullptr;
-char* chunk_end = nullptr;
-
-std::size_t size_class(std::size_t size) { return (size + GRAIN - 1) / GRAIN; }
-
-void* carve(std::size_t rounded) {
-    if (static_cast<std::size_t>(chunk_end - chunk_next) < rounded) {
-        // What is left of the old chunk is not used again.
-        chunk_next = static_cast<char*>(std::aligned_alloc(GRAIN, CHUNK_SIZE));
-        if (chunk_next == nullptr) {
-            chunk_end = nullptr;
-            return nullptr;
-        }
-        chunk_end = chunk_next + CHUNK_SIZE;
-    }
-    void* block = chunk_next;
-    chunk_next += rounded;
-    return block;
-}
-
+Pool the_pool;
 }  // namespace
 
-void* pool_alloc(std::size_t size) {
-    if (size > LARGEST_POOLED) {
-        return std::malloc(size);
-    }
-    std::size_t index = size_class(size);
-    if (FreeBlock* block = free_lists[index]) {
-        free_lists[index] = block->next;
-        return block;
-    }
-    return carve(index * GRAIN);
-}
+void* pool_alloc(std::size_t size) { return the_pool.alloc(size); }
 
-void pool_free(void* block, std::size_t size) {
-    if (size > LARGEST_POOLED) {
-        std::free(block);
-        return;
-    }
-    FreeBlock* freed = static_cast<FreeBlock*>(block);
-    std::size_t index = size_class(size);
-    freed->next = free_lists[index];
-    free_lists[index] = freed;
-}
+void pool_free(void* block, std::size_t size) { the_pool.free(block, size); }
 
 #endif
 

@@ -1,19 +1,51 @@
 // A memory pool for small blocks of known size: blocks are carved in order
 // from large chunks, and a freed block waits on the free list of its size
-// for the next block of that size. Chunks stay until the program ends.
-//
-// Under AddressSanitizer every block comes from malloc instead, so that a
-// block used after it was freed is caught.
+// for the next block of that size. When every block is back, carving starts
+// again at the first chunk, so that a model made anew lies in order in
+// memory as after start-up. Chunks stay until the pool goes.
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 namespace exec {
 
-// A block of `size` bytes, aligned for any object, or none.
-void* pool_alloc(std::size_t size);
+class Pool {
+public:
+    static constexpr std::size_t GRAIN = 16;           // alignment and size step
+    static constexpr std::size_t LARGEST_POOLED = 4096;  // larger blocks come from malloc
+    static constexpr std::size_t CHUNK_SIZE = std::size_t{1} << 20;
 
-// Gives back a block of pool_alloc with the size it was asked with.
+    Pool() = default;
+    ~Pool();
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+
+    // A block of `size` bytes, aligned to GRAIN, or none.
+    void* alloc(std::size_t size);
+    // Gives back a block of alloc with the size it was asked with.
+    void free(void* block, std::size_t size);
+
+private:
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+
+    bool use_chunk(std::size_t index);
+    void* carve(std::size_t rounded);
+    void start_over();
+
+    FreeBlock* free_lists_[LARGEST_POOLED / GRAIN + 1] = {};
+    std::vector<char*> chunks_;
+    std::size_t chunk_in_use_ = 0;
+    char* chunk_next_ = nullptr;
+    char* chunk_end_ = nullptr;
+    long blocks_out_ = 0;
+};
+
+// The blocks of the program's objects: from one pool, or from malloc under
+// AddressSanitizer, so that a block used after it was freed is caught.
+void* pool_alloc(std::size_t size);
 void pool_free(void* block, std::size_t size);
 
 }  // namespace exec

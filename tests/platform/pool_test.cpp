@@ -1,0 +1,65 @@
+#include "platform/exec/pool.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace {
+
+using exec::Pool;
+
+bool aligned(const void* block) {
+    return reinterpret_cast<std::uintptr_t>(block) % Pool::GRAIN == 0;
+}
+
+TEST(Pool, BlocksAreAlignedApartAndWhole) {
+    Pool pool;
+    std::vector<std::pair<char*, std::size_t>> blocks;
+    for (std::size_t size : {1u, 16u, 17u, 224u, 3192u, 4096u, 5000u}) {
+        for (int i = 0; i < 300; ++i) {
+            char* block = static_cast<char*>(pool.alloc(size));
+            ASSERT_NE(block, nullptr);
+            EXPECT_TRUE(aligned(block)) << size;
+            std::memset(block, static_cast<int>(size & 0xff), size);
+            blocks.push_back({block, size});
+        }
+    }
+    for (auto [block, size] : blocks) {
+        for (std::size_t i = 0; i < size; ++i) {
+            ASSERT_EQ(block[i], static_cast<char>(size & 0xff)) << "blocks overlap";
+        }
+    }
+    for (auto [block, size] : blocks) {
+        pool.free(block, size);
+    }
+}
+
+TEST(Pool, AFreedBlockServesTheNextOfItsSize) {
+    Pool pool;
+    void* keep = pool.alloc(64);
+    void* freed = pool.alloc(64);
+    pool.free(freed, 64);
+    EXPECT_NE(pool.alloc(32), freed) << "another size does not take it";
+    EXPECT_EQ(pool.alloc(60), freed) << "the same size class takes it";
+    (void)keep;
+}
+
+TEST(Pool, WithEveryBlockBackCarvingStartsAgainInOrder) {
+    Pool pool;
+    std::vector<void*> first;
+    // More than one chunk's worth.
+    for (int i = 0; i < 400; ++i) {
+        first.push_back(pool.alloc(3200));
+    }
+    for (auto it = first.rbegin(); it != first.rend(); ++it) {
+        pool.free(*it, 3200);
+    }
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(pool.alloc(3200), first[i]) << i;
+    }
+}
+
+}  // namespace
