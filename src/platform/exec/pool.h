@@ -12,7 +12,7 @@ namespace exec {
 
 class Pool {
 public:
-    static constexpr std::size_t GRAIN = 16;           // alignment and size step
+    static constexpr std::size_t GRAIN = 16;             // alignment and size step
     static constexpr std::size_t LARGEST_POOLED = 4096;  // larger blocks come from malloc
     static constexpr std::size_t CHUNK_SIZE = std::size_t{1} << 20;
 
