@@ -127,7 +127,7 @@ void release_server() {
             }
         }
         if (labels_of(gadget(GID_SRV_USER_LIST)) == server->users) {
-            detach_list_view(GID_SRV_USER_LIST);
+            set_labels(gadget(GID_SRV_USER_LIST), slots().server.window, nullptr);
         }
         server_free(server);
     }

@@ -93,15 +93,17 @@ void open_user_window(UserNode* user) {
     open_slot(slot);
 }
 
+// A closed window's list goes for good: no refresh attaches it again, so
+// the list view keeps no selection for it.
 void close_server_window() {
     close_slot(slots().server);
-    detach_labels(gadget(GID_SRV_VHOST_LIST));
+    set_labels(gadget(GID_SRV_VHOST_LIST), nullptr, nullptr);
     slots().server.shown = nullptr;
 }
 
 void close_vhost_window() {
     close_slot(slots().vhost);
-    detach_labels(gadget(GID_VH_PATH_LIST));
+    set_labels(gadget(GID_VH_PATH_LIST), nullptr, nullptr);
     slots().vhost.shown = nullptr;
 }
 

@@ -108,10 +108,12 @@ std::int32_t number_of(Object* integer_gadget);
 void set_checked(Object* checkbox, Window* window, bool checked);
 bool is_checked(Object* checkbox);
 
-// LISTBROWSER_Labels: shows `list` (none detaches). Attaching the list that
-// was shown before keeps its selected row while that entry is still in it.
+// LISTBROWSER_Labels: shows `list`, or no list for none (and forgets the
+// selection). Attaching the list that detach_labels took away keeps its
+// selected row while that entry is still in the list.
 void set_labels(Object* listbrowser, Window* window, exec::List* list);
-// LISTBROWSER_Labels ~0: the list browser shows no list; nothing is drawn.
+// LISTBROWSER_Labels ~0, for the refresh of a list that changes: the list
+// browser shows no list until it is attached again; nothing is drawn.
 void detach_labels(Object* listbrowser);
 exec::List* labels_of(Object* listbrowser);
 exec::Node* selected_node_of(Object* listbrowser);

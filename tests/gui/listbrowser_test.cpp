@@ -1,0 +1,103 @@
+// The list browser of the toolkit: rows read from the list, the selection
+// kept over a refresh, and reports only for what the user picks.
+#include <gtest/gtest.h>
+
+#include <QTreeView>
+
+#include "model/model.h"
+#include "platform/exec/alloc.h"
+#include "platform/intuition/intuition.h"
+#include "platform/intuition/testing.h"
+
+namespace {
+
+class ListBrowser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        exec::NewList(&list_);
+        for (IndexNode*& row : rows_) {
+            row = intuition::AllocListBrowserNode<IndexNode>(1);
+            exec::AddTail(&list_, row);
+        }
+        rows_[0]->name.set("first");
+        rows_[1]->name.set("second");
+        rows_[2]->name.set("third");
+        for (IndexNode* row : rows_) {
+            intuition::SetListBrowserNodeText(row, 0, row->name.c_str());
+        }
+        browser_ = intuition::NewListBrowser(7, {{nullptr, 100}}, false);
+        window_ = intuition::NewWindowObject({"Rows", "", false, nullptr},
+                                             intuition::NewLayout({}, {{browser_}}));
+        ASSERT_NE(window_, nullptr);
+        intuition::WM_OPEN(window_);
+    }
+
+    void TearDown() override {
+        intuition::DisposeObject(window_);
+        for (IndexNode* row : rows_) {
+            intuition::FreeListBrowserNode(row);
+        }
+        EXPECT_EQ(intuition::live_objects(), 0);
+    }
+
+    std::vector<std::uint32_t> reports() {
+        std::vector<std::uint32_t> events;
+        for (std::uint32_t event; (event = intuition::WM_HANDLEINPUT(window_)) != 0;) {
+            events.push_back(event);
+        }
+        return events;
+    }
+
+    QTreeView* view() { return static_cast<QTreeView*>(intuition::widget_of(browser_)); }
+
+    exec::List list_;
+    IndexNode* rows_[3] = {};
+    intuition::Object* browser_ = nullptr;
+    intuition::Object* window_ = nullptr;
+};
+
+TEST_F(ListBrowser, RowsShowTheTextsTheyPointAt) {
+    intuition::set_labels(browser_, nullptr, &list_);
+    ASSERT_EQ(view()->model()->rowCount(), 3);
+    rows_[1]->name.set("renamed");
+    EXPECT_EQ(view()->model()->index(1, 0).data().toString(), "renamed");
+}
+
+TEST_F(ListBrowser, ARefreshKeepsTheSelectedRowWhileItsEntryStays) {
+    intuition::set_labels(browser_, nullptr, &list_);
+    intuition::select_node(browser_, nullptr, rows_[1]);
+    intuition::detach_labels(browser_);
+    EXPECT_EQ(view()->model()->rowCount(), 0);
+    intuition::set_labels(browser_, nullptr, &list_);
+    EXPECT_EQ(intuition::selected_node_of(browser_), rows_[1]);
+
+    intuition::detach_labels(browser_);
+    exec::Remove(rows_[1]);
+    intuition::set_labels(browser_, nullptr, &list_);
+    EXPECT_EQ(intuition::selected_node_of(browser_), nullptr) << "a removed row leaves none";
+    exec::Insert(&list_, rows_[1], rows_[0]);
+}
+
+TEST_F(ListBrowser, ListTakenAwayForGoodForgetsItsSelection) {
+    intuition::set_labels(browser_, nullptr, &list_);
+    intuition::select_node(browser_, nullptr, rows_[2]);
+    intuition::set_labels(browser_, nullptr, nullptr);
+    intuition::set_labels(browser_, nullptr, &list_);
+    EXPECT_EQ(intuition::selected_node_of(browser_), nullptr);
+}
+
+TEST_F(ListBrowser, OnlyTheUsersPickReports) {
+    intuition::set_labels(browser_, nullptr, &list_);
+    reports();
+    EXPECT_EQ(intuition::select_node(browser_, nullptr, rows_[2]), 2);
+    intuition::detach_labels(browser_);
+    intuition::set_labels(browser_, nullptr, &list_);
+    EXPECT_TRUE(reports().empty());
+    view()->selectionModel()->setCurrentIndex(
+        view()->model()->index(0, 0),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(reports(), std::vector<std::uint32_t>{intuition::WMHI_GADGETUP | 7});
+    EXPECT_EQ(intuition::selected_node_of(browser_), rows_[0]);
+}
+
+}  // namespace
