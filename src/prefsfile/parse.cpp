@@ -4,13 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-int skip_blanks(const char* line, int position) {
-    while (line[position] == ' ' || line[position] == '\t') {
-        ++position;
-    }
-    return position;
-}
-
 int parse_quoted(char* line, char* destination, int position, long line_number, int limit,
                  const char* file_name) {
     position = skip_blanks(line, position);

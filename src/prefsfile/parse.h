@@ -20,4 +20,9 @@ int parse_number(const char* line, std::int32_t* destination, int position, long
                  const char* file_name);
 
 // The position of the first character at or after `position` that is no blank.
-int skip_blanks(const char* line, int position);
+inline int skip_blanks(const char* line, int position) {
+    while (line[position] == ' ' || line[position] == '\t') {
+        ++position;
+    }
+    return position;
+}

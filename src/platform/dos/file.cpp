@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -81,18 +82,29 @@ ssize_t write_all(void* cookie, const char* data, std::size_t size) {
 int keep_open(void*) { return 0; }
 
 File* open_old(const char* name) {
-    std::FILE* stream = std::fopen(host_path(name).c_str(), "r");
-    if (stream == nullptr) {
+    int descriptor = open(host_path(name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
         return nullptr;
     }
     struct stat info;
-    if (fstat(fileno(stream), &info) != 0 || S_ISDIR(info.st_mode)) {
-        std::fclose(stream);
+    if (fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
+        close(descriptor);
         return nullptr;
     }
-    File* file = new File;
-    file->stream = stream;
+    ReadFile* file = new ReadFile;
+    file->descriptor = descriptor;
     return file;
+}
+
+// Reads the next block of the file; false at its end or on an error.
+bool refill(ReadFile* file) {
+    ssize_t got;
+    do {
+        got = read(file->descriptor, file->buffer, ReadFile::BUFFER_SIZE);
+    } while (got < 0 && errno == EINTR);
+    file->begin = 0;
+    file->end = got > 0 ? static_cast<std::size_t>(got) : 0;
+    return got > 0;
 }
 
 File* open_console() {
@@ -170,7 +182,28 @@ File* Open(const char* name, OpenMode mode) {
 }
 
 char* FGets(File* file, char* buffer, int size) {
-    return fgets_unlocked(buffer, size, file->stream);
+    ReadFile* in = static_cast<ReadFile*>(file);
+    std::size_t room = static_cast<std::size_t>(size - 1);
+    std::size_t taken = 0;
+    while (taken < room && (in->begin < in->end || refill(in))) {
+        const char* next = in->buffer + in->begin;
+        std::size_t piece = std::min(in->end - in->begin, room - taken);
+        const char* newline = static_cast<const char*>(std::memchr(next, '\n', piece));
+        if (newline != nullptr) {
+            piece = static_cast<std::size_t>(newline - next) + 1;
+        }
+        std::memcpy(buffer + taken, next, piece);
+        taken += piece;
+        in->begin += piece;
+        if (newline != nullptr) {
+            break;
+        }
+    }
+    if (taken == 0) {
+        return nullptr;
+    }
+    buffer[taken] = '\0';
+    return buffer;
 }
 
 int Close(File* file) {
@@ -180,7 +213,9 @@ int Close(File* file) {
     } else if (file->mode == MODE_NEWFILE) {
         result = close_new(file);
     } else {
-        std::fclose(file->stream);
+        close(file->descriptor);
+        delete static_cast<ReadFile*>(file);
+        return result;
     }
     delete file;
     return result;
