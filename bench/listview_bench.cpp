@@ -29,7 +29,7 @@ Fixture& fixture() {
             index_add(("index-" + std::to_string(i) + ".html").c_str());
         }
         f.list_view = intuition::NewListBrowser(1, {{nullptr, 100}}, false);
-        f.window = intuition::NewWindowObject({"List", "", false, nullptr},
+        f.window = intuition::NewWindowObject({"List", "", nullptr, nullptr},
                                               intuition::NewLayout({}, {{f.list_view}}));
         intuition::widget_of(f.window)->resize(600, 800);
         intuition::WM_OPEN(f.window);

@@ -126,5 +126,5 @@ Object* build_main_window(BuildTable* t) {
                     fixed(intuition::NewBevel()),
                     fixed(button_row({button(t, GID_SAVE, "_Save"), button(t, GID_USE, "_Use"),
                                       button(t, GID_CANCEL, "_Cancel")}))}));
-    return editor_window("QuillMarsh Preferences", true, root);
+    return editor_window("QuillMarsh Preferences", "QuillMarsh Prefs", root);
 }

@@ -54,7 +54,7 @@ Object* build_server_window(BuildTable* t) {
         intuition::NewClickTab(GID_TABS, {"Basic Settings", "Virtual Hosts", "Users"}, pages);
     Object* root = root_group(
         {{tabs}, fixed(intuition::NewBevel()), ok_cancel_row(t, GID_SRV_OK, GID_SRV_CANCEL)});
-    return editor_window("Server Properties", false, root);
+    return editor_window("Server Properties", nullptr, root);
 }
 
 Object* build_vhost_window(BuildTable* t) {
@@ -78,7 +78,7 @@ Object* build_vhost_window(BuildTable* t) {
         fixed(intuition::NewBevel()),
         ok_cancel_row(t, GID_VH_OK, GID_VH_CANCEL),
     });
-    return editor_window("Virtual Host Properties", false, root);
+    return editor_window("Virtual Host Properties", nullptr, root);
 }
 
 Object* build_path_window(BuildTable* t) {
@@ -98,7 +98,7 @@ Object* build_path_window(BuildTable* t) {
         fixed(intuition::NewBevel()),
         ok_cancel_row(t, GID_PATH_OK, GID_PATH_CANCEL),
     });
-    return editor_window("Path Properties", false, root);
+    return editor_window("Path Properties", nullptr, root);
 }
 
 Object* build_user_window(BuildTable* t) {
@@ -111,5 +111,5 @@ Object* build_user_window(BuildTable* t) {
         fixed(intuition::NewBevel()),
         ok_cancel_row(t, GID_USR_OK, GID_USR_CANCEL),
     });
-    return editor_window("User Properties", false, root);
+    return editor_window("User Properties", nullptr, root);
 }

@@ -52,8 +52,8 @@ Object* button_row(std::initializer_list<Object*> buttons) {
                                       fixed(buttons.begin()[2])});
 }
 
-Object* editor_window(const char* title, bool iconify_gadget, Object* root) {
-    return intuition::NewWindowObject({title, ABOUT_TEXT, iconify_gadget, gui().port}, root);
+Object* editor_window(const char* title, const char* icon_title, Object* root) {
+    return intuition::NewWindowObject({title, ABOUT_TEXT, icon_title, gui().port}, root);
 }
 
 Object* named(const char* name, Object* gadget) {

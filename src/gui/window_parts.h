@@ -43,8 +43,9 @@ Object* list_block(Object* list, std::initializer_list<Object*> buttons);
 // edge, the last at the right edge, the others between, apart.
 Object* button_row(std::initializer_list<Object*> buttons);
 
-// A window with the attributes every window of the editor shares.
-Object* editor_window(const char* title, bool iconify_gadget, Object* root);
+// A window with the attributes every window of the editor shares; with an
+// icon title it has an iconify gadget too.
+Object* editor_window(const char* title, const char* icon_title, Object* root);
 
 // Gives `gadget` (none allowed) the name that assistive tools read for a
 // control without a label; returns it.

@@ -26,7 +26,7 @@ protected:
             intuition::SetListBrowserNodeText(row, 0, row->name.c_str());
         }
         browser_ = intuition::NewListBrowser(7, {{nullptr, 100}}, false);
-        window_ = intuition::NewWindowObject({"Rows", "", false, nullptr},
+        window_ = intuition::NewWindowObject({"Rows", "", nullptr, nullptr},
                                              intuition::NewLayout({}, {{browser_}}));
         ASSERT_NE(window_, nullptr);
         intuition::WM_OPEN(window_);

@@ -46,6 +46,8 @@ TEST_F(Windows, TitlesAndTabs) {
     EXPECT_EQ(title(WINDOW_VHOST), "Virtual Host Properties");
     EXPECT_EQ(title(WINDOW_PATH), "Path Properties");
     EXPECT_EQ(title(WINDOW_USER), "User Properties");
+    EXPECT_EQ(intuition::widget_of(gui().window_objects[WINDOW_MAIN])->windowIconText(),
+              "QuillMarsh Prefs");
     QTabWidget* tabs = static_cast<QTabWidget*>(widget(GID_TABS));
     QStringList names;
     for (int i = 0; i < tabs->count(); ++i) {

@@ -68,7 +68,7 @@ struct Column {
 struct WindowSpec {
     const char* title;
     const char* screen_title;
-    bool iconify_gadget;
+    const char* icon_title;  // with an iconify gadget; none for a window without
     exec::MsgPort* app_port;
 };
 

@@ -46,8 +46,9 @@ WindowObject::WindowObject(const WindowSpec& spec, int signal_bit) : signal_bit_
     widget->setProperty("qm_screen_title", from_bytes(spec.screen_title));
     Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                             Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint;
-    if (spec.iconify_gadget) {
+    if (spec.icon_title != nullptr) {
         flags |= Qt::WindowMinimizeButtonHint;
+        widget->setWindowIconText(from_bytes(spec.icon_title));
     }
     widget->setWindowFlags(flags);
 }
