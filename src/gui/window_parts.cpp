@@ -25,31 +25,26 @@ Object* root_group(std::initializer_list<Child> children) {
 }
 
 Object* list_block(Object* list, std::initializer_list<Object*> buttons) {
-    Object* column;
-    if (buttons.size() == 2) {
-        column = vertical(
-            {fixed(buttons.begin()[0]), fixed(buttons.begin()[1]), {intuition::NewSpace()}});
-    } else {
-        column = vertical({fixed(buttons.begin()[0]),
-                           fixed(buttons.begin()[1]),
-                           fixed(buttons.begin()[2]),
-                           {intuition::NewSpace()}});
+    std::vector<Child> column;
+    for (Object* button : buttons) {
+        column.push_back(fixed(button));
     }
-    return intuition::NewLayout({intuition::LAYOUT_HORIZONTAL, nullptr, false, false},
-                                {{list}, fixed(column)});
+    column.push_back({intuition::NewSpace()});
+    return intuition::NewLayout(
+        {intuition::LAYOUT_HORIZONTAL, nullptr, false, false},
+        {{list},
+         fixed(intuition::NewLayout({intuition::LAYOUT_VERTICAL, nullptr, false, false}, column))});
 }
 
 Object* button_row(std::initializer_list<Object*> buttons) {
-    intuition::LayoutSpec row{intuition::LAYOUT_HORIZONTAL, nullptr, true, false};
-    if (buttons.size() == 2) {
-        return intuition::NewLayout(
-            row, {fixed(buttons.begin()[0]), {intuition::NewSpace()}, fixed(buttons.begin()[1])});
+    std::vector<Child> row;
+    for (Object* button : buttons) {
+        if (!row.empty()) {
+            row.push_back({intuition::NewSpace()});
+        }
+        row.push_back(fixed(button));
     }
-    return intuition::NewLayout(row, {fixed(buttons.begin()[0]),
-                                      {intuition::NewSpace()},
-                                      fixed(buttons.begin()[1]),
-                                      {intuition::NewSpace()},
-                                      fixed(buttons.begin()[2])});
+    return intuition::NewLayout({intuition::LAYOUT_HORIZONTAL, nullptr, true, false}, row);
 }
 
 Object* editor_window(const char* title, const char* icon_title, Object* root) {

@@ -207,11 +207,8 @@ bool path(Reader& reader, const Keyword&, char* line, int position) {
     char* actual_path = behind(virtual_path);
     position = quoted(reader, line, actual_path, position, 2048);
     std::int32_t levels[LEVEL_COUNT];
-    for (std::int32_t& level : levels) {
-        if (position < 0) {
-            return false;
-        }
-        position = number(reader, line, &level, position);
+    for (int i = 0; i < LEVEL_COUNT && position >= 0; ++i) {
+        position = number(reader, line, &levels[i], position);
     }
     if (position < 0) {
         return false;

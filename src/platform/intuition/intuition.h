@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "platform/exec/list.h"
 #include "platform/exec/signals.h"
@@ -75,7 +76,7 @@ struct WindowSpec {
 // Each of these returns none when the object cannot be made. A group, page
 // group, tab strip or window given a child that is none is not made either,
 // and disposes the children it was given.
-Object* NewLayout(const LayoutSpec& spec, std::initializer_list<Child> children);
+Object* NewLayout(const LayoutSpec& spec, const std::vector<Child>& children);
 Object* NewPageGroup(std::initializer_list<Object*> pages);
 // A tab strip bound to a page group; choosing a tab shows its page.
 Object* NewClickTab(int id, std::initializer_list<const char*> tabs, Object* pages);

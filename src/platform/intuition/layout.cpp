@@ -13,7 +13,7 @@ namespace intuition {
 namespace {
 
 // A group lacks a child that could not be made; the others go too.
-bool all_made(std::initializer_list<Child> children) {
+bool all_made(const std::vector<Child>& children) {
     bool complete = true;
     for (const Child& child : children) {
         complete = complete && child.object != nullptr;
@@ -41,7 +41,7 @@ Object* new_label(const char* text, Object* field) {
 
 // The label objects of the children, in order (none for a child without a
 // label); false when one cannot be made.
-bool make_labels(std::initializer_list<Child> children, std::vector<Object*>* labels) {
+bool make_labels(const std::vector<Child>& children, std::vector<Object*>* labels) {
     for (const Child& child : children) {
         Object* label = child.label != nullptr ? new_label(child.label, child.object) : nullptr;
         if (child.label != nullptr && label == nullptr) {
@@ -52,7 +52,7 @@ bool make_labels(std::initializer_list<Child> children, std::vector<Object*>* la
     return true;
 }
 
-void lay_out_vertically(QWidget* box, const LayoutSpec& spec, std::initializer_list<Child> children,
+void lay_out_vertically(QWidget* box, const LayoutSpec& spec, const std::vector<Child>& children,
                         const std::vector<Object*>& labels) {
     QGridLayout* grid = new QGridLayout(box);
     if (!spec.margins) {
@@ -73,8 +73,7 @@ void lay_out_vertically(QWidget* box, const LayoutSpec& spec, std::initializer_l
     grid->setColumnStretch(1, 1);
 }
 
-void lay_out_horizontally(QWidget* box, const LayoutSpec& spec,
-                          std::initializer_list<Child> children,
+void lay_out_horizontally(QWidget* box, const LayoutSpec& spec, const std::vector<Child>& children,
                           const std::vector<Object*>& labels) {
     QHBoxLayout* row = new QHBoxLayout(box);
     if (!spec.margins) {
@@ -103,7 +102,7 @@ void lay_out_horizontally(QWidget* box, const LayoutSpec& spec,
 
 }  // namespace
 
-Object* NewLayout(const LayoutSpec& spec, std::initializer_list<Child> children) {
+Object* NewLayout(const LayoutSpec& spec, const std::vector<Child>& children) {
     if (!all_made(children)) {
         return nullptr;
     }
@@ -127,7 +126,7 @@ Object* NewLayout(const LayoutSpec& spec, std::initializer_list<Child> children)
         if (labels[i] != nullptr) {
             group->adopt(labels[i]);
         }
-        group->adopt(children.begin()[i].object);
+        group->adopt(children[i].object);
     }
     if (spec.orientation == LAYOUT_VERTICAL) {
         lay_out_vertically(group->widget, spec, children, labels);
