@@ -26,14 +26,6 @@ Object* number_field(BuildTable* t, GadgetId id) {
     return t->enter(id, NewInteger(id, info.minimum, info.maximum, info.default_number));
 }
 
-Object* button(BuildTable* t, GadgetId id, const char* text, bool disabled = false) {
-    Object* made = t->enter(id, NewButton(id, text));
-    if (made != nullptr && disabled) {
-        intuition::set_disabled(made, nullptr, true);
-    }
-    return made;
-}
-
 Object* disabled_field(BuildTable* t, GadgetId id, int max_chars) {
     Object* made = t->enter(id, text_field(id, max_chars, "", true));
     if (made != nullptr) {

@@ -8,14 +8,6 @@ using intuition::NewSpace;
 
 namespace {
 
-Object* button(BuildTable* t, GadgetId id, const char* text, bool disabled = false) {
-    Object* made = t->enter(id, NewButton(id, text));
-    if (made != nullptr && disabled) {
-        intuition::set_disabled(made, nullptr, true);
-    }
-    return made;
-}
-
 Object* number(BuildTable* t, GadgetId id, std::int32_t minimum, std::int32_t maximum,
                std::int32_t value) {
     return t->enter(id, NewInteger(id, minimum, maximum, value));

@@ -2,6 +2,14 @@
 
 #include "gui/gui_state.h"
 
+Object* button(BuildTable* table, GadgetId id, const char* text, bool disabled) {
+    Object* made = table->enter(id, intuition::NewButton(id, text));
+    if (made != nullptr && disabled) {
+        intuition::set_disabled(made, nullptr, true);
+    }
+    return made;
+}
+
 Child fixed(Object* object) { return {object, nullptr, true}; }
 
 Child labelled(const char* label, Object* control, bool is_fixed) {

@@ -21,6 +21,9 @@ struct BuildTable {
     }
 };
 
+// A button entered under `id`; disabled when built if asked.
+Object* button(BuildTable* table, GadgetId id, const char* text, bool disabled = false);
+
 // A child that keeps its minimum size in its group's direction.
 Child fixed(Object* object);
 // A control with its label to the left; fixed unless said otherwise.

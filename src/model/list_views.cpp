@@ -6,7 +6,6 @@ class NoListViews final : public ListViews {
 public:
     void detach(GadgetId) override {}
     void attach(GadgetId, exec::List*) override {}
-    bool shows(GadgetId, const exec::List*) const override { return false; }
 };
 
 NoListViews no_list_views;

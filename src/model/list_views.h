@@ -12,8 +12,6 @@ public:
     virtual void detach(GadgetId list_view) = 0;
     // Shows `list` in the list view again, after the change.
     virtual void attach(GadgetId list_view, exec::List* list) = 0;
-    // Whether the list view shows `list` at this moment.
-    virtual bool shows(GadgetId list_view, const exec::List* list) const = 0;
 };
 
 ListViews& list_views();

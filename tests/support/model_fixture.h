@@ -25,7 +25,6 @@ public:
         events.push_back("attach " + std::to_string(id));
         attached[id] = list;
     }
-    bool shows(GadgetId id, const exec::List* list) const override { return attached[id] == list; }
 
     std::vector<std::string> events;
     exec::List* attached[GID_COUNT] = {};

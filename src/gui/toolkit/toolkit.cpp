@@ -13,9 +13,6 @@ class WindowListViews final : public ListViews {
 public:
     void detach(GadgetId id) override { detach_list_view(id); }
     void attach(GadgetId id, exec::List* list) override { attach_list_view(id, list); }
-    bool shows(GadgetId id, const exec::List* list) const override {
-        return gadget(id) != nullptr && labels_of(gadget(id)) == list;
-    }
 };
 
 WindowListViews window_list_views;

@@ -18,8 +18,6 @@ static void link_after(Node* pred, Node* node) {
 
 void AddTail(List* list, Node* node) { link_after(list->tail.pred, node); }
 
-void AddHead(List* list, Node* node) { link_after(&list->head, node); }
-
 void Enqueue(List* list, Node* node) {
     Node* behind = list->head.succ;
     while (behind->succ != nullptr && behind->pri >= node->pri) {

@@ -25,9 +25,6 @@ void NewList(List* list);
 // Appends `node` at the end of `list`.
 void AddTail(List* list, Node* node);
 
-// Puts `node` at the front of `list`.
-void AddHead(List* list, Node* node);
-
 // Puts `node` in front of the first node whose priority is lower than its own,
 // or at the tail when there is none: higher priorities first, and a node goes
 // behind every node of the same priority.

@@ -88,11 +88,6 @@ std::uint32_t Wait(std::uint32_t bits) {
     return received;
 }
 
-std::uint32_t SetSignal() {
-    take_breaks();
-    return pending;
-}
-
 MsgPort* CreateMsgPort() {
     if (port_fails) {
         port_fails = false;

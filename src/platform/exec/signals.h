@@ -24,9 +24,6 @@ void Signal(std::uint32_t bits);
 // set; returns those that are set and clears them. It never polls.
 std::uint32_t Wait(std::uint32_t bits);
 
-// The signals set now, without waiting or clearing (for tests).
-std::uint32_t SetSignal();
-
 struct MsgPort {
     int signal_bit;
 };
