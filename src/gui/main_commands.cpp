@@ -1,5 +1,4 @@
 // What each control of the main window does.
-#include <cstdio>
 #include <string>
 
 #include "gui/commands.h"
@@ -10,6 +9,7 @@
 #include "gui/toolkit/toolkit.h"
 #include "gui/window_protocol.h"
 #include "model/model.h"
+#include "platform/dos/output.h"
 #include "prefsfile/save_prefs.h"
 
 using namespace intuition;
@@ -218,8 +218,7 @@ void write_prefs(const char* file, std::string* failures) {
         return;
     }
     std::string message = std::string("Unable to write '") + file + "'\n";
-    std::fputs(message.c_str(), stdout);
-    std::fflush(stdout);
+    dos::Printf("%s", message.c_str());
     *failures += message;
 }
 

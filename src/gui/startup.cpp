@@ -1,7 +1,5 @@
 #include "gui/startup.h"
 
-#include <cstdio>
-
 #include "gui/control_settings.h"
 #include "gui/gui_state.h"
 #include "gui/toolkit/toolkit.h"
@@ -10,6 +8,7 @@
 #include "model/basic_settings.h"
 #include "model/list_views.h"
 #include "model/model.h"
+#include "platform/dos/output.h"
 #include "prefsfile/load_prefs.h"
 #include "prefsfile/save_prefs.h"
 
@@ -86,13 +85,13 @@ bool open_toolkit() {
 bool build_main() {
     Screen* screen = LockPubScreen();
     if (screen == nullptr) {
-        std::printf("Unable to lock the default pubscreen\n");
+        dos::Printf("Unable to lock the default pubscreen\n");
         return false;
     }
     bool built = build_window(WINDOW_MAIN);
     UnlockPubScreen(screen);
     if (!built) {
-        std::printf("Unable to create GUI\n");
+        dos::Printf("Unable to create GUI\n");
         return false;
     }
     install_control_settings();
@@ -104,7 +103,7 @@ bool build_main() {
 bool build_property_windows() {
     for (WindowIndex which : {WINDOW_SERVER, WINDOW_VHOST, WINDOW_PATH, WINDOW_USER}) {
         if (!build_window(which)) {
-            std::printf("Unable to create GUI\n");
+            dos::Printf("Unable to create GUI\n");
             return false;
         }
     }
@@ -140,12 +139,12 @@ void forget_gadgets() {
 int open_class(Library** library, const char* name, int version, Interface** interface) {
     *library = OpenLibrary(name, version);
     if (*library == nullptr) {
-        std::printf("Unable to open '%s' version %d\n", name, version);
+        dos::Printf("Unable to open '%s' version %ld\n", name, static_cast<long>(version));
         return 0;
     }
     *interface = GetInterface(*library, "main", 1);
     if (*interface == nullptr) {
-        std::printf("Unable to get the main interface for '%s'\n", name);
+        dos::Printf("Unable to get the main interface for '%s'\n", name);
         return 0;
     }
     return 1;
@@ -159,11 +158,11 @@ int gui_init() {
     }
     gui().port = exec::CreateMsgPort();
     if (gui().port == nullptr) {
-        std::printf("Unable to create message port\n");
+        dos::Printf("Unable to create message port\n");
         return 0;
     }
     if (model_lists_new() == 0) {
-        std::printf("Out of memory\n");
+        dos::Printf("Out of memory\n");
         return 0;
     }
     if (!build_main() || !build_property_windows()) {
@@ -178,7 +177,7 @@ int gui_init() {
     }
     slots().main.window = WM_OPEN(gui().window_objects[WINDOW_MAIN]);
     if (slots().main.window == nullptr) {
-        std::printf("Unable to open GUI\n");
+        dos::Printf("Unable to open GUI\n");
         return 0;
     }
     return 1;

@@ -1,5 +1,5 @@
 // The model's top-level lists, and the release of entries with what they own.
-#include <cstdio>
+#include "platform/dos/output.h"
 
 #include "model/list_views.h"
 #include "model/model.h"
@@ -47,7 +47,7 @@ int model_lists_new() {
 int mime_init() {
     lists.mime_types = exec::AllocList();
     if (lists.mime_types == nullptr) {
-        std::printf("mime_init(): Out of memory\n");
+        dos::Printf("mime_init(): Out of memory\n");
         return 0;
     }
     return 1;

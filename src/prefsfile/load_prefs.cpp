@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -10,6 +9,7 @@
 #include "model/list_views.h"
 #include "model/model.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/output.h"
 #include "prefsfile/parse.h"
 
 namespace {
@@ -56,7 +56,7 @@ char* behind(char* value) { return value + std::strlen(value) + 1; }
 
 bool user_password(Reader& reader, const Keyword&, char* line, int position) {
     if (reader.user == nullptr) {
-        std::printf("load_prefs(): userpassword without corresponding user\n");
+        dos::Printf("load_prefs(): userpassword without corresponding user\n");
         return false;
     }
     if (quoted(reader, line, line, position, 64) < 0) {
@@ -68,7 +68,7 @@ bool user_password(Reader& reader, const Keyword&, char* line, int position) {
 
 bool user_level(Reader& reader, const Keyword&, char* line, int position) {
     if (reader.user == nullptr) {
-        std::printf("load_prefs(): userlevel without corresponding user\n");
+        dos::Printf("load_prefs(): userlevel without corresponding user\n");
         return false;
     }
     std::int32_t level;
@@ -97,7 +97,7 @@ bool user(Reader& reader, const Keyword&, char* line, int position) {
     }
     reader.user = user_new(nullptr, reader.server, line, "", 0);
     if (reader.user == nullptr) {
-        std::printf("load_prefs(): Out of memory\n");
+        dos::Printf("load_prefs(): Out of memory\n");
         return false;
     }
     return true;
@@ -177,7 +177,7 @@ bool server(Reader& reader, const Keyword&, char* line, int position) {
 
 bool vhost(Reader& reader, const Keyword&, char* line, int position) {
     if (reader.server == nullptr) {
-        std::printf("VHost definition without any server at line %ld of '%s'\n", reader.line_number,
+        dos::Printf("VHost definition without any server at line %ld of '%s'\n", reader.line_number,
                     reader.file_name);
         return false;
     }
@@ -195,7 +195,7 @@ bool vhost(Reader& reader, const Keyword&, char* line, int position) {
 
 bool path(Reader& reader, const Keyword&, char* line, int position) {
     if (reader.vhost == nullptr) {
-        std::printf("Path definition without any virtual host at line %ld of '%s'\n",
+        dos::Printf("Path definition without any virtual host at line %ld of '%s'\n",
                     reader.line_number, reader.file_name);
         return false;
     }

@@ -1,14 +1,15 @@
 #include "prefsfile/parse.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
+
+#include "platform/dos/output.h"
 
 int parse_quoted(char* line, char* destination, int position, long line_number, int limit,
                  const char* file_name) {
     position = skip_blanks(line, position);
     if (line[position] != '\'') {
-        std::printf("Syntax error in '%s', line %ld\n", file_name, line_number);
+        dos::Printf("Syntax error in '%s', line %ld\n", file_name, line_number);
         return -1;
     }
     ++position;
@@ -29,7 +30,7 @@ int parse_quoted(char* line, char* destination, int position, long line_number, 
             return position + 1;
         }
         if (c == '\0') {
-            std::printf("Missing quote in '%s', line %ld\n", file_name, line_number);
+            dos::Printf("Missing quote in '%s', line %ld\n", file_name, line_number);
             return -1;
         }
         if (stored < room) {
@@ -47,7 +48,7 @@ int parse_number(const char* line, std::int32_t* destination, int position, long
         ++position;
     }
     if (line[position] < '0' || line[position] > '9') {
-        std::printf("Number expected at line %ld of '%s'\n", line_number, file_name);
+        dos::Printf("Number expected at line %ld of '%s'\n", line_number, file_name);
         return -1;
     }
     std::uint32_t value = 0;
