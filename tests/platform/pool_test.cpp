@@ -51,7 +51,7 @@ TEST(Pool, WithEveryBlockBackCarvingStartsAgainInOrder) {
     Pool pool;
     std::vector<void*> first;
     // More than one chunk's worth.
-    for (int i = 0; i < 400; ++i) {
+    for (std::size_t i = 0; i < Pool::CHUNK_SIZE / 3200 + 100; ++i) {
         first.push_back(pool.alloc(3200));
     }
     for (auto it = first.rbegin(); it != first.rend(); ++it) {
@@ -59,6 +59,18 @@ TEST(Pool, WithEveryBlockBackCarvingStartsAgainInOrder) {
     }
     for (std::size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(pool.alloc(3200), first[i]) << i;
+    }
+}
+
+TEST(Pool, EachChunkStartsAtAMultipleOfItsSize) {
+    // So that the kernel can back a chunk with one huge page.
+    Pool pool;
+    for (std::size_t i = 0; i < 3 * Pool::CHUNK_SIZE / 4096; ++i) {
+        auto block = reinterpret_cast<std::uintptr_t>(pool.alloc(4096));
+        ASSERT_NE(block, 0u);
+        if (i % (Pool::CHUNK_SIZE / 4096) == 0) {
+            EXPECT_EQ(block % Pool::CHUNK_SIZE, 0u) << "block " << i;
+        }
     }
 }
 

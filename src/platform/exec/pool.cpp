@@ -1,5 +1,8 @@
 #include "platform/exec/pool.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstdlib>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -12,9 +15,34 @@
 
 namespace exec {
 
+namespace {
+
+// A chunk of CHUNK_SIZE bytes at an address that is a multiple of its size,
+// so that the kernel can back it with one huge page; or none. Its pages are
+// given when first touched, zeroed.
+char* map_chunk() {
+    constexpr std::size_t size = Pool::CHUNK_SIZE;
+    void* mapped =
+        mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        return nullptr;
+    }
+    char* start = static_cast<char*>(mapped);
+    std::size_t skipped = (size - reinterpret_cast<std::uintptr_t>(start) % size) % size;
+    if (skipped != 0) {
+        munmap(start, skipped);
+    }
+    munmap(start + skipped + size, size - skipped);
+    char* chunk = start + skipped;
+    madvise(chunk, size, MADV_HUGEPAGE);
+    return chunk;
+}
+
+}  // namespace
+
 Pool::~Pool() {
     for (char* chunk : chunks_) {
-        std::free(chunk);
+        munmap(chunk, CHUNK_SIZE);
     }
 }
 
@@ -49,7 +77,7 @@ void Pool::free(void* block, std::size_t size) {
 
 bool Pool::use_chunk(std::size_t index) {
     if (index == chunks_.size()) {
-        char* chunk = static_cast<char*>(std::aligned_alloc(GRAIN, CHUNK_SIZE));
+        char* chunk = map_chunk();
         if (chunk == nullptr) {
             return false;
         }

@@ -1,8 +1,9 @@
 // A memory pool for small blocks of known size: blocks are carved in order
-// from large chunks, and a freed block waits on the free list of its size
-// for the next block of that size. When every block is back, carving starts
-// again at the first chunk, so that a model made anew lies in order in
-// memory as after start-up. Chunks stay until the pool goes.
+// from large chunks, each one huge page where the kernel gives them, and a
+// freed block waits on the free list of its size for the next block of that
+// size. When every block is back, carving starts again at the first chunk,
+// so that a model made anew lies in order in memory as after start-up.
+// Chunks stay until the pool goes.
 #pragma once
 
 #include <cstddef>
@@ -14,7 +15,7 @@ class Pool {
 public:
     static constexpr std::size_t GRAIN = 16;             // alignment and size step
     static constexpr std::size_t LARGEST_POOLED = 4096;  // larger blocks come from malloc
-    static constexpr std::size_t CHUNK_SIZE = std::size_t{1} << 20;
+    static constexpr std::size_t CHUNK_SIZE = std::size_t{2} << 20;  // a huge page
 
     Pool() = default;
     ~Pool();
