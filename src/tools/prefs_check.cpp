@@ -5,8 +5,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 
 #include "model/model.h"
+#include "platform/exec/alloc.h"
 #include "prefsfile/load_prefs.h"
 #include "prefsfile/save_prefs.h"
 
@@ -65,12 +67,16 @@ bool parse_arguments(int argc, char** argv, Arguments* arguments) {
     return true;
 }
 
+// The checker ends right after: every entry goes at once, not one by one.
 void release_model() {
+    static_assert(
+        std::is_trivially_destructible_v<ServerNode> &&
+        std::is_trivially_destructible_v<VHostNode> && std::is_trivially_destructible_v<PathNode> &&
+        std::is_trivially_destructible_v<UserNode> && std::is_trivially_destructible_v<MimeNode> &&
+        std::is_trivially_destructible_v<IndexNode>);
     save_prefs_free_buffers();
-    mime_free();
-    servers_free();
-    index_files_free();
-    global_users_free();
+    model() = ModelLists();
+    exec::free_all_blocks();
 }
 
 // Reads the file; with `quiet_stdout` the reader's messages go to standard

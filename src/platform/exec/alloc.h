@@ -27,6 +27,13 @@ void FreeList(List* list);
 void* alloc_block(std::size_t size);
 void free_block(void* block, std::size_t size);
 
+// Frees every block of alloc_block not yet freed, at once and without
+// reading them: for a program done with all its objects, far quicker than
+// freeing a large model entry by entry. Every pointer to such a block goes
+// stale, and no destructor runs, so it suits objects whose destructors do
+// nothing.
+void free_all_blocks();
+
 // A new object of type T, default-initialized, or none. One allocation.
 template <class T>
 T* alloc_object() {

@@ -40,15 +40,38 @@ char* map_chunk() {
 
 }  // namespace
 
-Pool::~Pool() {
-    for (char* chunk : chunks_) {
-        munmap(chunk, CHUNK_SIZE);
+MallocBlocks::~MallocBlocks() { free_all(); }
+
+void* MallocBlocks::alloc(std::size_t size) {
+    Header* header = static_cast<Header*>(std::malloc(sizeof(Header) + size));
+    if (header == nullptr) {
+        return nullptr;
+    }
+    header->next = ring_.next;
+    header->prev = &ring_;
+    ring_.next->prev = header;
+    ring_.next = header;
+    return header + 1;
+}
+
+void MallocBlocks::free(void* block) {
+    Header* header = static_cast<Header*>(block) - 1;
+    header->prev->next = header->next;
+    header->next->prev = header->prev;
+    std::free(header);
+}
+
+void MallocBlocks::free_all() {
+    while (ring_.next != &ring_) {
+        free(ring_.next + 1);
     }
 }
 
+Pool::~Pool() { free_all(); }
+
 void* Pool::alloc(std::size_t size) {
     if (size > LARGEST_POOLED) {
-        return std::malloc(size);
+        return large_.alloc(size);
     }
     std::size_t index = (size + GRAIN - 1) / GRAIN;
     void* block = free_lists_[index];
@@ -63,10 +86,13 @@ void* Pool::alloc(std::size_t size) {
 
 void Pool::free(void* block, std::size_t size) {
     if (size > LARGEST_POOLED) {
-        std::free(block);
+        large_.free(block);
         return;
     }
     FreeBlock* freed = static_cast<FreeBlock*>(block);
+    // A model is mostly given back in the order it was carved: the blocks
+    // a page further on are wanted soon.
+    __builtin_prefetch(static_cast<char*>(block) + 4096);
     std::size_t index = (size + GRAIN - 1) / GRAIN;
     freed->next = free_lists_[index];
     free_lists_[index] = freed;
@@ -100,6 +126,16 @@ void* Pool::carve(std::size_t rounded) {
     return block;
 }
 
+void Pool::free_all() {
+    large_.free_all();
+    for (char* chunk : chunks_) {
+        munmap(chunk, CHUNK_SIZE);
+    }
+    chunks_.clear();
+    blocks_out_ = 0;
+    start_over();
+}
+
 void Pool::start_over() {
     for (FreeBlock*& list : free_lists_) {
         list = nullptr;
@@ -110,9 +146,15 @@ void Pool::start_over() {
 
 #if defined(QM_POOL_USES_MALLOC)
 
-void* pool_alloc(std::size_t size) { return std::malloc(size); }
+namespace {
+MallocBlocks the_blocks;
+}  // namespace
 
-void pool_free(void* block, std::size_t) { std::free(block); }
+void* pool_alloc(std::size_t size) { return the_blocks.alloc(size); }
+
+void pool_free(void* block, std::size_t) { the_blocks.free(block); }
+
+void pool_free_all() { the_blocks.free_all(); }
 
 #else
 
@@ -123,6 +165,8 @@ Pool the_pool;
 void* pool_alloc(std::size_t size) { return the_pool.alloc(size); }
 
 void pool_free(void* block, std::size_t size) { the_pool.free(block, size); }
+
+void pool_free_all() { the_pool.free_all(); }
 
 #endif
 

@@ -3,13 +3,39 @@
 // freed block waits on the free list of its size for the next block of that
 // size. When every block is back, carving starts again at the first chunk,
 // so that a model made anew lies in order in memory as after start-up.
-// Chunks stay until the pool goes.
+// Chunks stay until the pool goes, or until every block is taken back at
+// once.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
 namespace exec {
+
+// Blocks from malloc, each behind a header that links it with the others,
+// so that all that are out can be freed at once.
+class MallocBlocks {
+public:
+    MallocBlocks() = default;
+    ~MallocBlocks();
+    MallocBlocks(const MallocBlocks&) = delete;
+    MallocBlocks& operator=(const MallocBlocks&) = delete;
+
+    // A block of `size` bytes, aligned to 16, or none.
+    void* alloc(std::size_t size);
+    // Gives back a block of alloc.
+    void free(void* block);
+    // Gives back every block of alloc that is out.
+    void free_all();
+
+private:
+    struct alignas(16) Header {
+        Header* next;
+        Header* prev;
+    };
+
+    Header ring_ = {&ring_, &ring_};  // the blocks out are linked in a ring with this one
+};
 
 class Pool {
 public:
@@ -26,6 +52,9 @@ public:
     void* alloc(std::size_t size);
     // Gives back a block of alloc with the size it was asked with.
     void free(void* block, std::size_t size);
+    // Takes back every block that is out, without reading them, and gives
+    // the chunks back to the system. Every pointer to a block goes stale.
+    void free_all();
 
 private:
     struct FreeBlock {
@@ -38,6 +67,7 @@ private:
 
     FreeBlock* free_lists_[LARGEST_POOLED / GRAIN + 1] = {};
     std::vector<char*> chunks_;
+    MallocBlocks large_;
     std::size_t chunk_in_use_ = 0;
     char* chunk_next_ = nullptr;
     char* chunk_end_ = nullptr;
@@ -48,5 +78,7 @@ private:
 // AddressSanitizer, so that a block used after it was freed is caught.
 void* pool_alloc(std::size_t size);
 void pool_free(void* block, std::size_t size);
+// Frees every block of pool_alloc that is out, at once.
+void pool_free_all();
 
 }  // namespace exec
