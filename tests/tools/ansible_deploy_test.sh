@@ -8,14 +8,7 @@ set -u
 check=$1
 playbook=$2
 command -v ansible-playbook > /dev/null || { echo "no ansible-playbook"; exit 77; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/test_support.sh"
 
 # Ansible with nothing of this machine's or this user's configuration, no
 # collections from outside, no facts and no retry files, in a home of its own.
@@ -65,8 +58,4 @@ deploy "$work/good.prefs" || fail "the good file again fails: $(cat "$work/outpu
 grep -q "changed=0 " "$work/output" || fail "the same file again is reported changed"
 [ "$(stat -c '%i %Y %s' "$dest")" = "$before" ] || fail "the same file again replaces the file"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failed"
-    exit 1
-fi
-echo "deployment through the checker: all passed"
+finish "deployment through the checker"

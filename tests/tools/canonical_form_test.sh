@@ -9,14 +9,7 @@ set -u
 check=$1
 generate=$2
 cases=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL $*"
-    failures=$((failures + 1))
-}
+. "$(dirname "$0")/test_support.sh"
 
 # A section of a fixture: the lines after "=== $2" up to the next section.
 section() {
@@ -60,8 +53,4 @@ for fixture in "$cases"/*.case; do
 done
 [ "$count" -gt 0 ] || fail "no fixture in $cases"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failed"
-    exit 1
-fi
-echo "canonical form: all passed"
+finish "canonical form"
