@@ -40,34 +40,32 @@ char* map_chunk() {
 
 }  // namespace
 
-MallocBlocks::~MallocBlocks() { free_all(); }
-
 void* MallocBlocks::alloc(std::size_t size) {
     Header* header = static_cast<Header*>(std::malloc(sizeof(Header) + size));
     if (header == nullptr) {
         return nullptr;
     }
     header->next = ring_.next;
-    header->prev = &ring_;
-    ring_.next->prev = header;
-    ring_.next = header;
+    header->prev = hidden(&ring_);
+    shown(ring_.next)->prev = hidden(header);
+    ring_.next = hidden(header);
     return header + 1;
 }
 
 void MallocBlocks::free(void* block) {
     Header* header = static_cast<Header*>(block) - 1;
-    header->prev->next = header->next;
-    header->next->prev = header->prev;
+    shown(header->prev)->next = header->next;
+    shown(header->next)->prev = header->prev;
     std::free(header);
 }
 
 void MallocBlocks::free_all() {
-    while (ring_.next != &ring_) {
-        free(ring_.next + 1);
+    while (shown(ring_.next) != &ring_) {
+        free(shown(ring_.next) + 1);
     }
 }
 
-Pool::~Pool() { free_all(); }
+Pool::~Pool() { unmap_chunks(); }
 
 void* Pool::alloc(std::size_t size) {
     if (size > LARGEST_POOLED) {
@@ -128,12 +126,16 @@ void* Pool::carve(std::size_t rounded) {
 
 void Pool::free_all() {
     large_.free_all();
+    unmap_chunks();
+    blocks_out_ = 0;
+    start_over();
+}
+
+void Pool::unmap_chunks() {
     for (char* chunk : chunks_) {
         munmap(chunk, CHUNK_SIZE);
     }
     chunks_.clear();
-    blocks_out_ = 0;
-    start_over();
 }
 
 void Pool::start_over() {

@@ -8,16 +8,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace exec {
 
 // Blocks from malloc, each behind a header that links it with the others,
-// so that all that are out can be freed at once.
+// so that all that are out can be freed at once. Blocks still out when it
+// goes are left, for a leak checker to report.
 class MallocBlocks {
 public:
     MallocBlocks() = default;
-    ~MallocBlocks();
     MallocBlocks(const MallocBlocks&) = delete;
     MallocBlocks& operator=(const MallocBlocks&) = delete;
 
@@ -29,12 +30,19 @@ public:
     void free_all();
 
 private:
+    // The links are kept inverted, so that a leak checker looking for
+    // pointers in memory does not find a block reachable through the ring.
     struct alignas(16) Header {
-        Header* next;
-        Header* prev;
+        std::uintptr_t next;
+        std::uintptr_t prev;
     };
 
-    Header ring_ = {&ring_, &ring_};  // the blocks out are linked in a ring with this one
+    static Header* shown(std::uintptr_t link) { return reinterpret_cast<Header*>(~link); }
+    static std::uintptr_t hidden(Header* header) {
+        return ~reinterpret_cast<std::uintptr_t>(header);
+    }
+
+    Header ring_ = {hidden(&ring_), hidden(&ring_)};  // the ring's own link
 };
 
 class Pool {
@@ -64,6 +72,7 @@ private:
     bool use_chunk(std::size_t index);
     void* carve(std::size_t rounded);
     void start_over();
+    void unmap_chunks();
 
     FreeBlock* free_lists_[LARGEST_POOLED / GRAIN + 1] = {};
     std::vector<char*> chunks_;
