@@ -18,9 +18,9 @@ namespace exec {
 namespace {
 
 // A chunk of CHUNK_SIZE bytes at an address that is a multiple of its size,
-// so that the kernel can back it with one huge page; or none. Its pages are
-// given when first touched, zeroed.
-char* map_chunk() {
+// so that the kernel can back it with one huge page, as it is asked to when
+// `huge`; or none. Its pages are given when first touched, zeroed.
+char* map_chunk(bool huge) {
     constexpr std::size_t size = Pool::CHUNK_SIZE;
     void* mapped =
         mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -34,7 +34,9 @@ char* map_chunk() {
     }
     munmap(start + skipped + size, size - skipped);
     char* chunk = start + skipped;
-    madvise(chunk, size, MADV_HUGEPAGE);
+    if (huge) {
+        madvise(chunk, size, MADV_HUGEPAGE);
+    }
     return chunk;
 }
 
@@ -101,7 +103,9 @@ void Pool::free(void* block, std::size_t size) {
 
 bool Pool::use_chunk(std::size_t index) {
     if (index == chunks_.size()) {
-        char* chunk = map_chunk();
+        // The first chunk keeps small pages: a small model takes only the
+        // pages it touches.
+        char* chunk = map_chunk(index > 0);
         if (chunk == nullptr) {
             return false;
         }
