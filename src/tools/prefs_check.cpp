@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <type_traits>
 
 #include "model/model.h"
 #include "platform/exec/alloc.h"
@@ -69,14 +68,10 @@ bool parse_arguments(int argc, char** argv, Arguments* arguments) {
 
 // The checker ends right after: every entry goes at once, not one by one.
 void release_model() {
-    static_assert(
-        std::is_trivially_destructible_v<ServerNode> &&
-        std::is_trivially_destructible_v<VHostNode> && std::is_trivially_destructible_v<PathNode> &&
-        std::is_trivially_destructible_v<UserNode> && std::is_trivially_destructible_v<MimeNode> &&
-        std::is_trivially_destructible_v<IndexNode>);
     save_prefs_free_buffers();
     model() = ModelLists();
-    exec::free_all_blocks();
+    exec::free_all_objects<exec::List, ServerNode, VHostNode, PathNode, UserNode, MimeNode,
+                           IndexNode>();
 }
 
 // Reads the file; with `quiet_stdout` the reader's messages go to standard
