@@ -15,6 +15,7 @@ struct File {
     int descriptor = -1;
     std::string temporary;  // a new file until it is put in place
     std::string target;     // the file a new file replaces
+    int error = 0;          // the first error of a new file
 };
 
 // A file opened for reading: its bytes come through a buffer of its own.
