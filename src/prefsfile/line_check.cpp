@@ -6,11 +6,8 @@
 
 #include "model/basic_settings.h"
 #include "model/model.h"
-#include "prefsfile/load_prefs.h"
 
 namespace {
-
-constexpr std::size_t LONGEST_LINE = LINE_BUFFER_SIZE - 1;
 
 // The length of a line as the writer writes it: its keyword, then each
 // value after a blank (a quoted text escaped, or a number), then its newline.
@@ -81,10 +78,11 @@ std::string overlong_path() {
 
 }  // namespace
 
-std::string overlong_line() {
+std::string overlong_line(std::size_t longest) {
     std::size_t logdir = LineLength("logdir").quoted(basic_settings().text(GID_LOGDIR)).bytes();
     if (logdir > LONGEST_LINE) {
         return too_long("Directory (Basic Settings)", logdir);
     }
-    return overlong_path();
+    std::string path = overlong_path();
+    return path.empty() ? too_long("A value", longest) : path;
 }

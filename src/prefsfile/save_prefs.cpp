@@ -108,10 +108,6 @@ int failed(const SaveReport& failure, SaveReport* report) {
 
 int save_prefs(const char* file_name, SaveReport* report) {
     SaveReport failure;
-    failure.overlong = overlong_line();
-    if (!failure.overlong.empty()) {
-        return failed(failure, report);
-    }
     dos::File* file = dos::Open(file_name, dos::MODE_NEWFILE);
     if (file == nullptr) {
         failure.error = dos::IoErr();
@@ -123,6 +119,12 @@ int save_prefs(const char* file_name, SaveReport* report) {
     if (!writer.complete) {
         dos::Discard(file);
         failure.error = ENOMEM;
+        return failed(failure, report);
+    }
+    std::size_t longest = dos::LongestLine(file);
+    if (longest > LONGEST_LINE) {
+        dos::Discard(file);
+        failure.overlong = overlong_line(longest);
         return failed(failure, report);
     }
     if (dos::Close(file) == 0) {

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "files.h"
 #include "platform/dos/dos.h"
@@ -308,6 +309,33 @@ TEST(QuotedName, AVolumeNameShowsItsHostPath) {
     EXPECT_EQ(dos::quoted_name("ENV:f"), "'ENV:f' (/xdg/quillmarsh/env/f)");
     EXPECT_EQ(dos::quoted_name("ENVARC:f"), "'ENVARC:f' (/xdg/quillmarsh/envarc/f)");
     EXPECT_EQ(dos::quoted_name("plain/f"), "'plain/f'");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileWrite, LongestLineIsMeasuredAcrossWrites) {
+    const struct {
+        std::vector<const char*> writes;
+        std::size_t longest;
+    } cases[] = {
+        {{}, 0},
+        {{"ab\n"}, 3},
+        {{"ab\ncdef\ng\n"}, 5},
+        {{"ab", "cd", "e\n", "f\n"}, 6},
+        {{"one\n", "no newline at the end"}, 21},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dos::File* file = dos::Open(dir.file("f").c_str(), dos::MODE_NEWFILE);
+        ASSERT_NE(file, nullptr);
+        for (const char* text : c.writes) {
+            dos::FPrintf(file, "%s", text);
+        }
+        EXPECT_EQ(dos::LongestLine(file), c.longest) << c.writes.size();
+        dos::Discard(file);
+    }
 }
 
 }  // namespace

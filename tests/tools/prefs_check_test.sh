@@ -117,6 +117,9 @@ printf 'previous\n' > "$work/kept"
 expect "a value that makes a line too long exits 3" 3 $?
 expect "naming it" "quillmarsh-prefs-check: cannot write '$work/kept': Virtual path and Actual Path of the path '$(head -c 40 /dev/zero | tr '\0' "'")...' (virtual host 'h' of the server 's') would make a line of 3112 bytes, longer than the 3111 that a line can have" "$(cat "$work/err")"
 expect "and keeps the previous file" "previous" "$(cat "$work/kept")"
+"$check" --rewrite - "$work/grows.prefs" > "$work/out" 2> /dev/null
+expect "to standard output it exits 3 too" 3 $?
+expect "and writes nothing there" 0 "$(wc -c < "$work/out")"
 
 # A break while the file is written leaves the target as it was.
 awk 'BEGIN { for (i = 0; i < 200000; i++) printf "server '\''s%d'\'' 1\nvhost '\''h'\'' 0\nuser '\''u'\''\n", i }' > "$work/large.prefs"

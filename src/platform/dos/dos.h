@@ -1,5 +1,6 @@
 // Files on the host, opened by name. A name may start with one of the two
-// volumes of the preferences (see volumes.h); "*" written to is standard output.
+// volumes of the preferences (see volumes.h); "*" written to is standard output,
+// which takes the whole text when the file is closed.
 #pragma once
 
 #include <cstddef>
@@ -72,6 +73,10 @@ void FPrintf(File* file, const char* format, Args... args) {
     const FormatArg values[sizeof...(args) + 1] = {FormatArg(args)..., FormatArg(0L)};
     write_formatted(file, format, values, sizeof...(args));
 }
+
+// The length of the longest line written so far with FPrintf to `file`, its
+// newline included; a last line without one counts as it stands.
+std::size_t LongestLine(const File* file);
 
 // Closes `file`. For a new file returns 1 when every write, the close and
 // putting the file in place succeeded, else 0 (and the target is as it

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -177,12 +178,28 @@ bool refill(ReadFile* file) {
     return got > 0;
 }
 
+// The text for standard output is held until Close, so that a file
+// discarded leaves nothing there either.
 File* open_console() {
     File* file = new File;
-    file->stream = stdout;
+    file->stream = open_memstream(&file->held, &file->held_size);
+    if (file->stream == nullptr) {
+        last_error = errno;
+        delete file;
+        return nullptr;
+    }
     file->mode = MODE_NEWFILE;
     file->console = true;
     return file;
+}
+
+int close_console(File* file) {
+    bool written = std::fclose(file->stream) == 0;
+    written = written && std::fwrite(file->held, 1, file->held_size, stdout) == file->held_size;
+    written = std::fflush(stdout) == 0 && written;
+    last_error = written ? 0 : errno;
+    std::free(file->held);
+    return written ? 1 : 0;
 }
 
 File* open_new(const char* name) {
@@ -296,8 +313,7 @@ char* FGets(File* file, char* buffer, int size) {
 int Close(File* file) {
     int result = 1;
     if (file->console) {
-        result = std::fflush(file->stream) == 0 && std::ferror(file->stream) == 0;
-        last_error = result ? 0 : errno;
+        result = close_console(file);
     } else if (file->mode == MODE_NEWFILE) {
         result = close_new(file);
     } else {
@@ -311,7 +327,8 @@ int Close(File* file) {
 
 void Discard(File* file) {
     if (file->console) {
-        std::fflush(file->stream);
+        std::fclose(file->stream);
+        std::free(file->held);
     } else {
         finish_temporary(file);
         remove_temporary(file);
