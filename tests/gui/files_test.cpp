@@ -94,6 +94,25 @@ TEST_F(Files, ValueThatMakesALineTooLongFailsTheSave) {
     box->accept();
 }
 
+// A permanent copy that is a FIFO stays one; the file in use is still written.
+TEST_F(Files, SaveRefusesATargetThatIsNoRegularFile) {
+    start();
+    ASSERT_EQ(mkfifo(envarc_file().c_str(), 0600), 0);
+    testing::internal::CaptureStdout();
+    command(WINDOW_MAIN, GID_SAVE);
+    EXPECT_EQ(
+        testing::internal::GetCapturedStdout(),
+        "Unable to write 'ENVARC:quillmarsh.prefs' (" + envarc_file() + "): Not a regular file\n");
+    EXPECT_FALSE(loop_state().quit);
+    struct stat info;
+    ASSERT_EQ(lstat(envarc_file().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(directory_listing(envarc_.path()), "quillmarsh.prefs\n");
+    EXPECT_TRUE(file_exists(env_file()));
+    ASSERT_NE(requester(), nullptr);
+    requester()->accept();
+}
+
 // A break that arrives while the editor starts ends it at the first pass,
 // with nothing written.
 TEST_F(Files, BreakDuringStartUpEndsTheEditorWritingNothing) {
