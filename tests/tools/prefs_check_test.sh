@@ -15,6 +15,19 @@ expect() {  # description, expected, actual
     fi
 }
 
+# Prints what differs when the checker runs with the arguments given (and
+# at most 10 seconds): its status and its one line on standard error.
+check_says() {  # status, message after "quillmarsh-prefs-check: ", arguments
+    status=$1
+    message=$2
+    shift 2
+    timeout 10 "$check" "$@" > /dev/null 2> "$work/err"
+    got=$?
+    [ "$got" = "$status" ] || echo "FAIL $* exits $got"
+    [ "$(cat "$work/err")" = "quillmarsh-prefs-check: $message" ] ||
+        echo "FAIL $* says: $(cat "$work/err")"
+}
+
 printf "logdir 'x'\nserver 'web' 0\nvhost '#?' -128\n" > "$work/clean.prefs"
 printf "vhost 'h' 0\nlogsize x\n" > "$work/rejected.prefs"
 
@@ -71,11 +84,8 @@ device:Not a regular file (--rewrite - writes to standard output)"
 fi
 before=$(ls -l "$work/targets")
 printf '%s\n' "$targets" | while IFS=: read -r name reason; do
-    "$check" --rewrite "$work/targets/$name" "$work/clean.prefs" > /dev/null 2> "$work/err"
-    status=$?
-    [ "$status" = 3 ] || echo "FAIL rewrite to $name exits $status"
-    [ "$(cat "$work/err")" = "quillmarsh-prefs-check: cannot write '$work/targets/$name': $reason" ] ||
-        echo "FAIL rewrite to $name says: $(cat "$work/err")"
+    check_says 3 "cannot write '$work/targets/$name': $reason" \
+        --rewrite "$work/targets/$name" "$work/clean.prefs"
 done > "$work/failed"
 expect "each target that is no regular file is refused with its reason" "" "$(cat "$work/failed")"
 expect "and left as it was, with nothing beside it" "$before" "$(ls -l "$work/targets")"
@@ -88,11 +98,7 @@ $work/targets/directory:cannot open '$work/targets/directory': Is a directory
 /proc/self/mem:cannot read '/proc/self/mem': Input/output error
 $work/absent.prefs:cannot open '$work/absent.prefs': No such file or directory"
 printf '%s\n' "$reads" | while IFS=: read -r name message; do
-    timeout 10 "$check" "$name" > /dev/null 2> "$work/err"
-    status=$?
-    [ "$status" = 2 ] || echo "FAIL reading $name exits $status"
-    [ "$(cat "$work/err")" = "quillmarsh-prefs-check: $message" ] ||
-        echo "FAIL reading $name says: $(cat "$work/err")"
+    check_says 2 "$message" "$name"
 done > "$work/failed"
 expect "each file that cannot be read whole gives status 2 and its reason" "" "$(cat "$work/failed")"
 
