@@ -46,14 +46,15 @@ int kind_error(mode_t mode) {
     return S_ISDIR(mode) ? EISDIR : ERROR_NOT_A_FILE;
 }
 
-// The host path of `name`; "" with the error set when the directory of
-// its volume cannot be found.
-std::string resolve(const char* name) {
-    std::string path = host_path(name);
-    if (path.empty() && on_volume(name)) {
+// The host path of `name` into `path`; false, with the error set, when the
+// directory of its volume cannot be found.
+bool resolve(const char* name, std::string* path) {
+    *path = host_path(name);
+    if (path->empty() && on_volume(name)) {
         last_error = ERROR_NO_HOME;
+        return false;
     }
-    return path;
+    return true;
 }
 
 // 0 when writing `path` may put a file there: the end of its chain of
@@ -145,8 +146,8 @@ int keep_open(void*) { return 0; }
 // Without blocking, so that a FIFO is refused at once; a regular file reads
 // as it would without the flag.
 File* open_old(const char* name) {
-    std::string path = resolve(name);
-    if (path.empty() && last_error == ERROR_NO_HOME) {
+    std::string path;
+    if (!resolve(name, &path)) {
         return nullptr;
     }
     int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -203,8 +204,8 @@ int close_console(File* file) {
 }
 
 File* open_new(const char* name) {
-    std::string path = resolve(name);
-    if (path.empty() && last_error == ERROR_NO_HOME) {
+    std::string path;
+    if (!resolve(name, &path)) {
         return nullptr;
     }
     std::string volume = volume_directory(name);
