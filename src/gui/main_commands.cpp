@@ -9,6 +9,7 @@
 #include "gui/toolkit/toolkit.h"
 #include "gui/window_protocol.h"
 #include "model/model.h"
+#include "platform/dos/dos.h"
 #include "platform/dos/output.h"
 #include "prefsfile/save_prefs.h"
 
@@ -212,12 +213,14 @@ void dyndns_switch() {
     set_disabled(gadget(GID_DYN_ACCOUNT_GROUP), main_window(), !active);
 }
 
-// Writes `file`; a failure is printed and added to `failures`.
+// Writes `file`; a failure is printed with its reason and added to `failures`.
 void write_prefs(const char* file, std::string* failures) {
-    if (save_prefs(file) != 0) {
+    SaveReport report;
+    if (save_prefs(file, &report) != 0) {
         return;
     }
-    std::string message = std::string("Unable to write '") + file + "'\n";
+    std::string message =
+        "Unable to write " + dos::quoted_name(file) + ": " + save_failure_reason(report) + "\n";
     dos::Printf("%s", message.c_str());
     *failures += message;
 }
@@ -229,8 +232,7 @@ void finish_writing(const std::string& failures) {
         loop_state().quit = true;
         return;
     }
-    std::string body = failures.substr(0, failures.size() - 1);
-    EasyRequest(slots().main.object, "QuillMarsh Preferences", body.c_str(), "OK");
+    show_problem("Not Saved - QuillMarsh Preferences", failures);
 }
 
 void save() {

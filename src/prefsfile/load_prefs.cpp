@@ -14,10 +14,6 @@
 
 namespace {
 
-// A line is read up to and including its newline, or up to 3111 characters;
-// the rest of a longer line comes as the next line.
-constexpr int LINE_BUFFER_SIZE = 3112;
-
 struct Reader {
     const char* file_name;
     long line_number = 0;
@@ -328,6 +324,9 @@ bool handle_line(Reader& reader, char* line) {
 int load_prefs(const char* file_name, LoadReport* report) {
     dos::File* file = dos::Open(file_name, dos::MODE_OLDFILE);
     if (file == nullptr) {
+        if (report != nullptr) {
+            *report = LoadReport{0, 0, dos::IoErr()};
+        }
         return 0;
     }
     list_views().detach(GID_SERVER_LIST);
@@ -342,6 +341,7 @@ int load_prefs(const char* file_name, LoadReport* report) {
         }
     }
     found.lines = reader.line_number;
+    found.error = dos::IoErr();
     dos::Close(file);
     list_views().attach(GID_SERVER_LIST, model().servers);
     if (report != nullptr) {

@@ -1,9 +1,12 @@
 #include "prefsfile/save_prefs.h"
 
+#include <cerrno>
+
 #include "model/basic_settings.h"
 #include "model/model.h"
 #include "platform/dos/dos.h"
 #include "prefsfile/escape_buffer.h"
+#include "prefsfile/line_check.h"
 
 namespace {
 
@@ -94,21 +97,45 @@ void write_lists(Writer& w) {
     }
 }
 
+int failed(const SaveReport& failure, SaveReport* report) {
+    if (report != nullptr) {
+        *report = failure;
+    }
+    return 0;
+}
+
 }  // namespace
 
-int save_prefs(const char* file_name) {
+int save_prefs(const char* file_name, SaveReport* report) {
+    SaveReport failure;
     dos::File* file = dos::Open(file_name, dos::MODE_NEWFILE);
     if (file == nullptr) {
-        return 0;
+        failure.error = dos::IoErr();
+        return failed(failure, report);
     }
     Writer writer{file};
     write_settings(writer);
     write_lists(writer);
     if (!writer.complete) {
         dos::Discard(file);
-        return 0;
+        failure.error = ENOMEM;
+        return failed(failure, report);
     }
-    return dos::Close(file);
+    std::size_t longest = dos::LongestLine(file);
+    if (longest > LONGEST_LINE) {
+        dos::Discard(file);
+        failure.overlong = overlong_line(longest);
+        return failed(failure, report);
+    }
+    if (dos::Close(file) == 0) {
+        failure.error = dos::IoErr();
+        return failed(failure, report);
+    }
+    return 1;
+}
+
+std::string save_failure_reason(const SaveReport& report) {
+    return report.overlong.empty() ? dos::error_text(report.error) : report.overlong;
 }
 
 const char* quote_escape(const char* text) { return escape_into(&first_value, text); }

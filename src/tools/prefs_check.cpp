@@ -3,10 +3,13 @@
 // would.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "model/model.h"
+#include "platform/dos/dos.h"
 #include "platform/exec/alloc.h"
 #include "prefsfile/load_prefs.h"
 #include "prefsfile/save_prefs.h"
@@ -38,8 +41,11 @@ const char* const usage_text =
     "ENV: is $QUILLMARSH_ENV, else $XDG_CONFIG_HOME/quillmarsh/env\n"
     "(XDG_CONFIG_HOME defaults to ~/.config).\n"
     "\n"
+    "Only regular files are read and written; a break (Ctrl-C) leaves OUT as\n"
+    "it was.\n"
+    "\n"
     "Exit status: 0 no line rejected, 1 some line rejected, 2 FILE cannot be\n"
-    "opened, 3 OUT cannot be written, 64 wrong arguments.\n";
+    "opened or read, 3 OUT cannot be written, 64 wrong arguments.\n";
 
 struct Arguments {
     const char* file = FILE_IN_USE;
@@ -53,6 +59,10 @@ bool parse_arguments(int argc, char** argv, Arguments* arguments) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             arguments->help = true;
         } else if (std::strcmp(argv[i], "--rewrite") == 0 && i + 1 < argc) {
+            if (arguments->rewrite != nullptr) {
+                std::fputs("quillmarsh-prefs-check: --rewrite can be given once\n", stderr);
+                return false;
+            }
             arguments->rewrite = argv[++i];
         } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
             return false;
@@ -92,23 +102,44 @@ int read_file(const char* file, bool quiet_stdout, LoadReport* report) {
     return opened;
 }
 
+void complain(const char* doing, const char* name, const std::string& reason, const char* hint) {
+    std::fprintf(stderr, "quillmarsh-prefs-check: %s %s: %s%s\n", doing,
+                 dos::quoted_name(name).c_str(), reason.c_str(), hint);
+}
+
 int check(const Arguments& arguments) {
     bool to_stdout = arguments.rewrite != nullptr && std::strcmp(arguments.rewrite, "-") == 0;
     LoadReport report;
-    if (read_file(arguments.file, to_stdout, &report) == 0) {
-        std::fprintf(stderr, "quillmarsh-prefs-check: cannot open '%s'\n", arguments.file);
+    int opened = read_file(arguments.file, to_stdout, &report);
+    if (opened == 0 || report.error != 0) {
+        complain(opened == 0 ? "cannot open" : "cannot read", arguments.file,
+                 dos::error_text(report.error), "");
         return EXIT_UNREADABLE;
     }
-    if (arguments.rewrite != nullptr && save_prefs(to_stdout ? "*" : arguments.rewrite) == 0) {
-        std::fprintf(stderr, "quillmarsh-prefs-check: cannot write '%s'\n", arguments.rewrite);
+    SaveReport failure;
+    if (arguments.rewrite != nullptr &&
+        save_prefs(to_stdout ? "*" : arguments.rewrite, &failure) == 0) {
+        bool not_a_file = failure.overlong.empty() && failure.error == dos::ERROR_NOT_A_FILE;
+        complain("cannot write", arguments.rewrite, save_failure_reason(failure),
+                 not_a_file ? " (--rewrite - writes to standard output)" : "");
         return EXIT_UNWRITABLE;
     }
     return report.rejected > 0 ? EXIT_REJECTED : EXIT_CLEAN;
 }
 
+// A break ends the checker as it would without this handler, but leaves no
+// half-written file beside OUT.
+void on_break(int signal_number) {
+    dos::remove_unfinished_file();
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::signal(SIGINT, on_break);
+    std::signal(SIGTERM, on_break);
     Arguments arguments;
     if (!parse_arguments(argc, argv, &arguments)) {
         std::fputs(usage_text, stderr);
