@@ -13,6 +13,7 @@ enum SettingKind { SETTING_TEXT, SETTING_NUMBER, SETTING_CHECKBOX };
 
 struct SettingInfo {
     GadgetId id;
+    const char* keyword;  // the word that starts its line in the preferences file
     SettingKind kind;
     const char* default_text;     // text settings
     std::int32_t default_number;  // number settings; checkbox: 0 off, 1 on

@@ -35,8 +35,7 @@ using Handler = bool (*)(Reader& reader, const Keyword& keyword, char* line, int
 struct Keyword {
     std::string_view word;
     Handler handle;
-    GadgetId setting;  // the control a setting line sets
-    int limit;         // the limit of a quoted setting
+    const SettingInfo* setting = nullptr;  // the setting that a setting line sets
 };
 
 // The low bits of a number, as the narrower fields take them.
@@ -108,7 +107,7 @@ bool dyndns_active(Reader& reader, const Keyword& keyword, char* line, int posit
     if (number(reader, line, &active, position) < 0) {
         return false;
     }
-    basic_settings().set_selected(keyword.setting, active != 0);
+    basic_settings().set_selected(keyword.setting->id, active != 0);
     basic_settings().set_group_disabled(GID_DYN_BASIC_GROUP, active == 0);
     basic_settings().set_group_disabled(GID_DYN_ACCOUNT_GROUP, active == 0);
     return true;
@@ -119,7 +118,7 @@ bool checkbox_setting(Reader& reader, const Keyword& keyword, char* line, int po
     if (number(reader, line, &selected, position) < 0) {
         return false;
     }
-    basic_settings().set_selected(keyword.setting, selected != 0);
+    basic_settings().set_selected(keyword.setting->id, selected != 0);
     return true;
 }
 
@@ -128,15 +127,15 @@ bool number_setting(Reader& reader, const Keyword& keyword, char* line, int posi
     if (number(reader, line, &value, position) < 0) {
         return false;
     }
-    basic_settings().set_number(keyword.setting, value);
+    basic_settings().set_number(keyword.setting->id, value);
     return true;
 }
 
 bool text_setting(Reader& reader, const Keyword& keyword, char* line, int position) {
-    if (quoted(reader, line, line, position, keyword.limit) < 0) {
+    if (quoted(reader, line, line, position, static_cast<int>(keyword.setting->capacity)) < 0) {
         return false;
     }
-    basic_settings().set_text(keyword.setting, line);
+    basic_settings().set_text(keyword.setting->id, line);
     return true;
 }
 
@@ -221,26 +220,48 @@ bool path(Reader& reader, const Keyword&, char* line, int position) {
     return true;
 }
 
+Handler handler_of(SettingKind kind) {
+    switch (kind) {
+        case SETTING_TEXT: return text_setting;
+        case SETTING_NUMBER: return number_setting;
+        case SETTING_CHECKBOX: return checkbox_setting;
+    }
+    return nullptr;
+}
+
+// The line of setting `id`, read by the handler of its kind.
+Keyword setting_line(GadgetId id) {
+    const SettingInfo& info = *setting_info(id);
+    return {info.keyword, handler_of(info.kind), &info};
+}
+
+// The line of setting `id`, read by a handler of its own.
+Keyword setting_line(GadgetId id, Handler handle) {
+    Keyword keyword = setting_line(id);
+    keyword.handle = handle;
+    return keyword;
+}
+
 // In the order in which they are tried: each of the first three begins with "user".
 const Keyword keywords[] = {
-    {"userpassword", user_password, GID_ROOT, 0},
-    {"userlevel", user_level, GID_ROOT, 0},
-    {"userflags", user_flags, GID_ROOT, 0},
-    {"user", user, GID_ROOT, 0},
-    {"dyndns_active", dyndns_active, GID_DYN_ACTIVE, 0},
-    {"dyndns_webip", checkbox_setting, GID_DYN_WEBIP, 0},
-    {"dyndns_frequency", number_setting, GID_DYN_FREQUENCY, 0},
-    {"dyndns_host", text_setting, GID_DYN_HOST, 512},
-    {"dyndns_user", text_setting, GID_DYN_USER, 256},
-    {"dyndns_pass", text_setting, GID_DYN_PASS, 256},
-    {"mimedefault", text_setting, GID_MIME_DEFAULT, 64},
-    {"logdir", text_setting, GID_LOGDIR, 2048},
-    {"logsize", number_setting, GID_LOGSIZE, 0},
-    {"indexfile", index_file, GID_ROOT, 0},
-    {"mimetype", mime_type, GID_ROOT, 0},
-    {"server", server, GID_ROOT, 0},
-    {"vhost", vhost, GID_ROOT, 0},
-    {"path", path, GID_ROOT, 0},
+    {"userpassword", user_password},
+    {"userlevel", user_level},
+    {"userflags", user_flags},
+    {"user", user},
+    setting_line(GID_DYN_ACTIVE, dyndns_active),
+    setting_line(GID_DYN_WEBIP),
+    setting_line(GID_DYN_FREQUENCY),
+    setting_line(GID_DYN_HOST),
+    setting_line(GID_DYN_USER),
+    setting_line(GID_DYN_PASS),
+    setting_line(GID_MIME_DEFAULT),
+    setting_line(GID_LOGDIR),
+    setting_line(GID_LOGSIZE),
+    {"indexfile", index_file},
+    {"mimetype", mime_type},
+    {"server", server},
+    {"vhost", vhost},
+    {"path", path},
 };
 
 constexpr int KEYWORD_COUNT = sizeof keywords / sizeof keywords[0];

@@ -28,20 +28,32 @@ struct Writer {
     const char* second(const char* text) { return escaped(&second_value, text); }
 };
 
-const char* setting_text(GadgetId id) { return basic_settings().text(id); }
-long setting_number(GadgetId id) { return basic_settings().number(id); }
-long setting_flag(GadgetId id) { return basic_settings().selected(id) ? 1 : 0; }
+// The line of one setting, as its kind writes it.
+void write_setting(Writer& w, const SettingInfo& info) {
+    const BasicSettings& settings = basic_settings();
+    switch (info.kind) {
+        case SETTING_TEXT:
+            dos::FPrintf(w.file, "%s '%s'\n", info.keyword, w.first(settings.text(info.id)));
+            break;
+        case SETTING_NUMBER:
+            dos::FPrintf(w.file, "%s %ld\n", info.keyword,
+                         static_cast<long>(settings.number(info.id)));
+            break;
+        case SETTING_CHECKBOX:
+            dos::FPrintf(w.file, "%s %ld\n", info.keyword, settings.selected(info.id) ? 1L : 0L);
+            break;
+    }
+}
 
+// The header and every setting but mimedefault, which stands behind the
+// global users.
 void write_settings(Writer& w) {
     dos::FPrintf(w.file, "# Created with QuillMarshPrefs\n#\n");
-    dos::FPrintf(w.file, "logdir '%s'\n", w.first(setting_text(GID_LOGDIR)));
-    dos::FPrintf(w.file, "logsize %ld\n", setting_number(GID_LOGSIZE));
-    dos::FPrintf(w.file, "dyndns_active %ld\n", setting_flag(GID_DYN_ACTIVE));
-    dos::FPrintf(w.file, "dyndns_webip %ld\n", setting_flag(GID_DYN_WEBIP));
-    dos::FPrintf(w.file, "dyndns_frequency %ld\n", setting_number(GID_DYN_FREQUENCY));
-    dos::FPrintf(w.file, "dyndns_host '%s'\n", w.first(setting_text(GID_DYN_HOST)));
-    dos::FPrintf(w.file, "dyndns_user '%s'\n", w.first(setting_text(GID_DYN_USER)));
-    dos::FPrintf(w.file, "dyndns_pass '%s'\n", w.first(setting_text(GID_DYN_PASS)));
+    for (const SettingInfo& info : setting_table) {
+        if (info.id != GID_MIME_DEFAULT) {
+            write_setting(w, info);
+        }
+    }
 }
 
 void write_users(Writer& w, const exec::List* users) {
@@ -87,7 +99,7 @@ void write_lists(Writer& w) {
                      w.second(m->type.c_str()));
     }
     write_users(w, lists.global_users);
-    dos::FPrintf(w.file, "mimedefault '%s'\n", w.first(setting_text(GID_MIME_DEFAULT)));
+    write_setting(w, *setting_info(GID_MIME_DEFAULT));
     for (const ServerNode* s = exec::first<ServerNode>(lists.servers); s != nullptr;
          s = exec::next(s)) {
         write_server(w, s);

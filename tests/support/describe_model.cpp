@@ -22,7 +22,7 @@ std::string describe_settings(const BasicSettings& settings) {
             default_value = std::to_string(info.default_number);
         }
         if (value != default_value) {
-            out += "setting " + std::to_string(info.id) + " " + value + "\n";
+            out += std::string("setting ") + info.keyword + " " + value + "\n";
         }
     }
     return out;
