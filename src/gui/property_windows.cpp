@@ -1,5 +1,6 @@
 // The four property windows, each editing one entry.
 #include "gui/windows.h"
+#include "model/entries.h"
 
 using intuition::NewButton;
 using intuition::NewInteger;
@@ -23,7 +24,8 @@ Child ok_cancel_row(BuildTable* t, GadgetId ok, GadgetId cancel) {
 Object* build_server_window(BuildTable* t) {
     // The tab strip and its pages are no part of the gadget table.
     Object* pages = intuition::NewPageGroup({
-        page({labelled("Name", t->enter(GID_SRV_NAME, text_field(GID_SRV_NAME, 128))),
+        page({labelled("Name", t->enter(GID_SRV_NAME,
+                                        text_field(GID_SRV_NAME, capacity_of(&ServerNode::name)))),
               labelled("Port", number(t, GID_SRV_PORT, 1, 65535, 1)),
               {NewSpace()}}),
         page({{list_block(
@@ -51,10 +53,11 @@ Object* build_server_window(BuildTable* t) {
 
 Object* build_vhost_window(BuildTable* t) {
     Object* root = root_group({
-        fixed(
-            framed("Basic settings",
-                   {labelled("Pattern", t->enter(GID_VH_PATTERN, text_field(GID_VH_PATTERN, 128))),
-                    labelled("Priority", number(t, GID_VH_PRIORITY, -128, 127, 0))})),
+        fixed(framed("Basic settings",
+                     {labelled("Pattern", t->enter(GID_VH_PATTERN,
+                                                   text_field(GID_VH_PATTERN,
+                                                              capacity_of(&VHostNode::pattern)))),
+                      labelled("Priority", number(t, GID_VH_PRIORITY, -128, 127, 0))})),
         {framed("Paths", {{list_block(t->enter(GID_VH_PATH_LIST,
                                                named("Paths", NewListBrowser(GID_VH_PATH_LIST,
                                                                              {{"Virtual", 40},
@@ -76,11 +79,14 @@ Object* build_vhost_window(BuildTable* t) {
 Object* build_path_window(BuildTable* t) {
     Object* root = root_group({
         {NewSpace()},
-        fixed(framed("Basic settings",
-                     {labelled("Virtual path",
-                               t->enter(GID_PATH_VIRTUAL, text_field(GID_PATH_VIRTUAL, 1024))),
-                      labelled("Actual Path",
-                               t->enter(GID_PATH_ACTUAL, text_field(GID_PATH_ACTUAL, 2048)))})),
+        fixed(framed(
+            "Basic settings",
+            {labelled("Virtual path",
+                      t->enter(GID_PATH_VIRTUAL,
+                               text_field(GID_PATH_VIRTUAL, capacity_of(&PathNode::virtual_path)))),
+             labelled("Actual Path", t->enter(GID_PATH_ACTUAL,
+                                              text_field(GID_PATH_ACTUAL,
+                                                         capacity_of(&PathNode::actual_path))))})),
         fixed(framed("Access levels",
                      {labelled("Read", number(t, GID_PATH_READ, 0, 255, 0)),
                       labelled("Directory listings", number(t, GID_PATH_DIRLIST, 0, 255, 0)),
@@ -96,8 +102,11 @@ Object* build_path_window(BuildTable* t) {
 Object* build_user_window(BuildTable* t) {
     Object* root = root_group({
         {NewSpace()},
-        labelled("Name", t->enter(GID_USR_NAME, text_field(GID_USR_NAME, 64))),
-        labelled("Password", t->enter(GID_USR_PASSWORD, password_field(GID_USR_PASSWORD, 64))),
+        labelled("Name",
+                 t->enter(GID_USR_NAME, text_field(GID_USR_NAME, capacity_of(&UserNode::name)))),
+        labelled("Password",
+                 t->enter(GID_USR_PASSWORD,
+                          password_field(GID_USR_PASSWORD, capacity_of(&UserNode::password)))),
         labelled("Access level", number(t, GID_USR_LEVEL, 0, 254, 1)),
         {NewSpace()},
         fixed(intuition::NewBevel()),

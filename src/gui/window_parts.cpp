@@ -66,10 +66,10 @@ Object* named(const char* name, Object* gadget) {
     return gadget;
 }
 
-Object* text_field(GadgetId id, int max_chars, const char* text, bool reports) {
-    return intuition::NewString(id, max_chars, text, false, reports);
+Object* text_field(GadgetId id, std::size_t max_chars, const char* text, bool reports) {
+    return intuition::NewString(id, static_cast<int>(max_chars), text, false, reports);
 }
 
-Object* password_field(GadgetId id, int max_chars) {
-    return intuition::NewString(id, max_chars, "", true, false);
+Object* password_field(GadgetId id, std::size_t max_chars) {
+    return intuition::NewString(id, static_cast<int>(max_chars), "", true, false);
 }

@@ -1,6 +1,7 @@
 // The arrangements that the windows share, built from toolkit objects.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 
 #include "model/gadget_ids.h"
@@ -55,5 +56,5 @@ Object* editor_window(const char* title, const char* icon_title, Object* root);
 Object* named(const char* name, Object* gadget);
 
 // A text field (`max_chars` counts the terminating zero).
-Object* text_field(GadgetId id, int max_chars, const char* text = "", bool reports = false);
-Object* password_field(GadgetId id, int max_chars);
+Object* text_field(GadgetId id, std::size_t max_chars, const char* text = "", bool reports = false);
+Object* password_field(GadgetId id, std::size_t max_chars);

@@ -30,3 +30,10 @@ public:
 private:
     char chars_[N];
 };
+
+// The capacity of the text field `field` of `Entry`, terminating zero
+// included: `capacity_of(&PathNode::virtual_path)`.
+template <class Entry, std::size_t N>
+constexpr std::size_t capacity_of(Text<N> Entry::*) {
+    return N;
+}

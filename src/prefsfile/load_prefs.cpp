@@ -42,8 +42,10 @@ struct Keyword {
 std::uint16_t low16(std::int32_t n) { return static_cast<std::uint16_t>(n); }
 std::uint8_t low8(std::int32_t n) { return static_cast<std::uint8_t>(n); }
 
-int quoted(Reader& reader, char* line, char* destination, int position, int limit) {
-    return parse_quoted(line, destination, position, reader.line_number, limit, reader.file_name);
+// A quoted value cut to `limit` - 1 characters, as the field it goes to takes it.
+int quoted(Reader& reader, char* line, char* destination, int position, std::size_t limit) {
+    return parse_quoted(line, destination, position, reader.line_number, static_cast<int>(limit),
+                        reader.file_name);
 }
 
 int number(Reader& reader, char* line, std::int32_t* destination, int position) {
@@ -58,7 +60,7 @@ bool user_password(Reader& reader, const Keyword&, char* line, int position) {
         dos::Printf("load_prefs(): userpassword without corresponding user\n");
         return false;
     }
-    if (quoted(reader, line, line, position, 64) < 0) {
+    if (quoted(reader, line, line, position, capacity_of(&UserNode::password)) < 0) {
         return false;
     }
     user_set_password(reader.user, line);
@@ -91,7 +93,7 @@ bool user_flags(Reader& reader, const Keyword&, char* line, int position) {
 }
 
 bool user(Reader& reader, const Keyword&, char* line, int position) {
-    if (quoted(reader, line, line, position, 64) < 0) {
+    if (quoted(reader, line, line, position, capacity_of(&UserNode::name)) < 0) {
         return false;
     }
     reader.user = user_new(nullptr, reader.server, line, "", 0);
@@ -132,7 +134,7 @@ bool number_setting(Reader& reader, const Keyword& keyword, char* line, int posi
 }
 
 bool text_setting(Reader& reader, const Keyword& keyword, char* line, int position) {
-    if (quoted(reader, line, line, position, static_cast<int>(keyword.setting->capacity)) < 0) {
+    if (quoted(reader, line, line, position, keyword.setting->capacity) < 0) {
         return false;
     }
     basic_settings().set_text(keyword.setting->id, line);
@@ -140,7 +142,7 @@ bool text_setting(Reader& reader, const Keyword& keyword, char* line, int positi
 }
 
 bool index_file(Reader& reader, const Keyword&, char* line, int position) {
-    if (quoted(reader, line, line, position, 128) < 0) {
+    if (quoted(reader, line, line, position, capacity_of(&IndexNode::name)) < 0) {
         return false;
     }
     index_add(line);
@@ -149,12 +151,12 @@ bool index_file(Reader& reader, const Keyword&, char* line, int position) {
 
 bool mime_type(Reader& reader, const Keyword&, char* line, int position) {
     char* extension = line;
-    position = quoted(reader, line, extension, position, 16);
+    position = quoted(reader, line, extension, position, capacity_of(&MimeNode::extension));
     if (position < 0) {
         return false;
     }
     char* type = behind(extension);
-    if (quoted(reader, line, type, position, 64) < 0) {
+    if (quoted(reader, line, type, position, capacity_of(&MimeNode::type)) < 0) {
         return false;
     }
     mime_add(extension, type);
@@ -162,7 +164,7 @@ bool mime_type(Reader& reader, const Keyword&, char* line, int position) {
 }
 
 bool server(Reader& reader, const Keyword&, char* line, int position) {
-    position = quoted(reader, line, line, position, 128);
+    position = quoted(reader, line, line, position, capacity_of(&ServerNode::name));
     std::int32_t port;
     if (position < 0 || number(reader, line, &port, position) < 0) {
         return false;
@@ -180,7 +182,7 @@ bool vhost(Reader& reader, const Keyword&, char* line, int position) {
                     reader.file_name);
         return false;
     }
-    position = quoted(reader, line, line, position, 128);
+    position = quoted(reader, line, line, position, capacity_of(&VHostNode::pattern));
     std::int32_t priority;
     if (position < 0 || number(reader, line, &priority, position) < 0) {
         return false;
@@ -199,12 +201,12 @@ bool path(Reader& reader, const Keyword&, char* line, int position) {
         return false;
     }
     char* virtual_path = line;
-    position = quoted(reader, line, virtual_path, position, 1024);
+    position = quoted(reader, line, virtual_path, position, capacity_of(&PathNode::virtual_path));
     if (position < 0) {
         return false;
     }
     char* actual_path = behind(virtual_path);
-    position = quoted(reader, line, actual_path, position, 2048);
+    position = quoted(reader, line, actual_path, position, capacity_of(&PathNode::actual_path));
     std::int32_t levels[LEVEL_COUNT];
     for (int i = 0; i < LEVEL_COUNT && position >= 0; ++i) {
         position = number(reader, line, &levels[i], position);
