@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "model/entries.h"
+#include "model/gadget_ids.h"
 #include "model/text.h"
 #include "platform/intuition/intuition.h"
 
@@ -64,6 +65,10 @@ struct WindowSlots {
 };
 
 WindowSlots& slots();
+
+// The Path Properties window's four level fields, in the order of the levels.
+inline constexpr GadgetId PATH_LEVEL_FIELDS[LEVEL_COUNT] = {GID_PATH_READ, GID_PATH_DIRLIST,
+                                                            GID_PATH_SUBDIRS, GID_PATH_LINKS};
 
 // Open the property window for `entry` (never none), or re-target it when
 // it is open: fields typed into it and not applied with OK are lost.
