@@ -5,11 +5,11 @@
 #include "gui/event_loop.h"
 #include "gui/gui_state.h"
 #include "gui/release.h"
-#include "gui/startup.h"
 #include "gui/toolkit/toolkit.h"
 #include "gui/window_protocol.h"
 #include "model/model.h"
 #include "platform/dos/output.h"
+#include "prefsfile/prefs_files.h"
 #include "prefsfile/save_prefs.h"
 
 using namespace intuition;

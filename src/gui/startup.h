@@ -17,7 +17,3 @@ int gui_init();
 
 // Releases whatever exists, in a fixed order; safe after any failure.
 void gui_cleanup();
-
-// The settings files.
-extern const char* const PREFS_IN_USE;
-extern const char* const PREFS_PERMANENT;

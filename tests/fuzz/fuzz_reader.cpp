@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "model/model.h"
 #include "model/plain_settings.h"
 #include "prefsfile/load_prefs.h"
+#include "prefsfile/prefs_model.h"
 #include "prefsfile/save_prefs.h"
 
 namespace {
@@ -47,18 +47,14 @@ bool has_overlong_line(const std::string& text) {
 std::string read_and_write(const std::string& path, const std::string& out) {
     PlainSettings settings;
     install_basic_settings(&settings);
-    if (model_lists_new() == 0 || mime_init() == 0) {
+    if (prefs_model_new() == 0) {
         std::abort();
     }
     load_prefs(path.c_str());
     if (save_prefs(out.c_str()) != 1) {
         std::abort();
     }
-    save_prefs_free_buffers();
-    mime_free();
-    servers_free();
-    index_files_free();
-    global_users_free();
+    prefs_model_free();
     install_basic_settings(nullptr);
     return slurp(out);
 }
