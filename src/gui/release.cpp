@@ -11,12 +11,10 @@ void close_windows_showing(ServerNode* server) {
     if (slots().server.shown == server) {
         close_server_window();
     }
-    for (VHostNode* host = exec::first<VHostNode>(server->vhosts); host != nullptr;
-         host = exec::next(host)) {
+    for (VHostNode* host : exec::entries<VHostNode>(server->vhosts)) {
         close_windows_showing(host);
     }
-    for (UserNode* user = exec::first<UserNode>(server->users); user != nullptr;
-         user = exec::next(user)) {
+    for (UserNode* user : exec::entries<UserNode>(server->users)) {
         close_windows_showing(user);
     }
     // The user list stays attached after the window closes.
@@ -29,8 +27,7 @@ void close_windows_showing(VHostNode* host) {
     if (slots().vhost.shown == host) {
         close_vhost_window();
     }
-    for (PathNode* path = exec::first<PathNode>(host->paths); path != nullptr;
-         path = exec::next(path)) {
+    for (PathNode* path : exec::entries<PathNode>(host->paths)) {
         close_windows_showing(path);
     }
 }

@@ -57,7 +57,7 @@ void write_settings(Writer& w) {
 }
 
 void write_users(Writer& w, const exec::List* users) {
-    for (const UserNode* u = exec::first<UserNode>(users); u != nullptr; u = exec::next(u)) {
+    for (const UserNode* u : exec::entries<UserNode>(users)) {
         dos::FPrintf(w.file, "user '%s'\nuserpassword '%s'\nuserlevel %ld\nuserflags %ld\n",
                      w.first(u->name.c_str()), w.second(u->password.c_str()),
                      static_cast<long>(u->level), static_cast<long>(u->flags));
@@ -67,7 +67,7 @@ void write_users(Writer& w, const exec::List* users) {
 void write_vhost(Writer& w, const VHostNode* host) {
     dos::FPrintf(w.file, "vhost '%s' %ld\n", w.first(host->pattern.c_str()),
                  static_cast<long>(host->priority()));
-    for (const PathNode* p = exec::first<PathNode>(host->paths); p != nullptr; p = exec::next(p)) {
+    for (const PathNode* p : exec::entries<PathNode>(host->paths)) {
         dos::FPrintf(w.file, "path '%s' '%s' %ld %ld %ld %ld\n", w.first(p->virtual_path.c_str()),
                      w.second(p->actual_path.c_str()), static_cast<long>(p->level[LEVEL_READ]),
                      static_cast<long>(p->level[LEVEL_DIRLIST]),
@@ -80,8 +80,7 @@ void write_server(Writer& w, const ServerNode* server) {
     dos::FPrintf(w.file, "# ------------------ %s\n", server->name.c_str());
     dos::FPrintf(w.file, "server '%s' %ld\n", w.first(server->name.c_str()),
                  static_cast<long>(server->port));
-    for (const VHostNode* h = exec::first<VHostNode>(server->vhosts); h != nullptr;
-         h = exec::next(h)) {
+    for (const VHostNode* h : exec::entries<VHostNode>(server->vhosts)) {
         write_vhost(w, h);
     }
     write_users(w, server->users);
@@ -89,19 +88,16 @@ void write_server(Writer& w, const ServerNode* server) {
 
 void write_lists(Writer& w) {
     const ModelLists& lists = model();
-    for (const IndexNode* i = exec::first<IndexNode>(lists.index_files); i != nullptr;
-         i = exec::next(i)) {
+    for (const IndexNode* i : exec::entries<IndexNode>(lists.index_files)) {
         dos::FPrintf(w.file, "indexfile '%s'\n", w.first(i->name.c_str()));
     }
-    for (const MimeNode* m = exec::first<MimeNode>(lists.mime_types); m != nullptr;
-         m = exec::next(m)) {
+    for (const MimeNode* m : exec::entries<MimeNode>(lists.mime_types)) {
         dos::FPrintf(w.file, "mimetype '%s' '%s'\n", w.first(m->extension.c_str()),
                      w.second(m->type.c_str()));
     }
     write_users(w, lists.global_users);
     write_setting(w, *setting_info(GID_MIME_DEFAULT));
-    for (const ServerNode* s = exec::first<ServerNode>(lists.servers); s != nullptr;
-         s = exec::next(s)) {
+    for (const ServerNode* s : exec::entries<ServerNode>(lists.servers)) {
         write_server(w, s);
     }
 }

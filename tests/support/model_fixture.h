@@ -58,7 +58,7 @@ private:
 template <class T>
 std::vector<T*> entries_of(const exec::List* list) {
     std::vector<T*> result;
-    for (T* entry = exec::first<T>(list); entry != nullptr; entry = exec::next(entry)) {
+    for (T* entry : exec::entries<T>(list)) {
         result.push_back(entry);
     }
     return result;
