@@ -23,16 +23,6 @@ const SettingInfo* setting_info(GadgetId id) {
     return nullptr;
 }
 
-std::int32_t clamp_setting(const SettingInfo& info, std::int64_t number) {
-    if (number < info.minimum) {
-        return info.minimum;
-    }
-    if (number > info.maximum) {
-        return info.maximum;
-    }
-    return static_cast<std::int32_t>(number);
-}
-
 namespace {
 PlainSettings plain_settings;
 BasicSettings* installed = &plain_settings;

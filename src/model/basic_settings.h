@@ -50,6 +50,3 @@ BasicSettings& basic_settings();
 
 // Installs `settings`; none puts back the plain values.
 void install_basic_settings(BasicSettings* settings);
-
-// Brings `number` within the limits of setting `info`.
-std::int32_t clamp_setting(const SettingInfo& info, std::int64_t number);

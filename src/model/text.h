@@ -11,7 +11,6 @@ public:
     static constexpr std::size_t capacity = N;
 
     Text() { chars_[0] = '\0'; }
-    explicit Text(const char* text) { set(text); }
 
     void set(const char* text) {
         std::size_t length = strnlen(text, N - 1);

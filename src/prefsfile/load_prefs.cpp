@@ -18,6 +18,11 @@ namespace {
 // the rest of a longer line comes as the next line.
 constexpr int LINE_BUFFER_SIZE = 3112;
 
+// The keyword matcher reads the first HEAD_SIZE characters of a line at
+// once (`head_of`), however short the line is: the line buffer keeps that
+// many bytes of room behind the part that is read into.
+constexpr std::size_t HEAD_SIZE = sizeof(std::uint64_t);
+
 struct Reader {
     const char* file_name;
     long line_number = 0;
@@ -268,15 +273,16 @@ const Keyword keywords[] = {
 
 constexpr int KEYWORD_COUNT = sizeof keywords / sizeof keywords[0];
 
-// The first eight characters of a text as one number, to compare them at
-// once. The line buffer has eight bytes of room behind its end for it.
+// The first HEAD_SIZE characters of a text as one number, to compare them
+// at once; the bytes may lie behind the text's zero, in the line buffer's
+// room (`load_prefs`).
 std::uint64_t head_of(const char* text) {
     std::uint64_t head;
-    std::memcpy(&head, text, sizeof head);
+    std::memcpy(&head, text, HEAD_SIZE);
     return head;
 }
 
-// A keyword made ready for a quick comparison: its first eight characters
+// A keyword made ready for a quick comparison: its first HEAD_SIZE characters
 // (or fewer) as a number with a mask over the bytes they take.
 struct Candidate {
     const Keyword* keyword = nullptr;
@@ -290,7 +296,7 @@ struct Candidate {
             return false;
         }
         std::string_view word = keyword->word;
-        for (std::size_t i = sizeof head; i < word.size(); ++i) {
+        for (std::size_t i = HEAD_SIZE; i < word.size(); ++i) {
             if (text[i] != word[i]) {
                 return false;
             }
@@ -310,7 +316,7 @@ struct KeywordsByFirstCharacter {
         for (const Keyword& keyword : keywords) {
             unsigned char first = static_cast<unsigned char>(keyword.word[0]);
             Candidate& candidate = candidates[first][counts[first]++];
-            char padded[8] = {};
+            char padded[HEAD_SIZE] = {};
             std::size_t head_length = std::min(keyword.word.size(), sizeof padded);
             std::memcpy(padded, keyword.word.data(), head_length);
             candidate.keyword = &keyword;
@@ -357,7 +363,8 @@ int load_prefs(const char* file_name, LoadReport* report) {
     list_views().detach(GID_SRV_VHOST_LIST);
     Reader reader{file_name};
     LoadReport found;
-    char line[LINE_BUFFER_SIZE + 8] = {};
+    // With room for the keyword matcher's head behind the line (HEAD_SIZE).
+    char line[LINE_BUFFER_SIZE + HEAD_SIZE] = {};
     while (dos::FGets(file, line, LINE_BUFFER_SIZE) != nullptr) {
         reader.line_number++;
         if (!handle_line(reader, line)) {
