@@ -22,8 +22,9 @@ struct SettingInfo {
     std::size_t capacity;  // text settings, terminating zero included
 };
 
-// The nine settings with their defaults and limits, in the order of the
-// preferences file.
+// The nine settings with their keywords, defaults and limits, in the order
+// of their lines in the preferences file, where the last, mimedefault,
+// stands apart behind the lists of index files, MIME types and global users.
 inline constexpr int SETTING_COUNT = 9;
 extern const SettingInfo setting_table[SETTING_COUNT];
 
