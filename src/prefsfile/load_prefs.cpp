@@ -18,11 +18,6 @@ namespace {
 // the rest of a longer line comes as the next line.
 constexpr int LINE_BUFFER_SIZE = 3112;
 
-// The keyword matcher reads the first HEAD_SIZE characters of a line at
-// once (`head_of`), however short the line is: the line buffer keeps that
-// many bytes of room behind the part that is read into.
-constexpr std::size_t HEAD_SIZE = sizeof(std::uint64_t);
-
 struct Reader {
     const char* file_name;
     long line_number = 0;
@@ -272,6 +267,11 @@ const Keyword keywords[] = {
 };
 
 constexpr int KEYWORD_COUNT = sizeof keywords / sizeof keywords[0];
+
+// The keyword matcher reads the first HEAD_SIZE characters of a line at
+// once (`head_of`), however short the line is: the line buffer keeps that
+// many bytes of room behind the part that is read into.
+constexpr std::size_t HEAD_SIZE = sizeof(std::uint64_t);
 
 // The first HEAD_SIZE characters of a text as one number, to compare them
 // at once; the bytes may lie behind the text's zero, in the line buffer's
