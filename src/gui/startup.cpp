@@ -14,12 +14,10 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/output.h"
 #include "prefsfile/load_prefs.h"
+#include "prefsfile/prefs_files.h"
 #include "prefsfile/save_prefs.h"
 
 using namespace intuition;
-
-const char* const PREFS_IN_USE = "ENV:quillmarsh.prefs";
-const char* const PREFS_PERMANENT = "ENVARC:quillmarsh.prefs";
 
 namespace {
 

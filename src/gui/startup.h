@@ -25,7 +25,3 @@ void show_problem(const char* title, const std::string& lines);
 
 // Releases whatever exists, in a fixed order; safe after any failure.
 void gui_cleanup();
-
-// The settings files.
-extern const char* const PREFS_IN_USE;
-extern const char* const PREFS_PERMANENT;

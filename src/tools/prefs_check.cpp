@@ -8,15 +8,13 @@
 #include <cstring>
 #include <string>
 
-#include "model/model.h"
 #include "platform/dos/dos.h"
-#include "platform/exec/alloc.h"
 #include "prefsfile/load_prefs.h"
+#include "prefsfile/prefs_files.h"
+#include "prefsfile/prefs_model.h"
 #include "prefsfile/save_prefs.h"
 
 namespace {
-
-constexpr const char* FILE_IN_USE = "ENV:quillmarsh.prefs";
 
 enum ExitCode {
     EXIT_CLEAN = 0,
@@ -26,12 +24,13 @@ enum ExitCode {
     EXIT_USAGE = 64,
 };
 
-const char* const usage_text =
+// A format: %s stands for the file in use.
+const char* const usage_format =
     "Usage: quillmarsh-prefs-check [--rewrite OUT] [FILE]\n"
     "\n"
     "Reads the QuillMarsh preferences file FILE as the preferences editor reads\n"
     "it and prints the editor's messages about the lines it rejects. Without\n"
-    "FILE it reads the file in use, ENV:quillmarsh.prefs.\n"
+    "FILE it reads the file in use, %s.\n"
     "\n"
     "  --rewrite OUT  then writes what the editor's Save would write to OUT\n"
     "                 (- for standard output; the messages then go to\n"
@@ -47,8 +46,10 @@ const char* const usage_text =
     "Exit status: 0 no line rejected, 1 some line rejected, 2 FILE cannot be\n"
     "opened or read, 3 OUT cannot be written, 64 wrong arguments.\n";
 
+void print_usage(std::FILE* stream) { std::fprintf(stream, usage_format, PREFS_IN_USE); }
+
 struct Arguments {
-    const char* file = FILE_IN_USE;
+    const char* file = PREFS_IN_USE;
     const char* rewrite = nullptr;
     bool help = false;
 };
@@ -74,14 +75,6 @@ bool parse_arguments(int argc, char** argv, Arguments* arguments) {
         }
     }
     return true;
-}
-
-// The checker ends right after: every entry goes at once, not one by one.
-void release_model() {
-    save_prefs_free_buffers();
-    model() = ModelLists();
-    exec::free_all_objects<exec::List, ServerNode, VHostNode, PathNode, UserNode, MimeNode,
-                           IndexNode>();
 }
 
 // Reads the file; with `quiet_stdout` the reader's messages go to standard
@@ -142,19 +135,19 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, on_break);
     Arguments arguments;
     if (!parse_arguments(argc, argv, &arguments)) {
-        std::fputs(usage_text, stderr);
+        print_usage(stderr);
         return EXIT_USAGE;
     }
     if (arguments.help) {
-        std::fputs(usage_text, stdout);
+        print_usage(stdout);
         return EXIT_CLEAN;
     }
-    if (model_lists_new() == 0 || mime_init() == 0) {
+    if (prefs_model_new() == 0) {
         std::fprintf(stderr, "quillmarsh-prefs-check: out of memory\n");
-        release_model();
+        prefs_model_free();
         return EXIT_UNREADABLE;
     }
     int status = check(arguments);
-    release_model();
+    prefs_model_free_at_exit();
     return status;
 }

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "model/model.h"
 #include "model/plain_settings.h"
 #include "prefsfile/load_prefs.h"
+#include "prefsfile/prefs_model.h"
 #include "prefsfile/save_prefs.h"
 
 namespace {
@@ -50,7 +50,7 @@ bool has_overlong_line(const std::string& text) {
 std::optional<std::string> read_and_write(const std::string& path, const std::string& out) {
     PlainSettings settings;
     install_basic_settings(&settings);
-    if (model_lists_new() == 0 || mime_init() == 0) {
+    if (prefs_model_new() == 0) {
         std::abort();
     }
     load_prefs(path.c_str());
@@ -59,11 +59,7 @@ std::optional<std::string> read_and_write(const std::string& path, const std::st
     if (!saved && report.overlong.empty()) {
         std::abort();
     }
-    save_prefs_free_buffers();
-    mime_free();
-    servers_free();
-    index_files_free();
-    global_users_free();
+    prefs_model_free();
     install_basic_settings(nullptr);
     if (!saved) {
         return std::nullopt;

@@ -120,7 +120,7 @@ TEST_F(Reader, DetachesTheServerListWhileReading) {
 }
 
 TEST_F(Reader, LastLineWithoutNewline) {
-    EXPECT_EQ(read("logdir 'a'\nlogdir 'end'").model, "setting 3 'end'\n");
+    EXPECT_EQ(read("logdir 'a'\nlogdir 'end'").model, "setting logdir 'end'\n");
 }
 
 // A line longer than 3111 characters comes in pieces, each a line of its own.
@@ -134,7 +134,7 @@ TEST_F(Reader, OverlongLinesArePieces) {
     EXPECT_EQ(got.messages, "Missing quote in 'FILE', line 1\n");
     EXPECT_EQ(report.lines, 5);
     EXPECT_EQ(report.rejected, 1);
-    EXPECT_EQ(got.model, "setting 3 'c'\n");
+    EXPECT_EQ(got.model, "setting logdir 'c'\n");
 }
 
 TEST_F(Reader, LongestWrittenPathLineFitsWhole) {

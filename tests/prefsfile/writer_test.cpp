@@ -285,9 +285,8 @@ TEST_P(WriterLongLine, IsRefusedOrReadsBackTheSame) {
     }
     ASSERT_EQ(result, 1) << report.overlong;
     std::string written = read_file(path);
-    release_model();
-    ASSERT_EQ(model_lists_new(), 1);
-    ASSERT_EQ(mime_init(), 1);
+    prefs_model_free();
+    ASSERT_EQ(prefs_model_new(), 1);
     settings = PlainSettings();
     testing::internal::CaptureStdout();
     ASSERT_EQ(load_prefs(path.c_str()), 1);
