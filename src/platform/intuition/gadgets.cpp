@@ -62,7 +62,13 @@ Object* NewButton(int id, const char* text) {
     button->setAutoDefault(false);
     object->widget = button;
     object->id = id;
-    QObject::connect(button, &QPushButton::clicked, [object] { object->report(); });
+    // A shortcut presses the button without moving the focus. The button
+    // takes it, as a click does, so that the edit in the focused field ends
+    // (and reports) before the button reports.
+    object->on(button, &QPushButton::clicked, [object, button] {
+        button->setFocus(Qt::ShortcutFocusReason);
+        object->report();
+    });
     return object;
 }
 
@@ -81,7 +87,7 @@ Object* NewString(int id, int max_chars, const char* text, bool hidden, bool rep
     object->widget = edit;
     object->id = id;
     if (reports) {
-        QObject::connect(edit, &QLineEdit::editingFinished, [object] { object->report(); });
+        object->on(edit, &QLineEdit::editingFinished, [object] { object->report(); });
     }
     return object;
 }
@@ -109,7 +115,7 @@ Object* NewCheckBox(int id, const char* text, bool selected, bool reports) {
     object->widget = box;
     object->id = id;
     if (reports) {
-        QObject::connect(box, &QCheckBox::clicked, [object] { object->report(); });
+        object->on(box, &QCheckBox::clicked, [object] { object->report(); });
     }
     return object;
 }

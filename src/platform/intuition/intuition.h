@@ -134,8 +134,9 @@ inline constexpr std::uint32_t WMHI_GADGETMASK = 0x0000ffff;
 inline constexpr std::uint32_t WMHI_CLOSEWINDOW = 0x10000;
 inline constexpr std::uint32_t WMHI_GADGETUP = 0x20000;
 
-// WM_OPEN: opens the window centred, or returns the window already open;
-// none when it cannot be opened.
+// WM_OPEN: opens the window centred, or raises and activates the window
+// already open and returns it; none when it cannot be opened. A window
+// opened again keeps the size it had when it was closed.
 Window* WM_OPEN(Object* window_object);
 // WM_CLOSE: closes the window; the object and its gadgets stay, and input
 // still queued for it is dropped.

@@ -186,7 +186,7 @@ Object* NewListBrowser(int id, std::initializer_list<Column> columns, bool colum
     view->header()->setMinimumSectionSize(view->fontMetrics().averageCharWidth());
     object->view = view;
     object->widget = view;
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, [object] {
+    object->on(view->selectionModel(), &QItemSelectionModel::selectionChanged, [object] {
         if (!object->selecting) {
             object->report();
         }

@@ -12,6 +12,9 @@ bool object_may_be_made() { return !(objects_until_failure > 0 && --objects_unti
 Object::Object() { ++live; }
 
 Object::~Object() {
+    for (const QMetaObject::Connection& connection : connections) {
+        QObject::disconnect(connection);
+    }
     for (Object* child : children) {
         delete child;
     }

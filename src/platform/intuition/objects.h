@@ -27,12 +27,21 @@ struct Object {
     void set_window(WindowObject* window);
     // Queues a gadget-up with this object's ID in its window.
     void report() const;
+    // Connects `signal` of `sender` (this object's widget or a part of it)
+    // to `action`. The connection ends when this object is disposed, before
+    // any widget goes, so that nothing a widget does in its teardown (a
+    // focus change, a selection cleared) reaches an object that is gone.
+    template <class Sender, class Signal, class Action>
+    void on(Sender* sender, Signal signal, Action action) {
+        connections.push_back(QObject::connect(sender, signal, action));
+    }
 
     QWidget* widget = nullptr;
     int id = 0;
     Object* parent = nullptr;
     WindowObject* window = nullptr;
     std::vector<Object*> children;
+    std::vector<QMetaObject::Connection> connections;
 };
 
 // The string gadget's text as bytes, kept for text_of.
@@ -56,6 +65,7 @@ public:
 
     Window open_window{this};
     bool is_open = false;
+    bool was_opened = false;  // it has been opened and has its size
 
 private:
     int signal_bit_;

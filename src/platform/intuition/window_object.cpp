@@ -18,10 +18,15 @@ class WindowWidget : public QWidget {
 public:
     explicit WindowWidget(WindowObject* object) : object_(object) {}
 
+    // The window object is going: the widget reports to it no more.
+    void forget_object() { object_ = nullptr; }
+
 protected:
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
-        object_->queue(WMHI_CLOSEWINDOW);
+        if (object_ != nullptr) {
+            object_->queue(WMHI_CLOSEWINDOW);
+        }
     }
 
 private:
@@ -36,6 +41,13 @@ void centre_on_screen(QWidget* widget) {
     QRect frame = widget->frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     widget->move(frame.topLeft());
+}
+
+// Shown above the other windows, not minimised, with the keyboard.
+void bring_to_front(QWidget* widget) {
+    widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
+    widget->raise();
+    widget->activateWindow();
 }
 
 }  // namespace
@@ -53,7 +65,10 @@ WindowObject::WindowObject(const WindowSpec& spec, int signal_bit) : signal_bit_
     widget->setWindowFlags(flags);
 }
 
-WindowObject::~WindowObject() { exec::FreeSignal(signal_bit_); }
+WindowObject::~WindowObject() {
+    static_cast<WindowWidget*>(widget)->forget_object();
+    exec::FreeSignal(signal_bit_);
+}
 
 void WindowObject::queue(std::uint32_t event) {
     events_.push_back(event);
@@ -92,16 +107,21 @@ void set_window_title(Object* window_object, const char* title) {
 Window* WM_OPEN(Object* object) {
     WindowObject* window = static_cast<WindowObject*>(object);
     if (window->is_open) {
+        bring_to_front(window->widget);
         return &window->open_window;
     }
     if (opens_until_failure > 0 && --opens_until_failure == 0) {
         return nullptr;
     }
-    window->widget->adjustSize();
+    // The size the window had when it was closed stays: the person may
+    // have made it larger.
+    if (!window->was_opened) {
+        window->widget->adjustSize();
+        window->was_opened = true;
+    }
     centre_on_screen(window->widget);
     window->widget->show();
-    window->widget->raise();
-    window->widget->activateWindow();
+    bring_to_front(window->widget);
     window->is_open = true;
     return &window->open_window;
 }
