@@ -138,3 +138,39 @@ TEST_F(ShortcutEdit, ShutdownWithTheFocusInAField) {
 }
 
 }  // namespace
+
+class WindowFront : public EditorTest {};
+
+// Properties for an entry whose window is open brings that window to the
+// front with the keyboard, for the same entry and for another.
+TEST_F(WindowFront, PropertiesOnAnOpenWindowActivatesIt) {
+    start("server 'A' 80\nserver 'B' 81\n");
+    ASSERT_TRUE(started_well());
+    QWidget* main = window_widget(WINDOW_MAIN);
+    QWidget* server = window_widget(WINDOW_SERVER);
+    activate(main);
+    click_tab(widget(GID_TABS), 1);
+    for (int row : {0, 0, 1}) {
+        click_row(widget(GID_SERVER_LIST), row);
+        settle();
+        click(widget(GID_SERVER_PROPS));
+        settle();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(server, 500)) << row;
+        activate(main);
+        ASSERT_TRUE(main->isActiveWindow());
+    }
+}
+
+// A window the person made larger keeps its size when opened again.
+TEST_F(WindowFront, AResizedWindowKeepsItsSize) {
+    start("server 'A' 80\n");
+    ASSERT_TRUE(started_well());
+    ServerNode* a = exec::first<ServerNode>(model().servers);
+    open_server_window(a);
+    QWidget* server = window_widget(WINDOW_SERVER);
+    QSize larger = server->size() + QSize(120, 80);
+    server->resize(larger);
+    close_server_window();
+    open_server_window(a);
+    EXPECT_EQ(server->size(), larger);
+}
