@@ -57,41 +57,41 @@ protected:
 };
 
 TEST_F(ListBrowser, RowsShowTheTextsTheyPointAt) {
-    intuition::set_labels(browser_, nullptr, &list_);
+    intuition::set_labels(browser_, &list_);
     ASSERT_EQ(view()->model()->rowCount(), 3);
     rows_[1]->name.set("renamed");
     EXPECT_EQ(view()->model()->index(1, 0).data().toString(), "renamed");
 }
 
 TEST_F(ListBrowser, ARefreshKeepsTheSelectedRowWhileItsEntryStays) {
-    intuition::set_labels(browser_, nullptr, &list_);
-    intuition::select_node(browser_, nullptr, rows_[1]);
+    intuition::set_labels(browser_, &list_);
+    intuition::select_node(browser_, rows_[1]);
     intuition::detach_labels(browser_);
     EXPECT_EQ(view()->model()->rowCount(), 0);
-    intuition::set_labels(browser_, nullptr, &list_);
+    intuition::set_labels(browser_, &list_);
     EXPECT_EQ(intuition::selected_node_of(browser_), rows_[1]);
 
     intuition::detach_labels(browser_);
     exec::Remove(rows_[1]);
-    intuition::set_labels(browser_, nullptr, &list_);
+    intuition::set_labels(browser_, &list_);
     EXPECT_EQ(intuition::selected_node_of(browser_), nullptr) << "a removed row leaves none";
     exec::Insert(&list_, rows_[1], rows_[0]);
 }
 
 TEST_F(ListBrowser, ListTakenAwayForGoodForgetsItsSelection) {
-    intuition::set_labels(browser_, nullptr, &list_);
-    intuition::select_node(browser_, nullptr, rows_[2]);
-    intuition::set_labels(browser_, nullptr, nullptr);
-    intuition::set_labels(browser_, nullptr, &list_);
+    intuition::set_labels(browser_, &list_);
+    intuition::select_node(browser_, rows_[2]);
+    intuition::set_labels(browser_, nullptr);
+    intuition::set_labels(browser_, &list_);
     EXPECT_EQ(intuition::selected_node_of(browser_), nullptr);
 }
 
 TEST_F(ListBrowser, OnlyTheUsersPickReports) {
-    intuition::set_labels(browser_, nullptr, &list_);
+    intuition::set_labels(browser_, &list_);
     reports();
-    EXPECT_EQ(intuition::select_node(browser_, nullptr, rows_[2]), 2);
+    EXPECT_EQ(intuition::select_node(browser_, rows_[2]), 2);
     intuition::detach_labels(browser_);
-    intuition::set_labels(browser_, nullptr, &list_);
+    intuition::set_labels(browser_, &list_);
     EXPECT_TRUE(reports().empty());
     view()->selectionModel()->setCurrentIndex(
         view()->model()->index(0, 0),

@@ -247,7 +247,7 @@ TEST_F(Windows, TextsKeepEveryByte) {
             bytes += static_cast<char>(c);
         }
     }
-    intuition::set_text(gadget(GID_LOGDIR), nullptr, bytes.c_str());
+    intuition::set_text(gadget(GID_LOGDIR), bytes.c_str());
     EXPECT_EQ(std::string(intuition::text_of(gadget(GID_LOGDIR))), bytes);
     line(GID_LOGDIR)->clear();
     line(GID_LOGDIR)

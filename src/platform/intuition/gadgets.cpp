@@ -144,9 +144,9 @@ void set_accessible_name(Object* gadget, const char* name) {
     gadget->widget->setAccessibleName(from_bytes(name));
 }
 
-void set_disabled(Object* gadget, Window*, bool disabled) { gadget->widget->setEnabled(!disabled); }
+void set_disabled(Object* gadget, bool disabled) { gadget->widget->setEnabled(!disabled); }
 
-void set_text(Object* string_gadget, Window*, const char* text) {
+void set_text(Object* string_gadget, const char* text) {
     static_cast<QLineEdit*>(string_gadget->widget)->setText(from_bytes(text));
 }
 
@@ -156,7 +156,7 @@ const char* text_of(Object* string_gadget) {
     return object->bytes.constData();
 }
 
-void set_number(Object* integer_gadget, Window*, std::int32_t number) {
+void set_number(Object* integer_gadget, std::int32_t number) {
     static_cast<QSpinBox*>(integer_gadget->widget)->setValue(number);
 }
 
@@ -164,7 +164,7 @@ std::int32_t number_of(Object* integer_gadget) {
     return static_cast<QSpinBox*>(integer_gadget->widget)->value();
 }
 
-void set_checked(Object* checkbox, Window*, bool checked) {
+void set_checked(Object* checkbox, bool checked) {
     static_cast<QCheckBox*>(checkbox->widget)->setChecked(checked);
 }
 

@@ -194,7 +194,7 @@ Object* NewListBrowser(int id, std::initializer_list<Column> columns, bool colum
     return object;
 }
 
-void set_labels(Object* listbrowser, Window*, exec::List* list) {
+void set_labels(Object* listbrowser, exec::List* list) {
     ListBrowserObject* browser = as_listbrowser(listbrowser);
     exec::Node* keep = nullptr;
     if (list != nullptr && list == browser->detached_list) {
@@ -231,14 +231,14 @@ exec::Node* selected_node_of(Object* listbrowser) {
     return rows.isEmpty() ? nullptr : browser->rows->node_at(rows.first().row());
 }
 
-int select_node(Object* listbrowser, Window*, exec::Node* node) {
+int select_node(Object* listbrowser, exec::Node* node) {
     ListBrowserObject* browser = as_listbrowser(listbrowser);
     int row = node != nullptr ? browser->rows->row_of(node) : -1;
     select_row(browser, row);
     return row;
 }
 
-void make_visible(Object* listbrowser, Window*, int index) {
+void make_visible(Object* listbrowser, int index) {
     ListBrowserObject* browser = as_listbrowser(listbrowser);
     if (index >= 0) {
         browser->view->scrollTo(browser->rows->index(index, 0));
