@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "platform/intuition/objects.h"
+#include "platform/intuition/qt/objects.h"
 
 namespace intuition {
 
@@ -25,7 +25,7 @@ protected:
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         if (object_ != nullptr) {
-            object_->queue(WMHI_CLOSEWINDOW);
+            object_->input.queue(WMHI_CLOSEWINDOW);
         }
     }
 
@@ -52,7 +52,7 @@ void bring_to_front(QWidget* widget) {
 
 }  // namespace
 
-WindowObject::WindowObject(const WindowSpec& spec, int signal_bit) : signal_bit_(signal_bit) {
+WindowObject::WindowObject(const WindowSpec& spec, int signal_bit) : input(signal_bit) {
     widget = new WindowWidget(this);
     widget->setWindowTitle(from_bytes(spec.title));
     widget->setProperty("qm_screen_title", from_bytes(spec.screen_title));
@@ -65,26 +65,7 @@ WindowObject::WindowObject(const WindowSpec& spec, int signal_bit) : signal_bit_
     widget->setWindowFlags(flags);
 }
 
-WindowObject::~WindowObject() {
-    static_cast<WindowWidget*>(widget)->forget_object();
-    exec::FreeSignal(signal_bit_);
-}
-
-void WindowObject::queue(std::uint32_t event) {
-    events_.push_back(event);
-    exec::Signal(signal_mask());
-}
-
-std::uint32_t WindowObject::next_event() {
-    if (events_.empty()) {
-        return 0;
-    }
-    std::uint32_t event = events_.front();
-    events_.pop_front();
-    return event;
-}
-
-void WindowObject::drop_events() { events_.clear(); }
+WindowObject::~WindowObject() { static_cast<WindowWidget*>(widget)->forget_object(); }
 
 Object* NewWindowObject(const WindowSpec& spec, Object* root) {
     int bit = root != nullptr && object_may_be_made() ? exec::AllocSignal() : -1;
@@ -130,16 +111,16 @@ void WM_CLOSE(Object* object) {
     WindowObject* window = static_cast<WindowObject*>(object);
     window->widget->hide();
     window->is_open = false;
-    window->drop_events();
+    window->input.drop();
 }
 
 std::uint32_t WM_HANDLEINPUT(Object* object) {
-    return static_cast<WindowObject*>(object)->next_event();
+    return static_cast<WindowObject*>(object)->input.next();
 }
 
 std::uint32_t sig_mask_of(Object* object) {
     WindowObject* window = static_cast<WindowObject*>(object);
-    return window->is_open ? window->signal_mask() : 0;
+    return window->is_open ? window->input.signal_mask() : 0;
 }
 
 void EasyRequest(Object* window_object, const char* title, const char* body, const char* button) {

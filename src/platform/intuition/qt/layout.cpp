@@ -6,7 +6,7 @@
 #include <QTabWidget>
 #include <vector>
 
-#include "platform/intuition/objects.h"
+#include "platform/intuition/qt/objects.h"
 
 namespace intuition {
 

@@ -6,7 +6,7 @@
 #include <QSpinBox>
 #include <QValidator>
 
-#include "platform/intuition/objects.h"
+#include "platform/intuition/qt/objects.h"
 
 namespace intuition {
 

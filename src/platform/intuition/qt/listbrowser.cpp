@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/intuition/listbrowser_node.h"
-#include "platform/intuition/objects.h"
+#include "platform/intuition/qt/objects.h"
 
 namespace intuition {
 

@@ -4,10 +4,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
-#include <deque>
 #include <vector>
 
+#include "platform/intuition/input_queue.h"
 #include "platform/intuition/intuition.h"
+#include "platform/intuition/object_count.h"
 
 namespace intuition {
 
@@ -16,7 +17,7 @@ class WindowObject;
 // Every object owns the objects put into it. Its widget belongs to the
 // widget it lies in, or to the object itself while it lies in none.
 struct Object {
-    Object();
+    Object() = default;
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -42,6 +43,7 @@ struct Object {
     WindowObject* window = nullptr;
     std::vector<Object*> children;
     std::vector<QMetaObject::Connection> connections;
+    ObjectCount counted;
 };
 
 // The string gadget's text as bytes, kept for text_of.
@@ -58,22 +60,11 @@ public:
     WindowObject(const WindowSpec& spec, int signal_bit);
     ~WindowObject() override;
 
-    void queue(std::uint32_t event);
-    std::uint32_t next_event();
-    void drop_events();
-    std::uint32_t signal_mask() const { return 1u << signal_bit_; }
-
+    InputQueue input;
     Window open_window{this};
     bool is_open = false;
     bool was_opened = false;  // it has been opened and has its size
-
-private:
-    int signal_bit_;
-    std::deque<std::uint32_t> events_;
 };
-
-// Counts objects and carries the switch that makes one fail.
-bool object_may_be_made();
 
 // Texts at the Qt boundary: a byte is the character of the same number.
 QString from_bytes(const char* text);
