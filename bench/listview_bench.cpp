@@ -10,7 +10,7 @@
 
 #include "model/model.h"
 #include "platform/intuition/intuition.h"
-#include "platform/intuition/testing.h"
+#include "platform/intuition/qt/widget_of.h"
 
 namespace {
 

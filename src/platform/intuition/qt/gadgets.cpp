@@ -61,6 +61,7 @@ Object* NewButton(int id, const char* text) {
     QPushButton* button = new QPushButton(shortcut_text(text));
     button->setAutoDefault(false);
     object->widget = button;
+    object->kind = Kind::BUTTON;
     object->id = id;
     // A shortcut presses the button without moving the focus. The button
     // takes it, as a click does, so that the edit in the focused field ends
@@ -85,6 +86,8 @@ Object* NewString(int id, int max_chars, const char* text, bool hidden, bool rep
         edit->setEchoMode(QLineEdit::Password);
     }
     object->widget = edit;
+    object->kind = Kind::STRING;
+    object->reports = reports;
     object->id = id;
     if (reports) {
         object->on(edit, &QLineEdit::editingFinished, [object] { object->report(); });
@@ -101,6 +104,7 @@ Object* NewInteger(int id, std::int32_t minimum, std::int32_t maximum, std::int3
     spin->setRange(minimum, maximum);
     spin->setValue(number);
     object->widget = spin;
+    object->kind = Kind::INTEGER;
     object->id = id;
     return object;
 }
@@ -113,6 +117,8 @@ Object* NewCheckBox(int id, const char* text, bool selected, bool reports) {
     QCheckBox* box = new QCheckBox(from_bytes(text));
     box->setChecked(selected);
     object->widget = box;
+    object->kind = Kind::CHECKBOX;
+    object->reports = reports;
     object->id = id;
     if (reports) {
         object->on(box, &QCheckBox::clicked, [object] { object->report(); });
@@ -124,6 +130,7 @@ Object* NewSpace() {
     Object* object = made<Object>();
     if (object != nullptr) {
         object->widget = new QWidget;
+        object->kind = Kind::SPACE;
         object->widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
     return object;
@@ -136,6 +143,7 @@ Object* NewBevel() {
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(QFrame::Sunken);
         object->widget = line;
+        object->kind = Kind::BEVEL;
     }
     return object;
 }

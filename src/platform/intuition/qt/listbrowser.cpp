@@ -186,6 +186,7 @@ Object* NewListBrowser(int id, std::initializer_list<Column> columns, bool colum
     view->header()->setMinimumSectionSize(view->fontMetrics().averageCharWidth());
     object->view = view;
     object->widget = view;
+    object->kind = Kind::LISTBROWSER;
     object->on(view->selectionModel(), &QItemSelectionModel::selectionChanged, [object] {
         if (!object->selecting) {
             object->report();
@@ -221,6 +222,17 @@ void detach_labels(Object* listbrowser) {
     browser->selecting = true;
     browser->rows->show(nullptr);
     browser->selecting = false;
+}
+
+std::string columns_of(Object* listbrowser) {
+    const RowModel* rows = as_listbrowser(listbrowser)->rows;
+    std::string columns;
+    for (int column = 0; column < rows->columnCount({}); ++column) {
+        QString title = rows->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        columns += (column > 0 ? "|" : "") + to_bytes(title).toStdString() + ":" +
+                   std::to_string(rows->width_percent(column));
+    }
+    return columns;
 }
 
 exec::List* labels_of(Object* listbrowser) { return as_listbrowser(listbrowser)->rows->list(); }

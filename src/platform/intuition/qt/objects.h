@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
+#include <string>
 #include <vector>
 
 #include "platform/intuition/input_queue.h"
@@ -13,6 +14,22 @@
 namespace intuition {
 
 class WindowObject;
+
+// What an object is, for the test port's description.
+enum class Kind {
+    GROUP,
+    LABEL,
+    PAGES,
+    CLICKTAB,
+    BUTTON,
+    STRING,
+    INTEGER,
+    CHECKBOX,
+    LISTBROWSER,
+    SPACE,
+    BEVEL,
+    WINDOW
+};
 
 // Every object owns the objects put into it. Its widget belongs to the
 // widget it lies in, or to the object itself while it lies in none.
@@ -38,6 +55,8 @@ struct Object {
     }
 
     QWidget* widget = nullptr;
+    Kind kind = Kind::GROUP;
+    bool reports = false;  // a string gadget or checkbox that reports
     int id = 0;
     Object* parent = nullptr;
     WindowObject* window = nullptr;
@@ -65,6 +84,9 @@ public:
     bool is_open = false;
     bool was_opened = false;  // it has been opened and has its size
 };
+
+// The columns of a list browser as "title:percent|...".
+std::string columns_of(Object* listbrowser);
 
 // Texts at the Qt boundary: a byte is the character of the same number.
 QString from_bytes(const char* text);

@@ -54,6 +54,7 @@ void bring_to_front(QWidget* widget) {
 
 WindowObject::WindowObject(const WindowSpec& spec, int signal_bit) : input(signal_bit) {
     widget = new WindowWidget(this);
+    kind = Kind::WINDOW;
     widget->setWindowTitle(from_bytes(spec.title));
     widget->setProperty("qm_screen_title", from_bytes(spec.screen_title));
     Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

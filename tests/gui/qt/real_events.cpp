@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "gui/event_loop.h"
-#include "platform/intuition/testing.h"
+#include "platform/intuition/qt/widget_of.h"
 
 namespace real_events {
 

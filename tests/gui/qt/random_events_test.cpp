@@ -21,10 +21,10 @@
 #include <cstdio>
 #include <random>
 
-#include "editor_fixture.h"
 #include "model/plain_settings.h"
 #include "prefsfile/load_prefs.h"
 #include "prefsfile/save_prefs.h"
+#include "qt_fixture.h"
 #include "real_events.h"
 
 namespace {
@@ -244,7 +244,7 @@ std::string model_faults() {
     return faults;
 }
 
-class RandomEvents : public EditorTest {
+class RandomEvents : public QtEditorTest {
 protected:
     // Reads `file` with plain settings; the number of rejected lines, and
     // in `rewritten` what Save writes from it.
@@ -275,9 +275,8 @@ protected:
                 continue;
             }
             std::string rewritten;
-            testing::internal::CaptureStdout();
-            long rejected = read_back(file, &rewritten);
-            std::string printed = testing::internal::GetCapturedStdout();
+            long rejected = 0;
+            std::string printed = messages_of([&] { rejected = read_back(file, &rewritten); });
             if (rejected != 0) {
                 faults += file + ": " + std::to_string(rejected) + " rejected: " + printed;
             }

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <csignal>
 
-#include "editor_fixture.h"
+#include "qt_fixture.h"
 #include "real_events.h"
 
 namespace {
@@ -47,7 +47,7 @@ const struct {
     {CLOSE, "close request", false, false},  {BREAK, "break", false, false},
 };
 
-class ShortcutEdit : public EditorTest {
+class ShortcutEdit : public QtEditorTest {
 protected:
     // The row "html" or "index.htm" chosen with the mouse, then the field
     // focused with a click and typed into, when `typed` is given.
@@ -139,7 +139,7 @@ TEST_F(ShortcutEdit, ShutdownWithTheFocusInAField) {
 
 }  // namespace
 
-class WindowFront : public EditorTest {};
+class WindowFront : public QtEditorTest {};
 
 // Properties for an entry whose window is open brings that window to the
 // front with the keyboard, for the same entry and for another.

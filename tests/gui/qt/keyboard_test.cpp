@@ -6,14 +6,14 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "editor_fixture.h"
+#include "qt_fixture.h"
 
 namespace {
 
-class Keyboard : public EditorTest {
+class Keyboard : public QtEditorTest {
 protected:
     void SetUp() override {
-        EditorTest::SetUp();
+        QtEditorTest::SetUp();
         start();
         ASSERT_TRUE(started_well());
     }
