@@ -10,13 +10,9 @@
 
 namespace {
 
-class Keyboard : public QtEditorTest {
+class Keyboard : public QtEditorOn {
 protected:
-    void SetUp() override {
-        QtEditorTest::SetUp();
-        start();
-        ASSERT_TRUE(started_well());
-    }
+    Keyboard() : QtEditorOn(nullptr) {}
 
     // What Tab reaches from the first control, each named by its text, its
     // accessible name or its kind, until it comes back.

@@ -258,11 +258,7 @@ protected:
         std::string copy = env_.file("rewritten");
         EXPECT_EQ(save_prefs(copy.c_str()), 1);
         *rewritten = read_file(copy);
-        save_prefs_free_buffers();
-        mime_free();
-        servers_free();
-        index_files_free();
-        global_users_free();
+        release_model();
         install_basic_settings(nullptr);
         return report.rejected;
     }

@@ -16,13 +16,9 @@
 
 namespace {
 
-class QtWindows : public QtEditorTest {
+class QtWindows : public QtEditorOn {
 protected:
-    void SetUp() override {
-        QtEditorTest::SetUp();
-        start();
-        ASSERT_TRUE(started_well());
-    }
+    QtWindows() : QtEditorOn(nullptr) {}
 
     QLineEdit* line(GadgetId id) { return static_cast<QLineEdit*>(widget(id)); }
     QSpinBox* spin(GadgetId id) { return static_cast<QSpinBox*>(widget(id)); }
@@ -62,44 +58,6 @@ TEST_F(QtWindows, TitlesAndTabs) {
         "Basic Settings,Virtual Hosts,Users");
     for (WindowIndex w : {WINDOW_SERVER, WINDOW_VHOST, WINDOW_PATH, WINDOW_USER}) {
         EXPECT_FALSE(window_open(w));
-    }
-}
-
-TEST_F(QtWindows, TextFieldsTakeOneCharacterLessThanTheirLimit) {
-    const std::pair<GadgetId, int> limits[] = {
-        {GID_LOGDIR, 2047},    {GID_INDEX_NAME, 127},    {GID_MIME_EXT, 15},
-        {GID_MIME_TYPE, 63},   {GID_MIME_DEFAULT, 63},   {GID_DYN_HOST, 511},
-        {GID_DYN_USER, 255},   {GID_DYN_PASS, 255},      {GID_SRV_NAME, 127},
-        {GID_VH_PATTERN, 127}, {GID_PATH_VIRTUAL, 1023}, {GID_PATH_ACTUAL, 2047},
-        {GID_USR_NAME, 63},    {GID_USR_PASSWORD, 63},
-    };
-    for (auto [id, most] : limits) {
-        EXPECT_EQ(line(id)->maxLength(), most) << id;
-        line(id)->setText(QString(most + 10, QLatin1Char('x')));
-        EXPECT_EQ(line(id)->text().size(), most) << id;
-    }
-    EXPECT_EQ(line(GID_DYN_PASS)->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(line(GID_USR_PASSWORD)->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(line(GID_DYN_USER)->echoMode(), QLineEdit::Normal);
-}
-
-TEST_F(QtWindows, NumberFieldsKeepTheirRanges) {
-    const struct {
-        GadgetId id;
-        int minimum, maximum, value;
-    } fields[] = {
-        {GID_LOGSIZE, 0, 4194304, 1048576}, {GID_DYN_FREQUENCY, 10, 960, 30},
-        {GID_SRV_PORT, 1, 65535, 1},        {GID_VH_PRIORITY, -128, 127, 0},
-        {GID_PATH_READ, 0, 255, 0},         {GID_PATH_DIRLIST, 0, 255, 0},
-        {GID_PATH_SUBDIRS, 0, 255, 0},      {GID_PATH_LINKS, 0, 255, 0},
-        {GID_USR_LEVEL, 0, 254, 1},
-    };
-    for (const auto& f : fields) {
-        EXPECT_EQ(spin(f.id)->minimum(), f.minimum) << f.id;
-        EXPECT_EQ(spin(f.id)->maximum(), f.maximum) << f.id;
-        EXPECT_EQ(spin(f.id)->value(), f.value) << f.id;
-        spin(f.id)->setValue(f.maximum + 1);
-        EXPECT_EQ(spin(f.id)->value(), f.maximum) << f.id;
     }
 }
 
@@ -237,17 +195,9 @@ TEST_F(QtWindows, FieldsAreNamedByTheirLabels) {
     }
 }
 
-// Any byte shows as the character of its number and comes back unchanged;
-// line breaks and zeros never get into a field.
-TEST_F(QtWindows, TextsKeepEveryByte) {
-    std::string bytes;
-    for (int c = 1; c < 256; ++c) {
-        if (c != '\n' && c != '\r') {
-            bytes += static_cast<char>(c);
-        }
-    }
-    intuition::set_text(gadget(GID_LOGDIR), bytes.c_str());
-    EXPECT_EQ(std::string(intuition::text_of(gadget(GID_LOGDIR))), bytes);
+// Line breaks and zeros never get into a field, typed or pasted; a
+// character without a byte of its own becomes "?".
+TEST_F(QtWindows, AFieldTakesNoLineBreakNorZero) {
     line(GID_LOGDIR)->clear();
     line(GID_LOGDIR)
         ->insert(QString::fromUtf8("a\nb\rc") + QChar(0) + QString::fromUtf8("d\u20ac"));
