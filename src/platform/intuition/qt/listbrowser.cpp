@@ -229,8 +229,12 @@ std::string columns_of(Object* listbrowser) {
     std::string columns;
     for (int column = 0; column < rows->columnCount({}); ++column) {
         QString title = rows->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-        columns += (column > 0 ? "|" : "") + to_bytes(title).toStdString() + ":" +
-                   std::to_string(rows->width_percent(column));
+        if (column > 0) {
+            columns += '|';
+        }
+        columns += to_bytes(title).toStdString();
+        columns += ':';
+        columns += std::to_string(rows->width_percent(column));
     }
     return columns;
 }
