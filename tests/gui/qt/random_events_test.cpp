@@ -13,6 +13,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include <random>
 
 #include "model/plain_settings.h"
+#include "platform/dos/dos.h"
 #include "prefsfile/load_prefs.h"
 #include "prefsfile/save_prefs.h"
 #include "qt_fixture.h"
@@ -131,26 +133,52 @@ public:
         }
     }
 
+    // A click into a field of `top` and a few characters typed there.
+    void type_somewhere(QWidget* top) {
+        std::vector<QLineEdit*> fields;
+        for (QLineEdit* field : top->findChildren<QLineEdit*>()) {
+            if (field->isVisible() && field->isEnabled()) {
+                fields.push_back(field);
+            }
+        }
+        if (fields.empty()) {
+            return;
+        }
+        QLineEdit* field = fields[static_cast<std::size_t>(below(static_cast<int>(fields.size())))];
+        static const char typed_characters[] = "az09/.-' \\\xe9";
+        std::string text;
+        for (int n = 1 + below(6); n > 0; --n) {
+            text += typed_characters[below(static_cast<int>(sizeof typed_characters) - 1)];
+        }
+        log("type '" + text + "' into " + field->accessibleName().toStdString());
+        click(field);
+        for (QChar c : QString::fromLatin1(text.c_str())) {
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+
     // One action of a person; the loop handles what it queued.
     void act() {
         QWidget* top = pick_window();
         activate(top);
-        int choice = below(20);
+        int choice = below(24);
         int wait = 0;
         if (top == window_widget(WINDOW_MAIN) && choice < 3) {
             open_property_window();
         } else if (choice < 9) {
             click_something(top);
-        } else if (choice < 17) {
+        } else if (choice < 13) {
+            type_somewhere(top);
+        } else if (choice < 21) {
             Qt::Key k = plain_keys[below(std::size(plain_keys))];
             Qt::KeyboardModifiers modifiers =
                 k == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
             log("key " + QKeySequence(k).toString().toStdString());
             key(top, k, modifiers);
-        } else if (choice < 18) {
+        } else if (choice < 22) {
             log("ctrl+tab");
             key(top, Qt::Key_Tab, Qt::ControlModifier);
-        } else if (choice < 19) {
+        } else if (choice < 23) {
             Qt::Key k = shortcut_keys[below(std::size(shortcut_keys))];
             log("alt+" + QKeySequence(k).toString().toStdString());
             key(top, k, Qt::AltModifier);
@@ -163,10 +191,20 @@ public:
         settle(wait);
     }
 
-    // One of the ways out, by a real event or a break.
-    void leave() {
+    // One of the ways out, by a real event or a break; while writes fail,
+    // one that writes nothing.
+    void leave(bool writes_fail) {
         QWidget* main = window_widget(WINDOW_MAIN);
-        switch (below(6)) {
+        // A person answers the requester of a failed save first.
+        for (QMessageBox* box : main->findChildren<QMessageBox*>()) {
+            if (box->isVisible() && !box->buttons().isEmpty()) {
+                log("answer the requester");
+                click(box->buttons().first());
+                settle();
+            }
+        }
+        const int writing_nothing[] = {2, 4, 5};  // Alt+C, close, break
+        switch (writes_fail ? writing_nothing[below(3)] : below(6)) {
             case 0:
                 log("out: alt+s");
                 key(main, Qt::Key_S, Qt::AltModifier);
@@ -305,6 +343,9 @@ TEST_F(RandomEvents, SequencesOverEveryWindow) {
         start(start_file);
         ASSERT_TRUE(started_well());
         Sequence sequence(seed);
+        // Now and then every write fails: a Save shows its requester.
+        bool writes_fail = sequence.below(6) == 0;
+        dos::fail_writes_after(writes_fail ? 0 : -1);
         int length = 5 + sequence.below(40);
         for (int i = 0; i < length && !loop_state().quit; ++i) {
             bool property_open = false;
@@ -317,12 +358,16 @@ TEST_F(RandomEvents, SequencesOverEveryWindow) {
             property_events += property_open ? sequence.events - before : 0;
         }
         if (!loop_state().quit) {
-            sequence.leave();
+            sequence.leave(writes_fail);
         }
         bool ended = settle_until_quit();
         std::string faults = ended ? "" : "the way out did not end the editor\n";
         faults += model_faults();
         gui_cleanup();
+        dos::fail_writes_after(-1);
+        if (writes_fail && read_file(env_file()) != start_file) {
+            faults += "a failed write changed the file in use\n";
+        }
         faults += file_faults();
         events += sequence.events;
         ASSERT_EQ(faults, "") << "seed " << seed << ", replay with QM_RANDOM_SEED=" << seed
