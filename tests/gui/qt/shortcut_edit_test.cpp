@@ -16,7 +16,11 @@ const char* const edited_file =
     "indexfile 'index.html'\n"
     "indexfile 'index.htm'\n"
     "mimetype 'html' 'text/html'\n"
-    "mimetype 'txt' 'text/plain'\n";
+    "mimetype 'txt' 'text/plain'\n"
+    "server 'A' 80\n"
+    "vhost 'a1' 0\n"
+    "path '/p/' 'x' 0 0 0 0\n"
+    "user 'ua'\n";
 
 enum Way { SAVE_KEY, USE_KEY, CANCEL_KEY, SAVE_CLICK, USE_CLICK, CANCEL_CLICK, CLOSE, BREAK };
 
@@ -81,30 +85,46 @@ protected:
     }
 };
 
+// Every property window open, or none.
+void open_every_property_window() {
+    ServerNode* server = exec::first<ServerNode>(model().servers);
+    VHostNode* host = exec::first<VHostNode>(server->vhosts);
+    open_server_window(server);
+    open_vhost_window(host);
+    open_path_window(exec::first<PathNode>(host->paths));
+    open_user_window(exec::first<UserNode>(server->users));
+}
+
 TEST_F(ShortcutEdit, EveryWayOutWithAnEditInAReportingField) {
     for (const Field& f : fields) {
         for (const auto& w : ways) {
-            SCOPED_TRACE(std::string(f.name) + ", " + w.name);
-            write_file(env_file(), edited_file);
-            std::remove(envarc_file().c_str());
-            start(edited_file);
-            ASSERT_TRUE(started_well());
-            edit(f, f.typed);
-            leave(w.way);
-            EXPECT_TRUE(settle_until_quit());
-            std::string in_use = read_file(env_file());
-            if (w.writes_in_use) {
-                EXPECT_NE(in_use.find(std::string(f.line_after) + "\n"), std::string::npos)
-                    << in_use;
-            } else {
-                EXPECT_EQ(in_use, edited_file);
+            for (bool property_windows : {false, true}) {
+                SCOPED_TRACE(std::string(f.name) + ", " + w.name +
+                             (property_windows ? ", property windows open" : ""));
+                write_file(env_file(), edited_file);
+                std::remove(envarc_file().c_str());
+                start(edited_file);
+                ASSERT_TRUE(started_well());
+                edit(f, f.typed);
+                if (property_windows) {
+                    open_every_property_window();
+                }
+                leave(w.way);
+                EXPECT_TRUE(settle_until_quit());
+                std::string in_use = read_file(env_file());
+                if (w.writes_in_use) {
+                    EXPECT_NE(in_use.find(std::string(f.line_after) + "\n"), std::string::npos)
+                        << in_use;
+                } else {
+                    EXPECT_EQ(in_use, edited_file);
+                }
+                EXPECT_EQ(file_exists(envarc_file()), w.writes_permanent);
+                if (w.writes_permanent) {
+                    EXPECT_EQ(read_file(envarc_file()), in_use);
+                }
+                // Shut down with the focus still in the field.
+                gui_cleanup();
             }
-            EXPECT_EQ(file_exists(envarc_file()), w.writes_permanent);
-            if (w.writes_permanent) {
-                EXPECT_EQ(read_file(envarc_file()), in_use);
-            }
-            // Shut down with the focus still in the field.
-            gui_cleanup();
         }
     }
 }
