@@ -193,6 +193,30 @@ for way in alt+c close-request break; do
     [ -e "$work/envarc" ] && fail "$way with the focus in a field wrote the permanent file"
 done
 
+# Ctrl-C typed in the terminal that the editor runs in, with the focus in a
+# field: status 0, nothing written, the start-up messages all in the output.
+fresh_preferences
+printf "logsize x\nindexfile 'a.htm'\nindexfile 'b.htm'\n" > "$work/env/quillmarsh.prefs"
+terminal="$work/terminal"
+tmux -S "$terminal" new-session -d -x 100 -y 30 \
+    "QUILLMARSH_ENV='$work/env' QUILLMARSH_ENVARC='$work/envarc' '$editor' > '$work/out' 2> '$work/err'; echo \$? > '$work/status'"
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^QuillMarsh Preferences$' | head -n 1)
+if [ -n "$window" ]; then
+    xdotool windowfocus --sync "$window"
+    xdotool key Tab Tab Tab Down Tab Tab Tab   # "Index file name" of "b.htm"
+fi
+tmux -S "$terminal" send-keys C-c
+for _ in $(seq 300); do
+    [ -s "$work/status" ] && break
+    sleep 0.1
+done
+[ "$(cat "$work/status" 2> /dev/null)" = 0 ] ||
+    fail "Ctrl-C in the terminal: exit status $(cat "$work/status" 2> /dev/null)"
+[ "$(cat "$work/out")" = "Number expected at line 1 of 'ENV:quillmarsh.prefs'" ] ||
+    fail "Ctrl-C in the terminal printed: $(cat "$work/out")"
+[ -e "$work/envarc" ] && fail "Ctrl-C in the terminal wrote the permanent file"
+tmux -S "$terminal" kill-server 2> /dev/null
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures failed"
     exit 1
