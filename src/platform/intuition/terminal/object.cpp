@@ -1,0 +1,76 @@
+#include "platform/intuition/terminal/objects.h"
+#include "platform/intuition/terminal/window_object.h"
+
+namespace intuition {
+
+namespace {
+long objects_until_failure = 0;
+long live = 0;
+}  // namespace
+
+bool object_may_be_made() { return !(objects_until_failure > 0 && --objects_until_failure == 0); }
+
+Object::Object() { ++live; }
+
+Object::~Object() {
+    for (Object* child : children) {
+        delete child;
+    }
+    --live;
+}
+
+void Object::adopt(Object* child) {
+    child->parent = this;
+    children.push_back(child);
+}
+
+void Object::set_window(WindowObject* holder) {
+    window = holder;
+    for (Object* child : children) {
+        child->set_window(holder);
+    }
+}
+
+void Object::report() const {
+    if (window != nullptr && window->is_open) {
+        window->queue(WMHI_GADGETUP | static_cast<std::uint32_t>(id));
+    }
+}
+
+bool Object::is_disabled() const {
+    for (const Object* object = this; object != nullptr; object = object->parent) {
+        if (object->disabled) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Object::is_shown() const {
+    for (const Object* object = this; object->parent != nullptr; object = object->parent) {
+        if (!object->parent->is_visible_child(object)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Object::arrange(const Rect& area) { place = area; }
+
+void Object::draw(Canvas& canvas) const {
+    for (const Object* child : children) {
+        if (is_visible_child(child)) {
+            child->draw(canvas);
+        }
+    }
+}
+
+bool Object::has_focus() const { return window != nullptr && window->has_focus(this); }
+
+void DisposeObject(Object* object) { delete object; }
+
+void fail_new_object(long n) { objects_until_failure = n; }
+
+long live_objects() { return live; }
+
+}  // namespace intuition

@@ -1,0 +1,84 @@
+// The objects of the toolkit as the terminal draws them. Used only inside
+// the terminal backend.
+//
+// Every object has a place in its window (columns and lines inside the
+// frame), measured from the bottom up and handed out from the top down.
+// A control that takes the keyboard answers keys while it has the focus.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/intuition/intuition.h"
+#include "platform/intuition/terminal/canvas.h"
+
+namespace intuition {
+
+class WindowObject;
+
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+
+// What a key did to the control that has the focus.
+enum class KeyResult { IGNORED, TAKEN };
+
+struct Object {
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    // Makes `child` part of this object (it is disposed with it).
+    void adopt(Object* child);
+    // Tells every object in the tree which window object holds it.
+    void set_window(WindowObject* window);
+    // Queues a gadget-up with this object's ID in its window.
+    void report() const;
+    // Disabled itself or inside a disabled group.
+    bool is_disabled() const;
+    // On the page that its tab strips show (and so drawn).
+    bool is_shown() const;
+
+    // The smallest size it can be drawn in.
+    virtual Size minimum() const { return {}; }
+    // Takes `area` and places the objects inside it.
+    virtual void arrange(const Rect& area);
+    // Draws itself and what lies in it.
+    virtual void draw(Canvas& canvas) const;
+    // It has the keyboard focus of the active window.
+    bool has_focus() const;
+    // Whether Tab can stop here.
+    virtual bool takes_focus() const { return false; }
+    // The focus arrives or leaves; leaving ends an edit.
+    virtual void focus_gained() {}
+    virtual void focus_lost() {}
+    virtual KeyResult key(int) { return KeyResult::IGNORED; }
+    // A click at (x, y) of its window, inside its place.
+    virtual void click(int, int) {}
+    // Where the cursor stands while it has the focus; none hides it.
+    virtual bool cursor(int*, int*) const { return false; }
+    // The page that shows `child` is brought to the front.
+    virtual void show_child(const Object*) {}
+    virtual bool is_visible_child(const Object*) const { return true; }
+
+    int id = 0;
+    Object* parent = nullptr;
+    WindowObject* window = nullptr;
+    std::vector<Object*> children;
+    Rect place;
+    bool disabled = false;
+    std::string name;  // for a control without a label of its own
+};
+
+// Counts objects and carries the switch that makes one fail.
+bool object_may_be_made();
+
+// A key of the terminal as the backend names it: a character (its code
+// point), or a function key code above it.
+inline constexpr int KEY_BASE = 0x110000;
+
+}  // namespace intuition

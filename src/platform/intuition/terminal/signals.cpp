@@ -1,0 +1,106 @@
+// The task's signals for the terminal editor: exec's Wait runs the
+// terminal's event pump. SIGINT, SIGHUP (the connection is gone) and
+// SIGTERM all raise the break.
+#include "platform/exec/signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <initializer_list>
+
+#include "platform/intuition/terminal/event_pump.h"
+
+namespace exec {
+
+namespace {
+
+std::uint32_t pending = 0;
+std::uint32_t allocated = 0x0000ffff;  // bits 0 to 15 are the system's
+bool port_fails = false;
+
+int break_pipe[2] = {-1, -1};
+
+void on_break(int) {
+    char byte = 1;
+    ssize_t ignored = write(break_pipe[1], &byte, 1);
+    (void)ignored;
+}
+
+// The break arrives through a pipe, so that the signal handler does
+// nothing but write a byte; the event pump wakes up on it.
+void take_breaks() {
+    char bytes[64];
+    while (read(break_pipe[0], bytes, sizeof bytes) > 0) {
+        pending |= SIGBREAKF_CTRL_C;
+    }
+}
+
+}  // namespace
+
+void install_break_handler() {
+    if (break_pipe[0] >= 0 || pipe2(break_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        return;
+    }
+    struct sigaction action = {};
+    action.sa_handler = on_break;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGINT, SIGHUP, SIGTERM}) {
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+int AllocSignal() {
+    for (int bit = 16; bit < 32; ++bit) {
+        if ((allocated & (1u << bit)) == 0) {
+            allocated |= 1u << bit;
+            pending &= ~(1u << bit);
+            return bit;
+        }
+    }
+    return -1;
+}
+
+void FreeSignal(int bit) {
+    if (bit >= 16 && bit < 32) {
+        allocated &= ~(1u << bit);
+        pending &= ~(1u << bit);
+    }
+}
+
+void Signal(std::uint32_t bits) { pending |= bits; }
+
+std::uint32_t Wait(std::uint32_t bits) {
+    take_breaks();
+    while ((pending & bits) == 0) {
+        intuition::pump_events(break_pipe[0]);
+        take_breaks();
+    }
+    std::uint32_t received = pending & bits;
+    pending &= ~received;
+    return received;
+}
+
+MsgPort* CreateMsgPort() {
+    if (port_fails) {
+        port_fails = false;
+        return nullptr;
+    }
+    int bit = AllocSignal();
+    if (bit < 0) {
+        return nullptr;
+    }
+    return new MsgPort{bit};
+}
+
+void DeleteMsgPort(MsgPort* port) {
+    if (port != nullptr) {
+        FreeSignal(port->signal_bit);
+        delete port;
+    }
+}
+
+void fail_next_message_port() { port_fails = true; }
+
+}  // namespace exec
