@@ -150,6 +150,7 @@ void ListBrowser::select(int row) {
     selected_ = row >= 0 && row < row_count() ? row : -1;
     if (selected_ >= 0) {
         cursor_ = selected_;
+        scroll_to(selected_);
     }
 }
 
@@ -158,6 +159,7 @@ void ListBrowser::choose(int row) {
         return;
     }
     cursor_ = row;
+    scroll_to(row);
     if (row != selected_) {
         selected_ = row;
         report();

@@ -33,6 +33,21 @@ std::string utf8(const std::wstring& text) {
     return bytes;
 }
 
+// A line-drawing character as the screen keeps it, in Unicode.
+wchar_t line_drawing(wchar_t character) {
+    const struct {
+        wchar_t kept;
+        wchar_t shown;
+    } lines[] = {{L'l', L'┌'}, {L'k', L'┐'}, {L'm', L'└'},
+                 {L'j', L'┘'}, {L'q', L'─'}, {L'x', L'│'}};
+    for (const auto& line : lines) {
+        if (line.kept == character) {
+            return line.shown;
+        }
+    }
+    return character;
+}
+
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 void describe_object(const Object* object, std::string* out);
@@ -215,7 +230,8 @@ std::vector<std::string> screen_lines() {
             short pair = 0;
             mvwin_wch(curscr, y, x, &cell);
             getcchar(&cell, text, &attributes, &pair, nullptr);
-            line += text[0] != L'\0' ? text[0] : L' ';
+            wchar_t shown = text[0] != L'\0' ? text[0] : L' ';
+            line += (attributes & A_ALTCHARSET) ? line_drawing(shown) : shown;
         }
         while (!line.empty() && line.back() == L' ') {
             line.pop_back();
