@@ -68,8 +68,8 @@ void new_vhost(ServerNode* server) {
     refresh_list_view(GID_SRV_VHOST_LIST, server->vhosts,
                       [server, host] { server_add_vhost(server, host); });
     select_new_row(GID_SRV_VHOST_LIST, host);
-    set_disabled(gadget(GID_SRV_VHOST_PROPS), window_of(GID_SRV_VHOST_PROPS), false);
-    set_disabled(gadget(GID_SRV_VHOST_DELETE), window_of(GID_SRV_VHOST_DELETE), false);
+    set_disabled(gadget(GID_SRV_VHOST_PROPS), false);
+    set_disabled(gadget(GID_SRV_VHOST_DELETE), false);
 }
 
 // Frees the selected host with its paths, after closing the windows that
@@ -111,8 +111,8 @@ void new_path(VHostNode* host) {
     refresh_list_view(GID_VH_PATH_LIST, host->paths,
                       [host, path] { path_insert_sorted(host, path); });
     select_new_row(GID_VH_PATH_LIST, path);
-    set_disabled(gadget(GID_VH_PATH_PROPS), window_of(GID_VH_PATH_PROPS), false);
-    set_disabled(gadget(GID_VH_PATH_DELETE), window_of(GID_VH_PATH_DELETE), false);
+    set_disabled(gadget(GID_VH_PATH_PROPS), false);
+    set_disabled(gadget(GID_VH_PATH_DELETE), false);
 }
 
 void delete_path() {

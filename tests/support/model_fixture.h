@@ -30,6 +30,15 @@ public:
     exec::List* attached[GID_COUNT] = {};
 };
 
+// Frees every entry of the model and the writer's buffers.
+inline void release_model() {
+    save_prefs_free_buffers();
+    mime_free();
+    servers_free();
+    index_files_free();
+    global_users_free();
+}
+
 class ModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -46,14 +55,6 @@ protected:
         install_list_views(nullptr);
         install_basic_settings(nullptr);
         EXPECT_EQ(exec::live_allocations(), live_before_) << "allocations leaked";
-    }
-
-    static void release_model() {
-        save_prefs_free_buffers();
-        mime_free();
-        servers_free();
-        index_files_free();
-        global_users_free();
     }
 
     PlainSettings settings;
