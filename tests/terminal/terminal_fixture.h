@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/intuition/intuition.h"
-#include "platform/intuition/terminal/test_port.h"
+#include "platform/intuition/terminal/terminal_testing.h"
 
 class TerminalTest : public ::testing::Test {
 protected:

@@ -114,7 +114,7 @@ TEST_F(TerminalTest, AWindowOpenedOverAnotherIsCentredAndActive) {
 TEST_F(TerminalTest, TabAndShiftTabGoInReadingOrderPastDisabledControls) {
     Object* root = form();
     Object* window = open_window("Demo", root);
-    set_disabled(find(root, ID_SECRET), nullptr, true);
+    set_disabled(find(root, ID_SECRET), true);
     std::vector<int> forward = {focused_id(window)};
     for (int i = 0; i < 6; ++i) {
         send_key(KEY_TAB);
@@ -177,7 +177,7 @@ TEST_F(TerminalTest, ABytesShowsAsItsLatin1CharacterAndComesBackUnchanged) {
     Object* root = form();
     open_window("Demo", root);
     Object* name = find(root, ID_NAME);
-    set_text(name, nullptr, "caf\xe9");
+    set_text(name, "caf\xe9");
     EXPECT_TRUE(shows(screen(), "Name   café"));
     send_key(0xfc);    // ü, as the terminal gives it
     send_key(0x20ac);  // €, which has no byte: "?"
@@ -275,7 +275,7 @@ TEST_F(TerminalTest, AListShowsItsColumnsScrollsAndTakesARowByKeysAndMouse) {
         exec::AddTail(&rows, row);
         made.push_back(row);
     }
-    set_labels(list, nullptr, &rows);
+    set_labels(list, &rows);
     std::vector<std::string> lines = screen();
     EXPECT_EQ(lines[6],
               "│  row0                                 even                                   │");
@@ -295,9 +295,9 @@ TEST_F(TerminalTest, AListShowsItsColumnsScrollsAndTakesARowByKeysAndMouse) {
     send_click(5, 8);  // the third row on the screen
     EXPECT_EQ(selected_row(list), 2);
     EXPECT_EQ(events(window), (std::vector<std::string>{"up 5"}));
-    select_node(list, nullptr, made[7]);  // the program's choice reports nothing
+    select_node(list, made[7]);  // the program's choice reports nothing
     EXPECT_EQ(events(window), (std::vector<std::string>{}));
-    set_labels(list, nullptr, nullptr);
+    set_labels(list, nullptr);
     for (Row* row : made) {
         exec::Remove(row);
         FreeListBrowserNode(row);

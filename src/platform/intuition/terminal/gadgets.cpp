@@ -364,21 +364,21 @@ Object* NewCheckBox(int id, const char* text, bool selected, bool reports) {
     return box;
 }
 
-Object* NewSpace() { return made<Object>(); }
+Object* NewSpace() { return made<Space>(); }
 
 Object* NewBevel() { return made<Bevel>(); }
 
 void set_accessible_name(Object* gadget, const char* name) { gadget->name = name; }
 
-void set_disabled(Object* gadget, Window*, bool disabled) { gadget->disabled = disabled; }
+void set_disabled(Object* gadget, bool disabled) { gadget->disabled = disabled; }
 
-void set_text(Object* string_gadget, Window*, const char* text) {
+void set_text(Object* string_gadget, const char* text) {
     as<TextField>(string_gadget)->set_bytes(text);
 }
 
 const char* text_of(Object* string_gadget) { return as<TextField>(string_gadget)->bytes().c_str(); }
 
-void set_number(Object* integer_gadget, Window*, std::int32_t number) {
+void set_number(Object* integer_gadget, std::int32_t number) {
     as<IntegerField>(integer_gadget)->set_number(number);
 }
 
@@ -386,9 +386,7 @@ std::int32_t number_of(Object* integer_gadget) {
     return as<IntegerField>(integer_gadget)->number();
 }
 
-void set_checked(Object* checkbox, Window*, bool checked) {
-    as<CheckBox>(checkbox)->checked = checked;
-}
+void set_checked(Object* checkbox, bool checked) { as<CheckBox>(checkbox)->checked = checked; }
 
 bool is_checked(Object* checkbox) { return as<CheckBox>(checkbox)->checked; }
 

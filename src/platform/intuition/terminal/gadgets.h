@@ -51,6 +51,7 @@ public:
     // reports queues its gadget-up when Return ended it or the text changed.
     void end_edit(bool by_return);
     bool is_hidden() const { return hidden_; }
+    bool reports() const { return reports_; }
     std::size_t limit() const { return limit_; }
 
 protected:
@@ -106,6 +107,8 @@ public:
     // Toggled as a person does: reports when it reports.
     void toggle();
 
+    bool reports() const { return reports_; }
+
     bool checked = false;
     std::string text;
 
@@ -121,6 +124,8 @@ public:
 
     std::string text;
 };
+
+class Space : public Object {};
 
 class Bevel : public Object {
 public:

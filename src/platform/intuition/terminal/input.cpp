@@ -8,7 +8,6 @@
 #include <ncursesw/curses.h>
 
 #include "platform/exec/signals.h"
-#include "platform/intuition/terminal/event_pump.h"
 #include "platform/intuition/terminal/gadgets.h"
 #include "platform/intuition/terminal/keys.h"
 #include "platform/intuition/terminal/layout.h"
@@ -239,8 +238,7 @@ void handle_click(int x, int y) {
 
 void pump_events(int wake_fd) {
     if (!screen_taken()) {
-        pollfd wake = {wake_fd, POLLIN, 0};
-        poll(&wake, 1, -1);
+        exec::wait_for_readable(wake_fd);
         return;
     }
     if (dispatch_ready_input()) {

@@ -175,7 +175,7 @@ Object* NewListBrowser(int id, std::initializer_list<Column> columns, bool colum
     return browser;
 }
 
-void set_labels(Object* listbrowser, Window*, exec::List* list) {
+void set_labels(Object* listbrowser, exec::List* list) {
     ListBrowser* browser = as_listbrowser(listbrowser);
     exec::Node* keep = nullptr;
     if (list != nullptr && list == browser->detached_list) {
@@ -208,14 +208,14 @@ exec::Node* selected_node_of(Object* listbrowser) {
     return row < 0 ? nullptr : const_cast<ListBrowserNode*>(browser->row(row));
 }
 
-int select_node(Object* listbrowser, Window*, exec::Node* node) {
+int select_node(Object* listbrowser, exec::Node* node) {
     ListBrowser* browser = as_listbrowser(listbrowser);
     int row = node != nullptr ? browser->row_of(node) : -1;
     browser->select(row);
     return row;
 }
 
-void make_visible(Object* listbrowser, Window*, int index) {
+void make_visible(Object* listbrowser, int index) {
     if (index >= 0) {
         as_listbrowser(listbrowser)->scroll_to(index);
     }

@@ -3,20 +3,12 @@
 
 namespace intuition {
 
-namespace {
-long objects_until_failure = 0;
-long live = 0;
-}  // namespace
-
-bool object_may_be_made() { return !(objects_until_failure > 0 && --objects_until_failure == 0); }
-
-Object::Object() { ++live; }
+Object::Object() = default;
 
 Object::~Object() {
     for (Object* child : children) {
         delete child;
     }
-    --live;
 }
 
 void Object::adopt(Object* child) {
@@ -68,9 +60,5 @@ void Object::draw(Canvas& canvas) const {
 bool Object::has_focus() const { return window != nullptr && window->has_focus(this); }
 
 void DisposeObject(Object* object) { delete object; }
-
-void fail_new_object(long n) { objects_until_failure = n; }
-
-long live_objects() { return live; }
 
 }  // namespace intuition

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/intuition/intuition.h"
+#include "platform/intuition/object_count.h"
 #include "platform/intuition/terminal/canvas.h"
 
 namespace intuition {
@@ -72,10 +73,8 @@ struct Object {
     Rect place;
     bool disabled = false;
     std::string name;  // for a control without a label of its own
+    ObjectCount count;
 };
-
-// Counts objects and carries the switch that makes one fail.
-bool object_may_be_made();
 
 // A key of the terminal as the backend names it: a character (its code
 // point), or a function key code above it.

@@ -1,12 +1,14 @@
 // The public screen is the terminal: LockPubScreen takes it when standard
 // input and output are terminals of a type the library can drive.
 #include "platform/intuition/terminal/screen.h"
+#include "platform/intuition/terminal/terminal_testing.h"
 
 #include <langinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +17,8 @@
 #include <ncursesw/panel.h>
 
 #include "platform/dos/output.h"
+#include "platform/exec/signals.h"
+#include "platform/intuition/backend.h"
 
 namespace intuition {
 
@@ -65,6 +69,11 @@ bool take_terminal() {
     mouseinterval(0);
     curs_set(0);
     dos::hold_output();
+    on_intuition_closed(give_back_screen);
+    exec::set_event_pump(pump_events);
+    // The connection gone, or the system asking the editor to end: as Ctrl-C.
+    exec::break_on_signal(SIGHUP);
+    exec::break_on_signal(SIGTERM);
     return true;
 }
 

@@ -35,11 +35,10 @@ void handle_click(int x, int y);
 void press_shortcut_in(WindowObject* window, char letter);
 // The descriptor that the terminal's keys come from.
 int terminal_input_fd();
+// The event pump that exec's Wait runs: blocks until the terminal has input
+// or `wake` can be read (the break), never polling, and handles the input.
+void pump_events(int wake);
 // Lays the windows out again for the terminal's size.
 void screen_resized();
-
-// The terminal the screen is taken from: the program's standard input and
-// output unless a test gives others (before LockPubScreen).
-void use_terminal(std::FILE* input, std::FILE* output);
 
 }  // namespace intuition

@@ -41,33 +41,20 @@ Rect requester_box(const Requester& requester, const Rect& frame) {
 }  // namespace
 
 WindowObject::WindowObject(const WindowSpec& spec, int signal_bit)
-    : title(spec.title), signal_bit_(signal_bit) {}
+    : title(spec.title), input(signal_bit) {}
 
 WindowObject::~WindowObject() {
     if (is_open) {
         window_closed(this);
     }
-    exec::FreeSignal(signal_bit_);
 }
 
 long queued_event_count() { return events_queued; }
 
 void WindowObject::queue(std::uint32_t event) {
     ++events_queued;
-    events_.push_back(event);
-    exec::Signal(signal_mask());
+    input.queue(event);
 }
-
-std::uint32_t WindowObject::next_event() {
-    if (events_.empty()) {
-        return 0;
-    }
-    std::uint32_t event = events_.front();
-    events_.pop_front();
-    return event;
-}
-
-void WindowObject::drop_events() { events_.clear(); }
 
 std::vector<Object*> WindowObject::focus_chain() const {
     std::vector<Object*> chain;
@@ -206,16 +193,16 @@ void WM_CLOSE(Object* object) {
         window_closed(window);
     }
     window->is_open = false;
-    window->drop_events();
+    window->input.drop();
 }
 
 std::uint32_t WM_HANDLEINPUT(Object* object) {
-    return static_cast<WindowObject*>(object)->next_event();
+    return static_cast<WindowObject*>(object)->input.next();
 }
 
 std::uint32_t sig_mask_of(Object* object) {
     WindowObject* window = static_cast<WindowObject*>(object);
-    return window->is_open ? window->signal_mask() : 0;
+    return window->is_open ? window->input.signal_mask() : 0;
 }
 
 void EasyRequest(Object* window_object, const char* title, const char* body, const char* button) {

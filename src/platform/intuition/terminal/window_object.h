@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/intuition/input_queue.h"
 #include "platform/intuition/terminal/objects.h"
 
 struct panel;
@@ -29,9 +30,6 @@ public:
     ~WindowObject() override;
 
     void queue(std::uint32_t event);
-    std::uint32_t next_event();
-    void drop_events();
-    std::uint32_t signal_mask() const { return 1u << signal_bit_; }
 
     Object* root() const { return children.front(); }
     // The controls that Tab stops at, in reading order.
@@ -66,10 +64,9 @@ public:
     bool fills_screen = false;  // opened while no other window was
     bool has_requester = false;
     Requester requester;
+    InputQueue input;
 
 private:
-    int signal_bit_;
-    std::deque<std::uint32_t> events_;
     Object* focus_ = nullptr;
 };
 

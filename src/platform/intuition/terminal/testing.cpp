@@ -1,4 +1,4 @@
-#include "platform/intuition/terminal/test_port.h"
+#include "platform/intuition/testing.h"
 
 #define NCURSES_NOMACROS
 #include <ncursesw/curses.h>
@@ -10,6 +10,7 @@
 #include "platform/intuition/terminal/layout.h"
 #include "platform/intuition/terminal/listbrowser.h"
 #include "platform/intuition/terminal/screen.h"
+#include "platform/intuition/terminal/terminal_testing.h"
 
 namespace intuition {
 
@@ -50,58 +51,77 @@ wchar_t line_drawing(wchar_t character) {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-void describe_object(const Object* object, std::string* out);
+std::string label_of(const Object* object) { return quoted(object->name); }
 
-void describe_children(const Object* object, std::string* out) {
-    for (const Object* child : object->children) {
-        describe_object(child, out);
+// One object's line, without its indentation; "" for a label, which the
+// gadget beside it names.
+std::string line_of(const Object* object) {
+    std::string id = std::to_string(object->id);
+    if (const WindowObject* window = dynamic_cast<const WindowObject*>(object)) {
+        return "window " + quoted(window->title);
     }
-}
-
-std::string common(const char* kind, const Object* object) {
-    std::string line = std::string(kind) + " " + std::to_string(object->id);
-    if (!object->name.empty()) {
-        line += " " + quoted(object->name);
+    if (const Group* group = dynamic_cast<const Group*>(object)) {
+        return std::string(group->is_vertical() ? "group vertical" : "group horizontal") +
+               (group->frame_label.empty() ? "" : " " + quoted(group->frame_label));
     }
-    if (object->is_disabled()) {
-        line += " disabled";
+    if (dynamic_cast<const PageGroup*>(object) != nullptr) {
+        return "pages";
     }
-    return line;
-}
-
-void describe_object(const Object* object, std::string* out) {
     if (const ClickTab* strip = dynamic_cast<const ClickTab*>(object)) {
         std::string tabs;
         for (int tab = 0; tab < strip->count(); ++tab) {
             tabs += (tab > 0 ? "|" : "") + strip->tab_text(tab);
         }
-        *out += common("clicktab", object) + " tabs " + quoted(tabs) + "\n";
-    } else if (const Group* group = dynamic_cast<const Group*>(object)) {
-        if (!group->frame_label.empty()) {
-            *out += common("frame", object) + " " + quoted(group->frame_label) + "\n";
-        }
-    } else if (const IntegerField* number = dynamic_cast<const IntegerField*>(object)) {
-        *out += common("integer", object) + " range " + std::to_string(number->lowest()) + ".." +
-                std::to_string(number->highest()) + " " + std::to_string(number->number()) + "\n";
-    } else if (const TextField* field = dynamic_cast<const TextField*>(object)) {
-        *out += common("string", object) + " limit " + std::to_string(field->limit() + 1) +
-                (field->is_hidden() ? " hidden" : "") + " " + quoted(field->bytes()) + "\n";
-    } else if (const CheckBox* box = dynamic_cast<const CheckBox*>(object)) {
-        *out += common("checkbox", object) + " " + quoted(box->text) +
-                (box->checked ? " on" : " off") + "\n";
-    } else if (const ListBrowser* list = dynamic_cast<const ListBrowser*>(object)) {
+        return "clicktab " + id + " " + quoted(tabs) + " current " +
+               std::to_string(strip->current());
+    }
+    if (const Button* button = dynamic_cast<const Button*>(object)) {
+        return "button " + id + " " + quoted(button->marked_text());
+    }
+    if (const IntegerField* number = dynamic_cast<const IntegerField*>(object)) {
+        return "integer " + id + " " + label_of(object) + " range " +
+               std::to_string(number->lowest()) + ".." + std::to_string(number->highest()) + " " +
+               std::to_string(number->number());
+    }
+    if (const TextField* field = dynamic_cast<const TextField*>(object)) {
+        return "string " + id + " " + label_of(object) + " limit " +
+               std::to_string(field->limit()) + (field->is_hidden() ? " hidden" : "") +
+               (field->reports() ? " reports" : "") + " " + quoted(field->bytes());
+    }
+    if (const CheckBox* box = dynamic_cast<const CheckBox*>(object)) {
+        return "checkbox " + id + " " + quoted(box->text) + (box->checked ? " on" : " off") +
+               (box->reports() ? " reports" : "");
+    }
+    if (const ListBrowser* list = dynamic_cast<const ListBrowser*>(object)) {
         std::string columns;
         for (const Column& column : list->columns()) {
             columns += (columns.empty() ? "" : "|") +
                        std::string(column.title != nullptr ? column.title : "") + ":" +
                        std::to_string(column.width_percent);
         }
-        *out += common("listbrowser", object) + " columns " + quoted(columns) +
-                (list->has_titles() ? " titles" : "") + "\n";
-    } else if (const Button* button = dynamic_cast<const Button*>(object)) {
-        *out += common("button", object) + " " + quoted(button->marked_text()) + "\n";
+        return "listbrowser " + id + " " + label_of(object) + " " + quoted(columns) +
+               (list->has_titles() ? " titles" : "") + " rows " + std::to_string(list->row_count());
     }
-    describe_children(object, out);
+    if (dynamic_cast<const Space*>(object) != nullptr) {
+        return "space";
+    }
+    if (dynamic_cast<const Bevel*>(object) != nullptr) {
+        return "bevel";
+    }
+    return "";
+}
+
+void describe_tree(const Object* object, int depth, std::string* out) {
+    std::string line = line_of(object);
+    if (!line.empty()) {
+        bool disabled =
+            dynamic_cast<const WindowObject*>(object) == nullptr && object->is_disabled();
+        *out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + line +
+                (disabled ? " disabled" : "") + "\n";
+    }
+    for (const Object* child : object->children) {
+        describe_tree(child, depth + 1, out);
+    }
 }
 
 }  // namespace
@@ -204,8 +224,8 @@ std::string requester_of(Object* window_object) {
 void answer_requester(Object* window_object) { window_of(window_object)->has_requester = false; }
 
 std::string describe(Object* window_object) {
-    std::string out = "window " + quoted(title_of(window_object)) + "\n";
-    describe_children(window_object, &out);
+    std::string out;
+    describe_tree(window_object, 0, &out);
     return out;
 }
 
