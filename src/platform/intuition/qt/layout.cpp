@@ -6,25 +6,12 @@
 #include <QTabWidget>
 #include <vector>
 
+#include "platform/intuition/made_children.h"
 #include "platform/intuition/qt/objects.h"
 
 namespace intuition {
 
 namespace {
-
-// A group lacks a child that could not be made; the others go too.
-bool all_made(const std::vector<Child>& children) {
-    bool complete = true;
-    for (const Child& child : children) {
-        complete = complete && child.object != nullptr;
-    }
-    if (!complete) {
-        for (const Child& child : children) {
-            DisposeObject(child.object);
-        }
-    }
-    return complete;
-}
 
 // A label image that names its field, for the keyboard and for screen readers.
 Object* new_label(const char* text, Object* field) {

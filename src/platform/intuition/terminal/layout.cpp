@@ -3,26 +3,13 @@
 
 #include <algorithm>
 
+#include "platform/intuition/made_children.h"
 #include "platform/intuition/terminal/keys.h"
 #include "platform/intuition/terminal/window_object.h"
 
 namespace intuition {
 
 namespace {
-
-// A group lacks a child that could not be made; the others go too.
-bool all_made(const std::vector<Child>& children) {
-    bool complete = true;
-    for (const Child& child : children) {
-        complete = complete && child.object != nullptr;
-    }
-    if (!complete) {
-        for (const Child& child : children) {
-            DisposeObject(child.object);
-        }
-    }
-    return complete;
-}
 
 // Shares `extra` among `count` parts: part `index` gets its share.
 int share(int extra, int count, int index) {

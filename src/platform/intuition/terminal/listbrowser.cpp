@@ -177,15 +177,8 @@ Object* NewListBrowser(int id, std::initializer_list<Column> columns, bool colum
 
 void set_labels(Object* listbrowser, exec::List* list) {
     ListBrowser* browser = as_listbrowser(listbrowser);
-    exec::Node* keep = nullptr;
-    if (list != nullptr && list == browser->detached_list) {
-        keep = browser->detached_selection;
-    } else if (list != nullptr && list == browser->list()) {
-        keep = selected_node_of(listbrowser);
-    }
+    exec::Node* keep = browser->kept.attach(list, browser->list(), selected_node_of(listbrowser));
     browser->show(list);
-    browser->detached_list = nullptr;
-    browser->detached_selection = nullptr;
     if (keep != nullptr) {
         browser->select(browser->row_of(keep));
     }
@@ -193,10 +186,7 @@ void set_labels(Object* listbrowser, exec::List* list) {
 
 void detach_labels(Object* listbrowser) {
     ListBrowser* browser = as_listbrowser(listbrowser);
-    if (browser->list() != nullptr) {
-        browser->detached_list = browser->list();
-        browser->detached_selection = selected_node_of(listbrowser);
-    }
+    browser->kept.detach(browser->list(), selected_node_of(listbrowser));
     browser->show(nullptr);
 }
 

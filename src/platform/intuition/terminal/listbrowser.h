@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/intuition/kept_selection.h"
 #include "platform/intuition/listbrowser_node.h"
 #include "platform/intuition/terminal/objects.h"
 
@@ -35,9 +36,7 @@ public:
     const std::vector<Column>& columns() const { return columns_; }
     bool has_titles() const { return titles_; }
 
-    // What a detach left, to select again when the same list comes back.
-    exec::List* detached_list = nullptr;
-    exec::Node* detached_selection = nullptr;
+    KeptSelection kept;
 
 private:
     int first_row_line() const { return place.y + (titles_ ? 1 : 0); }

@@ -14,7 +14,6 @@ namespace intuition {
 
 namespace {
 
-long opens_until_failure = 0;
 long events_queued = 0;
 
 void collect_focus(const Object* object, std::vector<Object*>* chain) {
@@ -177,7 +176,7 @@ Window* WM_OPEN(Object* object) {
         raise_window(window);
         return &window->open_window;
     }
-    if (opens_until_failure > 0 && --opens_until_failure == 0) {
+    if (!window_may_open()) {
         return nullptr;
     }
     window->is_open = true;
@@ -210,7 +209,5 @@ void EasyRequest(Object* window_object, const char* title, const char* body, con
     window->requester = {title, body, button};
     window->has_requester = true;
 }
-
-void fail_window_open(long n) { opens_until_failure = n; }
 
 }  // namespace intuition
