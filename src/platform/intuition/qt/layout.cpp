@@ -125,14 +125,7 @@ Object* NewLayout(const LayoutSpec& spec, const std::vector<Child>& children) {
 }
 
 Object* NewPageGroup(std::initializer_list<Object*> pages) {
-    bool complete = object_may_be_made();
-    for (Object* page : pages) {
-        complete = complete && page != nullptr;
-    }
-    if (!complete) {
-        for (Object* page : pages) {
-            DisposeObject(page);
-        }
+    if (!page_group_may_be_made(pages)) {
         return nullptr;
     }
     Object* group = new Object;

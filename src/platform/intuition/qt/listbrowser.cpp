@@ -25,13 +25,7 @@ public:
     void show(exec::List* list) {
         beginResetModel();
         list_ = list;
-        rows_.clear();
-        if (list != nullptr) {
-            for (exec::Node* node = exec::first_node(list); node != nullptr;
-                 node = exec::next_node(node)) {
-                rows_.push_back(static_cast<ListBrowserNode*>(node));
-            }
-        }
+        rows_ = rows_in(list);
         endResetModel();
     }
 

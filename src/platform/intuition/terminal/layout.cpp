@@ -217,14 +217,7 @@ void PageGroup::show_child(const Object* child) {
 }
 
 Object* NewPageGroup(std::initializer_list<Object*> pages) {
-    bool complete = object_may_be_made();
-    for (Object* page : pages) {
-        complete = complete && page != nullptr;
-    }
-    if (!complete) {
-        for (Object* page : pages) {
-            DisposeObject(page);
-        }
+    if (!page_group_may_be_made(pages)) {
         return nullptr;
     }
     PageGroup* group = new PageGroup;

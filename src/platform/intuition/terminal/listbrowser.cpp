@@ -130,13 +130,7 @@ bool ListBrowser::cursor(int* x, int* y) const {
 
 void ListBrowser::show(exec::List* list) {
     list_ = list;
-    rows_.clear();
-    if (list != nullptr) {
-        for (exec::Node* node = exec::first_node(list); node != nullptr;
-             node = exec::next_node(node)) {
-            rows_.push_back(static_cast<ListBrowserNode*>(node));
-        }
-    }
+    rows_ = rows_in(list);
     selected_ = -1;
     cursor_ = std::clamp(cursor_, 0, std::max(row_count() - 1, 0));
 }
