@@ -8,7 +8,8 @@ terminal_bench.py EDITOR CCMAKE_BUILD_DIR HOSTING_FILE CHECKER [RUNS]
   hosting file;
 - a key press to the screen changed (the page keys, F7 and F8);
 - CPU time over 10 s of idle, the editor beside ccmake;
-- peak memory, the editor beside the file checker reading the same file.
+- peak memory, the editor beside the file checker reading the same file
+  (and the time the checker takes to read it).
 
 Times come from looking at the screen with tmux capture-pane until the text
 shows: each look costs about a millisecond, which every figure carries.
@@ -114,6 +115,15 @@ def editor_peak_kib(command, text, env):
     return peak
 
 
+def checker_ms(checker, file, runs):
+    times = []
+    for _ in range(runs):
+        began = time.monotonic()
+        subprocess.run([checker, file], stdout=subprocess.DEVNULL, check=False)
+        times.append((time.monotonic() - began) * 1000)
+    return statistics.median(times)
+
+
 def checker_peak_kib(checker, file):
     child = subprocess.Popen([checker, file], stdout=subprocess.DEVNULL)
     _, _, usage = os.wait4(child.pid, 0)
@@ -143,6 +153,8 @@ def main():
             print(f"  terminal editor, no file  {alone:7.1f} ms  ({alone / ccmake:.2f} x ccmake)")
             print(f"  terminal editor, hosting  {hosting_start:7.1f} ms  "
                   f"({hosting_start / alone:.2f} x no file)")
+            print(f"  the file checker reading the hosting file, to its end: "
+                  f"{checker_ms(checker, hosting, runs):.1f} ms")
             median, worst = key_latency_ms(editor, empty_env, 2 * runs)
             print(f"key press to screen changed, {2 * runs} presses: median {median:.1f} ms, "
                   f"worst {worst:.1f} ms")
