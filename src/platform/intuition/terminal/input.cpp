@@ -1,5 +1,6 @@
 // Keys and clicks, in the order the person gave them, to the active window.
 #include <poll.h>
+#include <signal.h>
 
 #include <cctype>
 #include <cerrno>
@@ -245,9 +246,10 @@ void pump_events(int wake_fd) {
         return;
     }
     render();
-    pollfd watched[2] = {{0, POLLIN, 0}, {wake_fd, POLLIN, 0}};
-    watched[0].fd = terminal_input_fd();
-    if (poll(watched, 2, -1) < 0 && errno != EINTR) {
+    pollfd watched[2] = {{terminal_input_fd(), POLLIN, 0}, {wake_fd, POLLIN, 0}};
+    // A resize arrives only while this waits (it is blocked elsewhere), so
+    // one that comes while the screen is drawn still wakes the wait.
+    if (ppoll(watched, 2, nullptr, &resize_unblocked()) < 0 && errno != EINTR) {
         return;
     }
     // The terminal is gone: as a hang-up, the editor ends.

@@ -40,6 +40,18 @@ SCREEN* terminal = nullptr;
 std::FILE* input_file = nullptr;
 std::FILE* output_file = nullptr;
 std::vector<WindowObject*> stack;
+sigset_t mask_before;
+sigset_t mask_waiting;
+
+// The library's resize handler runs only while the pump waits.
+void hold_resizes() {
+    sigset_t resize;
+    sigemptyset(&resize);
+    sigaddset(&resize, SIGWINCH);
+    sigprocmask(SIG_BLOCK, &resize, &mask_before);
+    mask_waiting = mask_before;
+    sigdelset(&mask_waiting, SIGWINCH);
+}
 
 WindowObject* stack_top() { return stack.empty() ? nullptr : stack.back(); }
 
@@ -59,6 +71,7 @@ bool take_terminal() {
     if (terminal == nullptr) {
         return false;
     }
+    hold_resizes();
     raw();
     noecho();
     nonl();
@@ -166,6 +179,7 @@ void give_back_screen() {
     endwin();
     delscreen(terminal);
     terminal = nullptr;
+    sigprocmask(SIG_SETMASK, &mask_before, nullptr);
     dos::release_output();
 }
 
@@ -212,6 +226,8 @@ void lower_window(WindowObject* window) {
         bottom_panel(window->panel_);
     }
 }
+
+const sigset_t& resize_unblocked() { return mask_waiting; }
 
 int terminal_input_fd() { return fileno(input_file != nullptr ? input_file : stdin); }
 

@@ -2,6 +2,8 @@
 // stacking order (the top one is active), drawing, and input.
 #pragma once
 
+#include <signal.h>
+
 #include <cstdio>
 
 #include "platform/intuition/terminal/window_object.h"
@@ -35,6 +37,9 @@ void handle_click(int x, int y);
 void press_shortcut_in(WindowObject* window, char letter);
 // The descriptor that the terminal's keys come from.
 int terminal_input_fd();
+// The signal mask to wait with: the program's, with SIGWINCH (which the
+// screen blocks while it is taken) let through.
+const sigset_t& resize_unblocked();
 // The event pump that exec's Wait runs: blocks until the terminal has input
 // or `wake` can be read (the break), never polling, and handles the input.
 void pump_events(int wake);
