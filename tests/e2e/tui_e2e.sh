@@ -53,12 +53,13 @@ fresh_preferences() {
 # Starts the editor in a terminal of 80 by 24, after a line of the shell
 # and the terminal's settings, and waits for its main window. Each start
 # has a tmux server of its own.
+# $1, when given, is the terminal type.
 start_editor() {
     tmux_ kill-server 2>/dev/null
     runs=$((runs + 1))
     socket="qm-tui-e2e-$$-$runs"
     tmux_ -f /dev/null new-session -d -s qm -x 80 -y 24 \
-        "echo SHELL LINE; stty -a > '$work/stty.before';
+        "echo SHELL LINE; stty -a > '$work/stty.before'; ${1:+export TERM=$1;}
          QUILLMARSH_ENV='$work/env' QUILLMARSH_ENVARC='$work/envarc' \
          sh -c 'echo \$\$ > \"$work/pid\"; exec \"$editor\"';
          echo \$? > '$work/status'; stty -a > '$work/stty.after'; echo AFTER; sleep 600"
@@ -136,6 +137,17 @@ for way in key INT HUP TERM; do
     [ -e "$work/envarc" ] && fail "$way wrote the permanent file"
     expect_terminal_back "break by $way"
 done
+
+# A terminal without colours: the defaults are written with Use; the screen,
+# which such a terminal does not keep aside, is left clear.
+fresh_preferences
+start_editor vt100
+wait_for "Tab next"
+tmux_ send-keys -t qm Escape u
+expect_exit "vt100"
+cmp -s "$work/env/quillmarsh.prefs" "$here/defaults.expected" || fail "Use on a vt100"
+cmp -s "$work/stty.before" "$work/stty.after" || fail "vt100: the terminal settings changed"
+screen | grep -qF "QuillMarsh Preferences" && fail "vt100: the windows stayed on the screen"
 
 # A small terminal shows what fits and asks for room; it works again when
 # it has it.
