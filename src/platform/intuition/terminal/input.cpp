@@ -129,7 +129,8 @@ Object* control_at(Object* object, int x, int y) {
 bool dispatch_ready_input() {
     bool any = false;
     break_pressed = false;
-    for (long queued = queued_event_count(); queued == queued_event_count() && !break_pressed;) {
+    for (long queued = InputQueue::queued_count();
+         queued == InputQueue::queued_count() && !break_pressed;) {
         wint_t character = 0;
         int got = wget_wch(stdscr, &character);
         if (got == ERR) {
@@ -198,7 +199,7 @@ void handle_key(int key) {
     } else if (window->has_requester) {
         handle_requester_key(window, key);
     } else if (key == KEY_CLOSE_WINDOW) {
-        window->queue(WMHI_CLOSEWINDOW);
+        window->input.queue(WMHI_CLOSEWINDOW);
     } else if (key == KEY_TAB || key == KEY_BACK_TAB) {
         window->step_focus(key == KEY_TAB ? 1 : -1);
     } else if (key == KEY_CTRL_L) {
@@ -229,7 +230,7 @@ void handle_click(int x, int y) {
         int local_x = x - window->frame.x;
         int local_y = y - window->frame.y;
         if (local_y == 0 && local_x >= window->frame.width - 4) {
-            window->queue(WMHI_CLOSEWINDOW);
+            window->input.queue(WMHI_CLOSEWINDOW);
         } else if (Object* control = control_at(window, local_x, local_y)) {
             control->click(local_x, local_y);
         }

@@ -13,6 +13,7 @@
 
 #include "platform/intuition/intuition.h"
 #include "platform/intuition/object_count.h"
+#include "platform/intuition/object_tree.h"
 #include "platform/intuition/terminal/canvas.h"
 
 namespace intuition {
@@ -27,18 +28,12 @@ struct Size {
 // What a key did to the control that has the focus.
 enum class KeyResult { IGNORED, TAKEN };
 
-struct Object {
+struct Object : ObjectTree<Object, WindowObject> {
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    // Makes `child` part of this object (it is disposed with it).
-    void adopt(Object* child);
-    // Tells every object in the tree which window object holds it.
-    void set_window(WindowObject* window);
-    // Queues a gadget-up with this object's ID in its window.
-    void report() const;
     // Disabled itself or inside a disabled group.
     bool is_disabled() const;
     // On the page that its tab strips show (and so drawn).
@@ -66,10 +61,6 @@ struct Object {
     virtual void show_child(const Object*) {}
     virtual bool is_visible_child(const Object*) const { return true; }
 
-    int id = 0;
-    Object* parent = nullptr;
-    WindowObject* window = nullptr;
-    std::vector<Object*> children;
     Rect place;
     bool disabled = false;
     std::string name;  // for a control without a label of its own

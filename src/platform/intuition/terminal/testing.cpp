@@ -127,7 +127,7 @@ void describe_tree(const Object* object, int depth, std::string* out) {
 }  // namespace
 
 void queue_input(Object* window_object, std::uint32_t event) {
-    window_of(window_object)->queue(event);
+    window_of(window_object)->input.queue(event);
 }
 
 void focus(Object* gadget) { take_focus(gadget); }
@@ -174,7 +174,9 @@ void choose_tab(Object* clicktab, int tab) {
     static_cast<ClickTab*>(clicktab)->choose(tab);
 }
 
-void close_window(Object* window_object) { window_of(window_object)->queue(WMHI_CLOSEWINDOW); }
+void close_window(Object* window_object) {
+    window_of(window_object)->input.queue(WMHI_CLOSEWINDOW);
+}
 
 bool is_enabled(Object* gadget) { return !gadget->is_disabled(); }
 

@@ -14,8 +14,6 @@ namespace intuition {
 
 namespace {
 
-long events_queued = 0;
-
 void collect_focus(const Object* object, std::vector<Object*>* chain) {
     for (Object* child : object->children) {
         if (!object->is_visible_child(child)) {
@@ -46,13 +44,6 @@ WindowObject::~WindowObject() {
     if (is_open) {
         window_closed(this);
     }
-}
-
-long queued_event_count() { return events_queued; }
-
-void WindowObject::queue(std::uint32_t event) {
-    ++events_queued;
-    input.queue(event);
 }
 
 std::vector<Object*> WindowObject::focus_chain() const {

@@ -29,8 +29,6 @@ public:
     WindowObject(const WindowSpec& spec, int signal_bit);
     ~WindowObject() override;
 
-    void queue(std::uint32_t event);
-
     Object* root() const { return children.front(); }
     // The controls that Tab stops at, in reading order.
     std::vector<Object*> focus_chain() const;
@@ -69,8 +67,5 @@ public:
 private:
     Object* focus_ = nullptr;
 };
-
-// How many input events every window has queued so far.
-long queued_event_count();
 
 }  // namespace intuition
