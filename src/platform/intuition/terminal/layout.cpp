@@ -208,14 +208,6 @@ bool PageGroup::is_visible_child(const Object* child) const {
     return current < children.size() && children[current] == child;
 }
 
-void PageGroup::show_child(const Object* child) {
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        if (children[i] == child) {
-            current = i;
-        }
-    }
-}
-
 Object* NewPageGroup(std::initializer_list<Object*> pages) {
     if (!page_group_may_be_made(pages)) {
         return nullptr;

@@ -43,7 +43,6 @@ public:
     Size minimum() const override;
     void arrange(const Rect& area) override;
     bool is_visible_child(const Object* child) const override;
-    void show_child(const Object* child) override;
 
     std::size_t current = 0;
 };

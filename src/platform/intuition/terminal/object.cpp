@@ -20,15 +20,6 @@ bool Object::is_disabled() const {
     return false;
 }
 
-bool Object::is_shown() const {
-    for (const Object* object = this; object->parent != nullptr; object = object->parent) {
-        if (!object->parent->is_visible_child(object)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void Object::arrange(const Rect& area) { place = area; }
 
 void Object::draw(Canvas& canvas) const {

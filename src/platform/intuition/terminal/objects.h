@@ -36,8 +36,6 @@ struct Object : ObjectTree<Object, WindowObject> {
 
     // Disabled itself or inside a disabled group.
     bool is_disabled() const;
-    // On the page that its tab strips show (and so drawn).
-    bool is_shown() const;
 
     // The smallest size it can be drawn in.
     virtual Size minimum() const { return {}; }
@@ -49,16 +47,13 @@ struct Object : ObjectTree<Object, WindowObject> {
     bool has_focus() const;
     // Whether Tab can stop here.
     virtual bool takes_focus() const { return false; }
-    // The focus arrives or leaves; leaving ends an edit.
-    virtual void focus_gained() {}
+    // The focus leaves; that ends an edit.
     virtual void focus_lost() {}
     virtual KeyResult key(int) { return KeyResult::IGNORED; }
     // A click at (x, y) of its window, inside its place.
     virtual void click(int, int) {}
     // Where the cursor stands while it has the focus; none hides it.
     virtual bool cursor(int*, int*) const { return false; }
-    // The page that shows `child` is brought to the front.
-    virtual void show_child(const Object*) {}
     virtual bool is_visible_child(const Object*) const { return true; }
 
     Rect place;

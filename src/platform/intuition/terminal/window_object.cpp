@@ -65,9 +65,6 @@ void WindowObject::move_focus(Object* gadget) {
     if (leaving != nullptr) {
         leaving->focus_lost();
     }
-    if (gadget != nullptr) {
-        gadget->focus_gained();
-    }
 }
 
 void WindowObject::step_focus(int direction) {
