@@ -1,7 +1,8 @@
-# The hardening of Debian's own builds (as dpkg-buildflags gives it with
-# hardening=+all) for every optimised build: checked string and memory calls,
-# stack protector, position-independent executables and a read-only,
-# immediately bound relocation table.
+# The hardening that Debian builds its own packages with (dpkg-buildflags
+# with hardening=+all, and the stack clash protection of its newer releases),
+# for every optimised build: checked string and memory calls, stack
+# protector, position-independent executables and a read-only, immediately
+# bound relocation table.
 include(CheckPIESupported)
 check_pie_supported()
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)

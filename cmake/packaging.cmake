@@ -31,11 +31,11 @@ qm_install_compressed(${CMAKE_SOURCE_DIR}/packaging/changelog changelog ${CMAKE_
 
 # The copyright file in Debian's machine-readable form, with the licence
 # text of LICENSE: each line indented by one space, an empty one as " .".
-file(READ LICENSE license)
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE license)
 string(STRIP "${license}" license)
 string(REPLACE "\n\n" "\n.\n" license "${license}")
 string(REPLACE "\n" "\n " QM_LICENSE_TEXT " ${license}")
-configure_file(packaging/copyright.in ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # A stripped install (`cpack`, `cmake --install --strip`) also drops the

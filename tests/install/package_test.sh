@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the Debian package from a Release build (in build-package/ unless a
-# build directory is given) and checks it with lintian: no tag at all, of any
-# level, but the one that the program's own column title "Extention" earns.
+# build directory is given) and checks it: its changelog names its version,
+# and lintian finds no tag at all, of any level, but the one that the
+# program's own column title "Extention" earns.
 set -eu
 cd "$(dirname "$0")/../.."
 build=${1:-build-package}
@@ -11,7 +12,13 @@ if ! (cd "$build" && cpack > cpack.log 2>&1); then
     cat "$build/cpack.log"
     exit 1
 fi
-package=$build/quillmarsh-prefs_0.5_amd64.deb
+package=$(ls "$build"/quillmarsh-prefs_*.deb)
+version=$(dpkg-deb -f "$package" Version)
+changelog=$(sed -n '1s/^quillmarsh-prefs (\([^)]*\)).*/\1/p' packaging/changelog)
+if [ "$version" != "$changelog" ]; then
+    echo "FAIL the package is version $version, its changelog's last entry $changelog"
+    exit 1
+fi
 expected="I: quillmarsh-prefs: spelling-error-in-binary Extention Extension [usr/bin/quillmarsh-prefs]"
 found=$(lintian --pedantic --display-info --display-experimental --no-tag-display-limit "$package" 2> /dev/null)
 if [ "$found" != "$expected" ]; then
