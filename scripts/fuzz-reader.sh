@@ -14,6 +14,7 @@ cmake --build build-fuzz --target fuzz_reader
 scratch=$(mktemp -d /dev/shm/qmfuzz-run.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/corpus" build-fuzz/crashes
+touch "$scratch/start"
 cp tests/fuzz/corpus/* "$scratch/corpus/"
 status=0
 TMPDIR=$scratch build-fuzz/tests/fuzz/fuzz_reader -max_total_time="$seconds" -timeout=10 \
@@ -22,11 +23,15 @@ TMPDIR=$scratch build-fuzz/tests/fuzz/fuzz_reader -max_total_time="$seconds" -ti
 # The last status line: "#RUNS DONE cov: ..." of one process, or
 # "#RUNS: cov: ... oom/timeout/crash: O/T/C ..." of a run with -fork.
 last=$(grep -E '^#[0-9]+:?[[:space:]].*cov: ' "$scratch/log" | tail -n 1 || true)
-runs=$(sed -E 's/^#([0-9]+).*/\1/' <<< "$last")
-cov=$(sed -E 's/.* cov: ([0-9]+).*/\1/' <<< "$last")
-ft=$(sed -E 's/.* ft: ([0-9]+).*/\1/' <<< "$last")
-crashes=$(find build-fuzz/crashes -newer "$scratch/corpus" -type f | wc -l)
-echo "fuzz_reader: $runs runs in $seconds s, cov $cov, ft $ft, $crashes crashes"
+crashes=$(find build-fuzz/crashes -newer "$scratch/start" -type f | wc -l)
+if [ -n "$last" ]; then
+    runs=$(sed -E 's/^#([0-9]+).*/\1/' <<< "$last")
+    cov=$(sed -E 's/.* cov: ([0-9]+).*/\1/' <<< "$last")
+    ft=$(sed -E 's/.* ft: ([0-9]+).*/\1/' <<< "$last")
+    echo "fuzz_reader: $runs runs in $seconds s, cov $cov, ft $ft, $crashes crashes"
+else
+    echo "fuzz_reader: stopped on the seeds, $crashes crashes"
+fi
 if [ "$status" -ne 0 ] || [ "$crashes" -ne 0 ]; then
     grep -E -A 30 '^==[0-9]+==ERROR|^SUMMARY|deadly signal|Test unit written' "$scratch/log" | head -n 80
     echo "fuzz_reader: failed (status $status); inputs in build-fuzz/crashes/"
