@@ -17,6 +17,7 @@
 #include "model/plain_settings.h"
 #include "platform/exec/alloc.h"
 #include "prefsfile/load_prefs.h"
+#include "prefsfile/prefs_model.h"
 #include "prefsfile/save_prefs.h"
 
 namespace {
@@ -81,17 +82,13 @@ void fgets_fputs_loop(benchmark::State& state, const BenchFile& file) {
 
 void fresh_model(PlainSettings* settings) {
     install_basic_settings(settings);
-    if (model_lists_new() == 0 || mime_init() == 0) {
+    if (prefs_model_new() == 0) {
         std::abort();
     }
 }
 
 void release_model() {
-    save_prefs_free_buffers();
-    mime_free();
-    servers_free();
-    index_files_free();
-    global_users_free();
+    prefs_model_free();
     install_basic_settings(nullptr);
 }
 

@@ -9,7 +9,9 @@
 #include "gui/toolkit/toolkit.h"
 #include "gui/window_protocol.h"
 #include "model/model.h"
+#include "platform/dos/dos.h"
 #include "platform/dos/output.h"
+#include "prefsfile/prefs_files.h"
 #include "prefsfile/save_prefs.h"
 
 using namespace intuition;
@@ -41,10 +43,8 @@ void index_new() {
     if (index == nullptr) {
         return;
     }
-    loop_state().current_index = index;
     select_new_row(GID_INDEX_LIST, index);
-    follow(GID_INDEX_NAME, index->name.c_str());
-    enable(GID_INDEX_DELETE, true);
+    index_selection_update();
 }
 
 void index_delete() {
@@ -97,8 +97,7 @@ void server_new_command() {
     refresh_list_view(GID_SERVER_LIST, model().servers,
                       [server] { exec::AddTail(model().servers, server); });
     select_new_row(GID_SERVER_LIST, server);
-    enable(GID_SERVER_PROPS, true);
-    enable(GID_SERVER_DELETE, true);
+    server_selection_update();
 }
 
 void server_properties() {
@@ -113,22 +112,7 @@ void release_server() {
     ServerNode* server = selected_entry<ServerNode>(GID_SERVER_LIST);
     if (server != nullptr) {
         refresh_list_view(GID_SERVER_LIST, model().servers, [server] { exec::Remove(server); });
-        if (slots().server.shown == server) {
-            close_server_window();
-        }
-        for (VHostNode* host = exec::first<VHostNode>(server->vhosts); host != nullptr;
-             host = exec::next(host)) {
-            close_windows_showing(host);
-        }
-        for (UserNode* user = exec::first<UserNode>(server->users); user != nullptr;
-             user = exec::next(user)) {
-            if (slots().user.shown == user) {
-                close_user_window();
-            }
-        }
-        if (labels_of(gadget(GID_SRV_USER_LIST)) == server->users) {
-            set_labels(gadget(GID_SRV_USER_LIST), slots().server.window, nullptr);
-        }
+        close_windows_showing(server);
         server_free(server);
     }
     server_selection_update();
@@ -168,11 +152,8 @@ void mime_new() {
     if (mime == nullptr) {
         return;
     }
-    loop_state().current_mime = mime;
     select_new_row(GID_MIME_LIST, mime);
-    follow(GID_MIME_EXT, mime->extension.c_str());
-    follow(GID_MIME_TYPE, mime->type.c_str());
-    enable(GID_MIME_DELETE, true);
+    mime_selection_update();
 }
 
 void mime_delete() {
@@ -212,12 +193,14 @@ void dyndns_switch() {
     set_disabled(gadget(GID_DYN_ACCOUNT_GROUP), main_window(), !active);
 }
 
-// Writes `file`; a failure is printed and added to `failures`.
+// Writes `file`; a failure is printed with its reason and added to `failures`.
 void write_prefs(const char* file, std::string* failures) {
-    if (save_prefs(file) != 0) {
+    SaveReport report;
+    if (save_prefs(file, &report) != 0) {
         return;
     }
-    std::string message = std::string("Unable to write '") + file + "'\n";
+    std::string message =
+        "Unable to write " + dos::quoted_name(file) + ": " + save_failure_reason(report) + "\n";
     dos::Printf("%s", message.c_str());
     *failures += message;
 }
@@ -229,8 +212,7 @@ void finish_writing(const std::string& failures) {
         loop_state().quit = true;
         return;
     }
-    std::string body = failures.substr(0, failures.size() - 1);
-    EasyRequest(slots().main.object, "QuillMarsh Preferences", body.c_str(), "OK");
+    show_problem("Not Saved - QuillMarsh Preferences", failures);
 }
 
 void save() {

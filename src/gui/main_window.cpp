@@ -3,6 +3,7 @@
 
 #include "gui/windows.h"
 #include "model/basic_settings.h"
+#include "model/entries.h"
 
 using intuition::NewButton;
 using intuition::NewCheckBox;
@@ -26,7 +27,7 @@ Object* number_field(BuildTable* t, GadgetId id) {
     return t->enter(id, NewInteger(id, info.minimum, info.maximum, info.default_number));
 }
 
-Object* disabled_field(BuildTable* t, GadgetId id, int max_chars) {
+Object* disabled_field(BuildTable* t, GadgetId id, std::size_t max_chars) {
     Object* made = t->enter(id, text_field(id, max_chars, "", true));
     if (made != nullptr) {
         intuition::set_disabled(made, nullptr, true);
@@ -45,7 +46,8 @@ Object* basic_page(BuildTable* t) {
                      GID_INDEX_LIST,
                      named("Index files", NewListBrowser(GID_INDEX_LIST, {{nullptr, 100}}, false))),
                  {NewButton(GID_INDEX_NEW, "New"), button(t, GID_INDEX_DELETE, "Delete", true)})},
-             fixed(named("Index file name", disabled_field(t, GID_INDEX_NAME, 128)))})},
+             fixed(named("Index file name",
+                         disabled_field(t, GID_INDEX_NAME, capacity_of(&IndexNode::name))))})},
     });
 }
 
@@ -75,8 +77,8 @@ Object* mime_page(BuildTable* t) {
                                    NewListBrowser(GID_MIME_LIST,
                                                   {{"Extention", 50}, {"Mime Type", 50}}, true))),
                     {NewButton(GID_MIME_NEW, "New"), button(t, GID_MIME_DELETE, "Delete", true)})},
-        labelled("Extension", disabled_field(t, GID_MIME_EXT, 16)),
-        labelled("Type", disabled_field(t, GID_MIME_TYPE, 64)),
+        labelled("Extension", disabled_field(t, GID_MIME_EXT, capacity_of(&MimeNode::extension))),
+        labelled("Type", disabled_field(t, GID_MIME_TYPE, capacity_of(&MimeNode::type))),
         fixed(intuition::NewBevel()),
         labelled("Default", setting_field(t, GID_MIME_DEFAULT)),
     });

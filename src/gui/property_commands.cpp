@@ -68,8 +68,7 @@ void new_vhost(ServerNode* server) {
     refresh_list_view(GID_SRV_VHOST_LIST, server->vhosts,
                       [server, host] { server_add_vhost(server, host); });
     select_new_row(GID_SRV_VHOST_LIST, host);
-    set_disabled(gadget(GID_SRV_VHOST_PROPS), window_of(GID_SRV_VHOST_PROPS), false);
-    set_disabled(gadget(GID_SRV_VHOST_DELETE), window_of(GID_SRV_VHOST_DELETE), false);
+    vhost_buttons();
 }
 
 // Frees the selected host with its paths, after closing the windows that
@@ -111,17 +110,14 @@ void new_path(VHostNode* host) {
     refresh_list_view(GID_VH_PATH_LIST, host->paths,
                       [host, path] { path_insert_sorted(host, path); });
     select_new_row(GID_VH_PATH_LIST, path);
-    set_disabled(gadget(GID_VH_PATH_PROPS), window_of(GID_VH_PATH_PROPS), false);
-    set_disabled(gadget(GID_VH_PATH_DELETE), window_of(GID_VH_PATH_DELETE), false);
+    path_buttons();
 }
 
 void delete_path() {
     PathNode* path = selected_entry<PathNode>(GID_VH_PATH_LIST);
     if (path != nullptr) {
         refresh_list_view(GID_VH_PATH_LIST, path->vhost->paths, [path] { exec::Remove(path); });
-        if (slots().path.shown == path) {
-            close_path_window();
-        }
+        close_windows_showing(path);
         path_free(path);
     }
     path_buttons();
@@ -155,11 +151,9 @@ void apply_path(PathNode* path) {
     if (length > 0 && path->actual_path.c_str()[length - 1] == '/') {
         path->actual_path.data()[length - 1] = '\0';
     }
-    const GadgetId levels[LEVEL_COUNT] = {GID_PATH_READ, GID_PATH_DIRLIST, GID_PATH_SUBDIRS,
-                                          GID_PATH_LINKS};
     for (int i = 0; i < LEVEL_COUNT; ++i) {
         path_set_level(path, static_cast<PathLevel>(i),
-                       static_cast<std::uint8_t>(number_of(gadget(levels[i]))));
+                       static_cast<std::uint8_t>(number_of(gadget(PATH_LEVEL_FIELDS[i]))));
     }
     refresh_path_row(path);
 }

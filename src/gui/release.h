@@ -5,9 +5,13 @@
 #include "model/entries.h"
 #include "model/gadget_ids.h"
 
-// Closes the Virtual Host Properties window when it shows `host`, and the
-// Path Properties window when it shows one of the host's paths.
+// Close every property window that shows the entry or an entry under it;
+// harmless when none does. For a server, the Server Properties window's
+// user list also lets go of the server's users.
+void close_windows_showing(ServerNode* server);
 void close_windows_showing(VHostNode* host);
+void close_windows_showing(PathNode* path);
+void close_windows_showing(UserNode* user);
 
 // Takes `user` out of `list` inside the refresh of `list_view`, closes the
 // User Properties window when it shows the user, and frees it.

@@ -1,5 +1,8 @@
 #include "gui/startup.h"
 
+#include <cerrno>
+#include <string>
+
 #include "gui/control_settings.h"
 #include "gui/gui_state.h"
 #include "gui/toolkit/toolkit.h"
@@ -8,14 +11,13 @@
 #include "model/basic_settings.h"
 #include "model/list_views.h"
 #include "model/model.h"
+#include "platform/dos/dos.h"
 #include "platform/dos/output.h"
 #include "prefsfile/load_prefs.h"
+#include "prefsfile/prefs_files.h"
 #include "prefsfile/save_prefs.h"
 
 using namespace intuition;
-
-const char* const PREFS_IN_USE = "ENV:quillmarsh.prefs";
-const char* const PREFS_PERMANENT = "ENVARC:quillmarsh.prefs";
 
 namespace {
 
@@ -119,6 +121,26 @@ void add_defaults() {
     }
 }
 
+// Loads the settings in use, or puts in the defaults when there are none.
+// Returns what went wrong with the file, printed, for a requester once the
+// main window is open: "" when it was read, or when there is none yet.
+std::string load_settings_in_use() {
+    LoadReport report;
+    int opened = load_prefs(PREFS_IN_USE, &report);
+    if (opened == 0) {
+        add_defaults();
+    }
+    if (report.error == 0 || (opened == 0 && report.error == ENOENT)) {
+        return "";
+    }
+    std::string message = "Unable to read " + dos::quoted_name(PREFS_IN_USE) + ": " +
+                          dos::error_text(report.error) + "\n" +
+                          (opened != 0 ? "Save or Use would replace the file with what was read.\n"
+                                       : "The editor starts from the built-in defaults.\n");
+    dos::Printf("%s", message.c_str());
+    return message;
+}
+
 void record_window_slots() {
     slots().main.object = gui().window_objects[WINDOW_MAIN];
     slots().server.object = gui().window_objects[WINDOW_SERVER];
@@ -172,15 +194,21 @@ int gui_init() {
     if (mime_init() == 0) {
         return 0;
     }
-    if (load_prefs(PREFS_IN_USE) == 0) {
-        add_defaults();
-    }
+    std::string unread = load_settings_in_use();
     slots().main.window = WM_OPEN(gui().window_objects[WINDOW_MAIN]);
     if (slots().main.window == nullptr) {
         dos::Printf("Unable to open GUI\n");
         return 0;
     }
+    if (!unread.empty()) {
+        show_problem("Not Read - QuillMarsh Preferences", unread);
+    }
     return 1;
+}
+
+void show_problem(const char* title, const std::string& lines) {
+    std::string body = lines.substr(0, lines.size() - 1);
+    EasyRequest(gui().window_objects[WINDOW_MAIN], title, body.c_str(), "OK");
 }
 
 void gui_cleanup() {

@@ -1,6 +1,8 @@
 // Start-up and shutdown of the editor.
 #pragma once
 
+#include <string>
+
 #include "platform/intuition/intuition.h"
 
 // Opens one library or class and its "main" interface, storing both in the
@@ -12,12 +14,14 @@ int open_class(intuition::Library** library, const char* name, int version,
 // Acquires everything the editor uses, loads "ENV:quillmarsh.prefs" (or
 // puts in the built-in defaults) and opens the main window. Returns 1 when
 // the main window is open, else 0 after printing why; gui_cleanup must run
-// in both cases.
+// in both cases. A file in use that is there but cannot be opened or read
+// to its end is reported on standard output and, once the main window is
+// open, in a requester over it.
 int gui_init();
+
+// Shows `lines`, each ended by a newline, in a requester over the main
+// window titled `title`.
+void show_problem(const char* title, const std::string& lines);
 
 // Releases whatever exists, in a fixed order; safe after any failure.
 void gui_cleanup();
-
-// The settings files.
-extern const char* const PREFS_IN_USE;
-extern const char* const PREFS_PERMANENT;

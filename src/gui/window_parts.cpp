@@ -16,21 +16,15 @@ Child labelled(const char* label, Object* control, bool is_fixed) {
     return {control, label, is_fixed};
 }
 
-Object* vertical(std::initializer_list<Child> children) {
-    return intuition::NewLayout({intuition::LAYOUT_VERTICAL, nullptr, false, false}, children);
-}
-
 Object* framed(const char* label, std::initializer_list<Child> children) {
     return intuition::NewLayout({intuition::LAYOUT_VERTICAL, label, false, true}, children);
 }
 
-Object* page(std::initializer_list<Child> children) {
+Object* root_group(const std::vector<Child>& children) {
     return intuition::NewLayout({intuition::LAYOUT_VERTICAL, nullptr, false, true}, children);
 }
 
-Object* root_group(std::initializer_list<Child> children) {
-    return intuition::NewLayout({intuition::LAYOUT_VERTICAL, nullptr, false, true}, children);
-}
+Object* page(const std::vector<Child>& children) { return root_group(children); }
 
 Object* list_block(Object* list, std::initializer_list<Object*> buttons) {
     std::vector<Child> column;
@@ -66,10 +60,10 @@ Object* named(const char* name, Object* gadget) {
     return gadget;
 }
 
-Object* text_field(GadgetId id, int max_chars, const char* text, bool reports) {
-    return intuition::NewString(id, max_chars, text, false, reports);
+Object* text_field(GadgetId id, std::size_t max_chars, const char* text, bool reports) {
+    return intuition::NewString(id, static_cast<int>(max_chars), text, false, reports);
 }
 
-Object* password_field(GadgetId id, int max_chars) {
-    return intuition::NewString(id, max_chars, "", true, false);
+Object* password_field(GadgetId id, std::size_t max_chars) {
+    return intuition::NewString(id, static_cast<int>(max_chars), "", true, false);
 }

@@ -1,7 +1,9 @@
 // The arrangements that the windows share, built from toolkit objects.
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
+#include <vector>
 
 #include "model/gadget_ids.h"
 #include "platform/intuition/intuition.h"
@@ -29,14 +31,13 @@ Child fixed(Object* object);
 // A control with its label to the left; fixed unless said otherwise.
 Child labelled(const char* label, Object* control, bool is_fixed = true);
 
-// Groups without a frame and margins of their own.
-Object* vertical(std::initializer_list<Child> children);
 // A framed group with its label at the top.
 Object* framed(const char* label, std::initializer_list<Child> children);
-// A page of a tab strip, with a margin around its contents.
-Object* page(std::initializer_list<Child> children);
-// The root group of a window, with a margin around its contents.
-Object* root_group(std::initializer_list<Child> children);
+// The root group of a window: a vertical group with a margin around its
+// contents.
+Object* root_group(const std::vector<Child>& children);
+// A page of a tab strip, laid out as a root group.
+Object* page(const std::vector<Child>& children);
 
 // A list view taking all the extra width beside a column of buttons, which
 // sit at its top.
@@ -55,5 +56,5 @@ Object* editor_window(const char* title, const char* icon_title, Object* root);
 Object* named(const char* name, Object* gadget);
 
 // A text field (`max_chars` counts the terminating zero).
-Object* text_field(GadgetId id, int max_chars, const char* text = "", bool reports = false);
-Object* password_field(GadgetId id, int max_chars);
+Object* text_field(GadgetId id, std::size_t max_chars, const char* text = "", bool reports = false);
+Object* password_field(GadgetId id, std::size_t max_chars);

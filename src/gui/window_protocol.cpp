@@ -66,10 +66,8 @@ void open_path_window(PathNode* path) {
     set_title(slot, path->virtual_path.c_str(), path->vhost->pattern.c_str());
     set_text(gadget(GID_PATH_VIRTUAL), slot.window, path->virtual_path.c_str());
     set_text(gadget(GID_PATH_ACTUAL), slot.window, path->actual_path.c_str());
-    const GadgetId levels[LEVEL_COUNT] = {GID_PATH_READ, GID_PATH_DIRLIST, GID_PATH_SUBDIRS,
-                                          GID_PATH_LINKS};
     for (int i = 0; i < LEVEL_COUNT; ++i) {
-        set_number(gadget(levels[i]), slot.window, path->level[i]);
+        set_number(gadget(PATH_LEVEL_FIELDS[i]), slot.window, path->level[i]);
     }
     open_slot(slot);
 }

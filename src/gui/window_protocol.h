@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "model/entries.h"
+#include "model/gadget_ids.h"
 #include "model/text.h"
 #include "platform/intuition/intuition.h"
 
@@ -39,12 +40,21 @@ struct PropertySlot : WindowSlot {
     Text<TitleCapacity> title;
 };
 
-// Title room: the format's own characters, the capacities of the texts it
-// names less their zeros, and one zero.
-using ServerSlot = PropertySlot<ServerNode, format_length(SINGLE_TITLE) + 127 + 1>;
-using VHostSlot = PropertySlot<VHostNode, format_length(DOUBLE_TITLE) + 127 + 127 + 1>;
-using PathSlot = PropertySlot<PathNode, format_length(DOUBLE_TITLE) + 1023 + 127 + 1>;
-using UserSlot = PropertySlot<UserNode, format_length(DOUBLE_TITLE) + 63 + 127 + 1>;
+// Title room: the format's own characters, the texts it names (given by
+// their capacities) without their zeros, and one zero.
+constexpr std::size_t title_room(const char* format, std::size_t first, std::size_t second = 1) {
+    return format_length(format) + (first - 1) + (second - 1) + 1;
+}
+
+using ServerSlot =
+    PropertySlot<ServerNode, title_room(SINGLE_TITLE, capacity_of(&ServerNode::name))>;
+using VHostSlot = PropertySlot<VHostNode, title_room(DOUBLE_TITLE, capacity_of(&VHostNode::pattern),
+                                                     capacity_of(&ServerNode::name))>;
+using PathSlot =
+    PropertySlot<PathNode, title_room(DOUBLE_TITLE, capacity_of(&PathNode::virtual_path),
+                                      capacity_of(&VHostNode::pattern))>;
+using UserSlot = PropertySlot<UserNode, title_room(DOUBLE_TITLE, capacity_of(&UserNode::name),
+                                                   capacity_of(&ServerNode::name))>;
 
 struct WindowSlots {
     WindowSlot main;
@@ -55,6 +65,10 @@ struct WindowSlots {
 };
 
 WindowSlots& slots();
+
+// The Path Properties window's four level fields, in the order of the levels.
+inline constexpr GadgetId PATH_LEVEL_FIELDS[LEVEL_COUNT] = {GID_PATH_READ, GID_PATH_DIRLIST,
+                                                            GID_PATH_SUBDIRS, GID_PATH_LINKS};
 
 // Open the property window for `entry` (never none), or re-target it when
 // it is open: fields typed into it and not applied with OK are lost.

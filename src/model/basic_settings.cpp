@@ -3,15 +3,15 @@
 #include "model/plain_settings.h"
 
 const SettingInfo setting_table[SETTING_COUNT] = {
-    {GID_LOGDIR, SETTING_TEXT, "logs", 0, 0, 0, 2048},
-    {GID_LOGSIZE, SETTING_NUMBER, "", 1048576, 0, 4194304, 0},
-    {GID_DYN_ACTIVE, SETTING_CHECKBOX, "", 0, 0, 1, 0},
-    {GID_DYN_WEBIP, SETTING_CHECKBOX, "", 1, 0, 1, 0},
-    {GID_DYN_FREQUENCY, SETTING_NUMBER, "", 30, 10, 960, 0},
-    {GID_DYN_HOST, SETTING_TEXT, "", 0, 0, 0, 512},
-    {GID_DYN_USER, SETTING_TEXT, "", 0, 0, 0, 256},
-    {GID_DYN_PASS, SETTING_TEXT, "", 0, 0, 0, 256},
-    {GID_MIME_DEFAULT, SETTING_TEXT, "application/octet-stream", 0, 0, 0, 64},
+    {GID_LOGDIR, "logdir", SETTING_TEXT, "logs", 0, 0, 0, 2048},
+    {GID_LOGSIZE, "logsize", SETTING_NUMBER, "", 1048576, 0, 4194304, 0},
+    {GID_DYN_ACTIVE, "dyndns_active", SETTING_CHECKBOX, "", 0, 0, 1, 0},
+    {GID_DYN_WEBIP, "dyndns_webip", SETTING_CHECKBOX, "", 1, 0, 1, 0},
+    {GID_DYN_FREQUENCY, "dyndns_frequency", SETTING_NUMBER, "", 30, 10, 960, 0},
+    {GID_DYN_HOST, "dyndns_host", SETTING_TEXT, "", 0, 0, 0, 512},
+    {GID_DYN_USER, "dyndns_user", SETTING_TEXT, "", 0, 0, 0, 256},
+    {GID_DYN_PASS, "dyndns_pass", SETTING_TEXT, "", 0, 0, 0, 256},
+    {GID_MIME_DEFAULT, "mimedefault", SETTING_TEXT, "application/octet-stream", 0, 0, 0, 64},
 };
 
 const SettingInfo* setting_info(GadgetId id) {
@@ -21,16 +21,6 @@ const SettingInfo* setting_info(GadgetId id) {
         }
     }
     return nullptr;
-}
-
-std::int32_t clamp_setting(const SettingInfo& info, std::int64_t number) {
-    if (number < info.minimum) {
-        return info.minimum;
-    }
-    if (number > info.maximum) {
-        return info.maximum;
-    }
-    return static_cast<std::int32_t>(number);
 }
 
 namespace {

@@ -13,6 +13,7 @@ enum SettingKind { SETTING_TEXT, SETTING_NUMBER, SETTING_CHECKBOX };
 
 struct SettingInfo {
     GadgetId id;
+    const char* keyword;  // the word that starts its line in the preferences file
     SettingKind kind;
     const char* default_text;     // text settings
     std::int32_t default_number;  // number settings; checkbox: 0 off, 1 on
@@ -21,8 +22,9 @@ struct SettingInfo {
     std::size_t capacity;  // text settings, terminating zero included
 };
 
-// The nine settings with their defaults and limits, in the order of the
-// preferences file.
+// The nine settings with their keywords, defaults and limits, in the order
+// of their lines in the preferences file, where the last, mimedefault,
+// stands apart behind the lists of index files, MIME types and global users.
 inline constexpr int SETTING_COUNT = 9;
 extern const SettingInfo setting_table[SETTING_COUNT];
 
@@ -49,6 +51,3 @@ BasicSettings& basic_settings();
 
 // Installs `settings`; none puts back the plain values.
 void install_basic_settings(BasicSettings* settings);
-
-// Brings `number` within the limits of setting `info`.
-std::int32_t clamp_setting(const SettingInfo& info, std::int64_t number);

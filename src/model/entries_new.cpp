@@ -1,4 +1,6 @@
 // Making and placing entries.
+#include <algorithm>
+
 #include "model/list_views.h"
 #include "model/model.h"
 #include "platform/exec/alloc.h"
@@ -11,11 +13,8 @@ namespace {
 
 std::uint16_t automatic_port() {
     std::uint16_t highest = 79;
-    for (ServerNode* s = exec::first<ServerNode>(model().servers); s != nullptr;
-         s = exec::next(s)) {
-        if (s->port > highest) {
-            highest = s->port;
-        }
+    for (const ServerNode* server : exec::entries<ServerNode>(model().servers)) {
+        highest = std::max(highest, server->port);
     }
     std::uint16_t port = static_cast<std::uint16_t>(highest + 1);
     return port != 0 ? port : 1;

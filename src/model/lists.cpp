@@ -18,11 +18,8 @@ void free_list_with(exec::List* list, FreeEntry free_entry) {
     if (list == nullptr) {
         return;
     }
-    T* entry = exec::first<T>(list);
-    while (entry != nullptr) {
-        T* successor = exec::next(entry);
+    for (T* entry : exec::entries<T>(list)) {
         free_entry(entry);
-        entry = successor;
     }
     exec::FreeList(list);
 }
@@ -58,12 +55,9 @@ void mime_free() {
     if (lists.mime_types == nullptr) {
         return;
     }
-    MimeNode* mime = exec::first<MimeNode>(lists.mime_types);
-    while (mime != nullptr) {
-        MimeNode* successor = exec::next(mime);
+    for (MimeNode* mime : exec::entries<MimeNode>(lists.mime_types)) {
         exec::Remove(mime);
         mime_entry_free(mime);
-        mime = successor;
     }
     exec::FreeList(lists.mime_types);
     lists.mime_types = nullptr;

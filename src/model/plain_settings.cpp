@@ -1,5 +1,6 @@
 #include "model/plain_settings.h"
 
+#include <algorithm>
 #include <cstring>
 
 PlainSettings::PlainSettings() {
@@ -26,7 +27,8 @@ void PlainSettings::set_text(GadgetId id, const char* text) {
 std::int32_t PlainSettings::number(GadgetId id) const { return value(id).number; }
 
 void PlainSettings::set_number(GadgetId id, std::int32_t number) {
-    value(id).number = clamp_setting(*setting_info(id), number);
+    const SettingInfo& info = *setting_info(id);
+    value(id).number = std::clamp(number, info.minimum, info.maximum);
 }
 
 bool PlainSettings::selected(GadgetId id) const { return value(id).number != 0; }

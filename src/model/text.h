@@ -11,7 +11,6 @@ public:
     static constexpr std::size_t capacity = N;
 
     Text() { chars_[0] = '\0'; }
-    explicit Text(const char* text) { set(text); }
 
     void set(const char* text) {
         std::size_t length = strnlen(text, N - 1);
@@ -30,3 +29,10 @@ public:
 private:
     char chars_[N];
 };
+
+// The capacity of the text field `field` of `Entry`, terminating zero
+// included: `capacity_of(&PathNode::virtual_path)`.
+template <class Entry, std::size_t N>
+constexpr std::size_t capacity_of(Text<N> Entry::*) {
+    return N;
+}

@@ -14,10 +14,6 @@
 
 namespace {
 
-// A line is read up to and including its newline, or up to 3111 characters;
-// the rest of a longer line comes as the next line.
-constexpr int LINE_BUFFER_SIZE = 3112;
-
 struct Reader {
     const char* file_name;
     long line_number = 0;
@@ -35,16 +31,17 @@ using Handler = bool (*)(Reader& reader, const Keyword& keyword, char* line, int
 struct Keyword {
     std::string_view word;
     Handler handle;
-    GadgetId setting;  // the control a setting line sets
-    int limit;         // the limit of a quoted setting
+    const SettingInfo* setting = nullptr;  // the setting that a setting line sets
 };
 
 // The low bits of a number, as the narrower fields take them.
 std::uint16_t low16(std::int32_t n) { return static_cast<std::uint16_t>(n); }
 std::uint8_t low8(std::int32_t n) { return static_cast<std::uint8_t>(n); }
 
-int quoted(Reader& reader, char* line, char* destination, int position, int limit) {
-    return parse_quoted(line, destination, position, reader.line_number, limit, reader.file_name);
+// A quoted value cut to `limit` - 1 characters, as the field it goes to takes it.
+int quoted(Reader& reader, char* line, char* destination, int position, std::size_t limit) {
+    return parse_quoted(line, destination, position, reader.line_number, static_cast<int>(limit),
+                        reader.file_name);
 }
 
 int number(Reader& reader, char* line, std::int32_t* destination, int position) {
@@ -59,7 +56,7 @@ bool user_password(Reader& reader, const Keyword&, char* line, int position) {
         dos::Printf("load_prefs(): userpassword without corresponding user\n");
         return false;
     }
-    if (quoted(reader, line, line, position, 64) < 0) {
+    if (quoted(reader, line, line, position, capacity_of(&UserNode::password)) < 0) {
         return false;
     }
     user_set_password(reader.user, line);
@@ -92,7 +89,7 @@ bool user_flags(Reader& reader, const Keyword&, char* line, int position) {
 }
 
 bool user(Reader& reader, const Keyword&, char* line, int position) {
-    if (quoted(reader, line, line, position, 64) < 0) {
+    if (quoted(reader, line, line, position, capacity_of(&UserNode::name)) < 0) {
         return false;
     }
     reader.user = user_new(nullptr, reader.server, line, "", 0);
@@ -108,7 +105,7 @@ bool dyndns_active(Reader& reader, const Keyword& keyword, char* line, int posit
     if (number(reader, line, &active, position) < 0) {
         return false;
     }
-    basic_settings().set_selected(keyword.setting, active != 0);
+    basic_settings().set_selected(keyword.setting->id, active != 0);
     basic_settings().set_group_disabled(GID_DYN_BASIC_GROUP, active == 0);
     basic_settings().set_group_disabled(GID_DYN_ACCOUNT_GROUP, active == 0);
     return true;
@@ -119,7 +116,7 @@ bool checkbox_setting(Reader& reader, const Keyword& keyword, char* line, int po
     if (number(reader, line, &selected, position) < 0) {
         return false;
     }
-    basic_settings().set_selected(keyword.setting, selected != 0);
+    basic_settings().set_selected(keyword.setting->id, selected != 0);
     return true;
 }
 
@@ -128,20 +125,20 @@ bool number_setting(Reader& reader, const Keyword& keyword, char* line, int posi
     if (number(reader, line, &value, position) < 0) {
         return false;
     }
-    basic_settings().set_number(keyword.setting, value);
+    basic_settings().set_number(keyword.setting->id, value);
     return true;
 }
 
 bool text_setting(Reader& reader, const Keyword& keyword, char* line, int position) {
-    if (quoted(reader, line, line, position, keyword.limit) < 0) {
+    if (quoted(reader, line, line, position, keyword.setting->capacity) < 0) {
         return false;
     }
-    basic_settings().set_text(keyword.setting, line);
+    basic_settings().set_text(keyword.setting->id, line);
     return true;
 }
 
 bool index_file(Reader& reader, const Keyword&, char* line, int position) {
-    if (quoted(reader, line, line, position, 128) < 0) {
+    if (quoted(reader, line, line, position, capacity_of(&IndexNode::name)) < 0) {
         return false;
     }
     index_add(line);
@@ -150,12 +147,12 @@ bool index_file(Reader& reader, const Keyword&, char* line, int position) {
 
 bool mime_type(Reader& reader, const Keyword&, char* line, int position) {
     char* extension = line;
-    position = quoted(reader, line, extension, position, 16);
+    position = quoted(reader, line, extension, position, capacity_of(&MimeNode::extension));
     if (position < 0) {
         return false;
     }
     char* type = behind(extension);
-    if (quoted(reader, line, type, position, 64) < 0) {
+    if (quoted(reader, line, type, position, capacity_of(&MimeNode::type)) < 0) {
         return false;
     }
     mime_add(extension, type);
@@ -163,7 +160,7 @@ bool mime_type(Reader& reader, const Keyword&, char* line, int position) {
 }
 
 bool server(Reader& reader, const Keyword&, char* line, int position) {
-    position = quoted(reader, line, line, position, 128);
+    position = quoted(reader, line, line, position, capacity_of(&ServerNode::name));
     std::int32_t port;
     if (position < 0 || number(reader, line, &port, position) < 0) {
         return false;
@@ -181,7 +178,7 @@ bool vhost(Reader& reader, const Keyword&, char* line, int position) {
                     reader.file_name);
         return false;
     }
-    position = quoted(reader, line, line, position, 128);
+    position = quoted(reader, line, line, position, capacity_of(&VHostNode::pattern));
     std::int32_t priority;
     if (position < 0 || number(reader, line, &priority, position) < 0) {
         return false;
@@ -200,12 +197,12 @@ bool path(Reader& reader, const Keyword&, char* line, int position) {
         return false;
     }
     char* virtual_path = line;
-    position = quoted(reader, line, virtual_path, position, 1024);
+    position = quoted(reader, line, virtual_path, position, capacity_of(&PathNode::virtual_path));
     if (position < 0) {
         return false;
     }
     char* actual_path = behind(virtual_path);
-    position = quoted(reader, line, actual_path, position, 2048);
+    position = quoted(reader, line, actual_path, position, capacity_of(&PathNode::actual_path));
     std::int32_t levels[LEVEL_COUNT];
     for (int i = 0; i < LEVEL_COUNT && position >= 0; ++i) {
         position = number(reader, line, &levels[i], position);
@@ -221,39 +218,67 @@ bool path(Reader& reader, const Keyword&, char* line, int position) {
     return true;
 }
 
+Handler handler_of(SettingKind kind) {
+    switch (kind) {
+        case SETTING_TEXT: return text_setting;
+        case SETTING_NUMBER: return number_setting;
+        case SETTING_CHECKBOX: return checkbox_setting;
+    }
+    return nullptr;
+}
+
+// The line of setting `id`, read by the handler of its kind.
+Keyword setting_line(GadgetId id) {
+    const SettingInfo& info = *setting_info(id);
+    return {info.keyword, handler_of(info.kind), &info};
+}
+
+// The line of setting `id`, read by a handler of its own.
+Keyword setting_line(GadgetId id, Handler handle) {
+    Keyword keyword = setting_line(id);
+    keyword.handle = handle;
+    return keyword;
+}
+
 // In the order in which they are tried: each of the first three begins with "user".
 const Keyword keywords[] = {
-    {"userpassword", user_password, GID_ROOT, 0},
-    {"userlevel", user_level, GID_ROOT, 0},
-    {"userflags", user_flags, GID_ROOT, 0},
-    {"user", user, GID_ROOT, 0},
-    {"dyndns_active", dyndns_active, GID_DYN_ACTIVE, 0},
-    {"dyndns_webip", checkbox_setting, GID_DYN_WEBIP, 0},
-    {"dyndns_frequency", number_setting, GID_DYN_FREQUENCY, 0},
-    {"dyndns_host", text_setting, GID_DYN_HOST, 512},
-    {"dyndns_user", text_setting, GID_DYN_USER, 256},
-    {"dyndns_pass", text_setting, GID_DYN_PASS, 256},
-    {"mimedefault", text_setting, GID_MIME_DEFAULT, 64},
-    {"logdir", text_setting, GID_LOGDIR, 2048},
-    {"logsize", number_setting, GID_LOGSIZE, 0},
-    {"indexfile", index_file, GID_ROOT, 0},
-    {"mimetype", mime_type, GID_ROOT, 0},
-    {"server", server, GID_ROOT, 0},
-    {"vhost", vhost, GID_ROOT, 0},
-    {"path", path, GID_ROOT, 0},
+    {"userpassword", user_password},
+    {"userlevel", user_level},
+    {"userflags", user_flags},
+    {"user", user},
+    setting_line(GID_DYN_ACTIVE, dyndns_active),
+    setting_line(GID_DYN_WEBIP),
+    setting_line(GID_DYN_FREQUENCY),
+    setting_line(GID_DYN_HOST),
+    setting_line(GID_DYN_USER),
+    setting_line(GID_DYN_PASS),
+    setting_line(GID_MIME_DEFAULT),
+    setting_line(GID_LOGDIR),
+    setting_line(GID_LOGSIZE),
+    {"indexfile", index_file},
+    {"mimetype", mime_type},
+    {"server", server},
+    {"vhost", vhost},
+    {"path", path},
 };
 
 constexpr int KEYWORD_COUNT = sizeof keywords / sizeof keywords[0];
 
-// The first eight characters of a text as one number, to compare them at
-// once. The line buffer has eight bytes of room behind its end for it.
+// The keyword matcher reads the first HEAD_SIZE characters of a line at
+// once (`head_of`), however short the line is: the line buffer keeps that
+// many bytes of room behind the part that is read into.
+constexpr std::size_t HEAD_SIZE = sizeof(std::uint64_t);
+
+// The first HEAD_SIZE characters of a text as one number, to compare them
+// at once; the bytes may lie behind the text's zero, in the line buffer's
+// room (`load_prefs`).
 std::uint64_t head_of(const char* text) {
     std::uint64_t head;
-    std::memcpy(&head, text, sizeof head);
+    std::memcpy(&head, text, HEAD_SIZE);
     return head;
 }
 
-// A keyword made ready for a quick comparison: its first eight characters
+// A keyword made ready for a quick comparison: its first HEAD_SIZE characters
 // (or fewer) as a number with a mask over the bytes they take.
 struct Candidate {
     const Keyword* keyword = nullptr;
@@ -267,7 +292,7 @@ struct Candidate {
             return false;
         }
         std::string_view word = keyword->word;
-        for (std::size_t i = sizeof head; i < word.size(); ++i) {
+        for (std::size_t i = HEAD_SIZE; i < word.size(); ++i) {
             if (text[i] != word[i]) {
                 return false;
             }
@@ -287,7 +312,7 @@ struct KeywordsByFirstCharacter {
         for (const Keyword& keyword : keywords) {
             unsigned char first = static_cast<unsigned char>(keyword.word[0]);
             Candidate& candidate = candidates[first][counts[first]++];
-            char padded[8] = {};
+            char padded[HEAD_SIZE] = {};
             std::size_t head_length = std::min(keyword.word.size(), sizeof padded);
             std::memcpy(padded, keyword.word.data(), head_length);
             candidate.keyword = &keyword;
@@ -328,13 +353,17 @@ bool handle_line(Reader& reader, char* line) {
 int load_prefs(const char* file_name, LoadReport* report) {
     dos::File* file = dos::Open(file_name, dos::MODE_OLDFILE);
     if (file == nullptr) {
+        if (report != nullptr) {
+            *report = LoadReport{0, 0, dos::IoErr()};
+        }
         return 0;
     }
     list_views().detach(GID_SERVER_LIST);
     list_views().detach(GID_SRV_VHOST_LIST);
     Reader reader{file_name};
     LoadReport found;
-    char line[LINE_BUFFER_SIZE + 8] = {};
+    // With room for the keyword matcher's head behind the line (HEAD_SIZE).
+    char line[LINE_BUFFER_SIZE + HEAD_SIZE] = {};
     while (dos::FGets(file, line, LINE_BUFFER_SIZE) != nullptr) {
         reader.line_number++;
         if (!handle_line(reader, line)) {
@@ -342,6 +371,7 @@ int load_prefs(const char* file_name, LoadReport* report) {
         }
     }
     found.lines = reader.line_number;
+    found.error = dos::IoErr();
     dos::Close(file);
     list_views().attach(GID_SERVER_LIST, model().servers);
     if (report != nullptr) {

@@ -1,12 +1,25 @@
 // The writer of the preferences file.
 #pragma once
 
+#include <string>
+
+// Why a save failed.
+struct SaveReport {
+    int error = 0;         // the file's error (dos::IoErr), or 0
+    std::string overlong;  // what would make a line too long for the reader, or ""
+};
+
 // Writes the whole model and the setting controls into `file_name`, always
 // complete and in the same order. The previous file stays as it was unless
 // every line was written and the file was put in place. Returns 1 when all
-// of that succeeded, 0 when anything failed (the file could not be opened,
-// a write or the close failed, or no room could be had to escape a value).
-int save_prefs(const char* file_name);
+// of that succeeded, 0 when anything failed (a value would make a line
+// longer than the reader takes whole, the file could not be opened, a write
+// or the close failed, or no room could be had to escape a value); then
+// `report`, when given, says why.
+int save_prefs(const char* file_name, SaveReport* report = nullptr);
+
+// The reason of a failed save, for a message.
+std::string save_failure_reason(const SaveReport& report);
 
 // A text for a quoted value: `text` itself when it holds no "'" and no "\",
 // else its escaped form in the writer's escape buffer, valid until the next

@@ -3,16 +3,18 @@
 // would.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
-#include "model/model.h"
+#include "platform/dos/dos.h"
 #include "prefsfile/load_prefs.h"
+#include "prefsfile/prefs_files.h"
+#include "prefsfile/prefs_model.h"
 #include "prefsfile/save_prefs.h"
 
 namespace {
-
-constexpr const char* FILE_IN_USE = "ENV:quillmarsh.prefs";
 
 enum ExitCode {
     EXIT_CLEAN = 0,
@@ -22,12 +24,13 @@ enum ExitCode {
     EXIT_USAGE = 64,
 };
 
-const char* const usage_text =
+// A format: %s stands for the file in use.
+const char* const usage_format =
     "Usage: quillmarsh-prefs-check [--rewrite OUT] [FILE]\n"
     "\n"
     "Reads the QuillMarsh preferences file FILE as the preferences editor reads\n"
     "it and prints the editor's messages about the lines it rejects. Without\n"
-    "FILE it reads the file in use, ENV:quillmarsh.prefs.\n"
+    "FILE it reads the file in use, %s.\n"
     "\n"
     "  --rewrite OUT  then writes what the editor's Save would write to OUT\n"
     "                 (- for standard output; the messages then go to\n"
@@ -37,11 +40,16 @@ const char* const usage_text =
     "ENV: is $QUILLMARSH_ENV, else $XDG_CONFIG_HOME/quillmarsh/env\n"
     "(XDG_CONFIG_HOME defaults to ~/.config).\n"
     "\n"
+    "Only regular files are read and written; a break (Ctrl-C) leaves OUT as\n"
+    "it was.\n"
+    "\n"
     "Exit status: 0 no line rejected, 1 some line rejected, 2 FILE cannot be\n"
-    "opened, 3 OUT cannot be written, 64 wrong arguments.\n";
+    "opened or read, 3 OUT cannot be written, 64 wrong arguments.\n";
+
+void print_usage(std::FILE* stream) { std::fprintf(stream, usage_format, PREFS_IN_USE); }
 
 struct Arguments {
-    const char* file = FILE_IN_USE;
+    const char* file = PREFS_IN_USE;
     const char* rewrite = nullptr;
     bool help = false;
 };
@@ -52,6 +60,10 @@ bool parse_arguments(int argc, char** argv, Arguments* arguments) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             arguments->help = true;
         } else if (std::strcmp(argv[i], "--rewrite") == 0 && i + 1 < argc) {
+            if (arguments->rewrite != nullptr) {
+                std::fputs("quillmarsh-prefs-check: --rewrite can be given once\n", stderr);
+                return false;
+            }
             arguments->rewrite = argv[++i];
         } else if (argv[i][0] == '-' && argv[i][1] != '\0') {
             return false;
@@ -63,14 +75,6 @@ bool parse_arguments(int argc, char** argv, Arguments* arguments) {
         }
     }
     return true;
-}
-
-void release_model() {
-    save_prefs_free_buffers();
-    mime_free();
-    servers_free();
-    index_files_free();
-    global_users_free();
 }
 
 // Reads the file; with `quiet_stdout` the reader's messages go to standard
@@ -91,38 +95,59 @@ int read_file(const char* file, bool quiet_stdout, LoadReport* report) {
     return opened;
 }
 
+void complain(const char* doing, const char* name, const std::string& reason, const char* hint) {
+    std::fprintf(stderr, "quillmarsh-prefs-check: %s %s: %s%s\n", doing,
+                 dos::quoted_name(name).c_str(), reason.c_str(), hint);
+}
+
 int check(const Arguments& arguments) {
     bool to_stdout = arguments.rewrite != nullptr && std::strcmp(arguments.rewrite, "-") == 0;
     LoadReport report;
-    if (read_file(arguments.file, to_stdout, &report) == 0) {
-        std::fprintf(stderr, "quillmarsh-prefs-check: cannot open '%s'\n", arguments.file);
+    int opened = read_file(arguments.file, to_stdout, &report);
+    if (opened == 0 || report.error != 0) {
+        complain(opened == 0 ? "cannot open" : "cannot read", arguments.file,
+                 dos::error_text(report.error), "");
         return EXIT_UNREADABLE;
     }
-    if (arguments.rewrite != nullptr && save_prefs(to_stdout ? "*" : arguments.rewrite) == 0) {
-        std::fprintf(stderr, "quillmarsh-prefs-check: cannot write '%s'\n", arguments.rewrite);
+    SaveReport failure;
+    if (arguments.rewrite != nullptr &&
+        save_prefs(to_stdout ? "*" : arguments.rewrite, &failure) == 0) {
+        bool not_a_file = failure.overlong.empty() && failure.error == dos::ERROR_NOT_A_FILE;
+        complain("cannot write", arguments.rewrite, save_failure_reason(failure),
+                 not_a_file ? " (--rewrite - writes to standard output)" : "");
         return EXIT_UNWRITABLE;
     }
     return report.rejected > 0 ? EXIT_REJECTED : EXIT_CLEAN;
 }
 
+// A break ends the checker as it would without this handler, but leaves no
+// half-written file beside OUT.
+void on_break(int signal_number) {
+    dos::remove_unfinished_file();
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::signal(SIGINT, on_break);
+    std::signal(SIGTERM, on_break);
     Arguments arguments;
     if (!parse_arguments(argc, argv, &arguments)) {
-        std::fputs(usage_text, stderr);
+        print_usage(stderr);
         return EXIT_USAGE;
     }
     if (arguments.help) {
-        std::fputs(usage_text, stdout);
+        print_usage(stdout);
         return EXIT_CLEAN;
     }
-    if (model_lists_new() == 0 || mime_init() == 0) {
+    if (prefs_model_new() == 0) {
         std::fprintf(stderr, "quillmarsh-prefs-check: out of memory\n");
-        release_model();
+        prefs_model_free();
         return EXIT_UNREADABLE;
     }
     int status = check(arguments);
-    release_model();
+    prefs_model_free_at_exit();
     return status;
 }

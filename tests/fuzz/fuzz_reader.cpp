@@ -1,18 +1,20 @@
 // Feeds any bytes to the reader as a preferences file. Whatever it reads must
-// be written, read and written again to the same bytes, unless a written
-// line is too long for the reader's line buffer.
+// be written, read and written again to the same bytes, or its save must be
+// refused because a value would make a line too long for the reader; no
+// written line may be longer than the reader takes whole.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
-#include "model/model.h"
 #include "model/plain_settings.h"
 #include "prefsfile/load_prefs.h"
+#include "prefsfile/prefs_model.h"
 #include "prefsfile/save_prefs.h"
 
 namespace {
@@ -43,30 +45,32 @@ std::string slurp(const std::string& path) {
 bool has_overlong_line(const std::string& text) {
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        if (end + 1 - start > 3111) {
+        if (end + 1 - start > LINE_BUFFER_SIZE - 1) {
             return true;
         }
     }
     return false;
 }
 
-// Reads `path` into a fresh model and writes it to `out`; returns what was written.
-std::string read_and_write(const std::string& path, const std::string& out) {
+// Reads `path` into a fresh model and writes it to `out`; returns what was
+// written, or none when the save was refused for a line too long.
+std::optional<std::string> read_and_write(const std::string& path, const std::string& out) {
     PlainSettings settings;
     install_basic_settings(&settings);
-    if (model_lists_new() == 0 || mime_init() == 0) {
+    if (prefs_model_new() == 0) {
         std::abort();
     }
     load_prefs(path.c_str());
-    if (save_prefs(out.c_str()) != 1) {
+    SaveReport report;
+    bool saved = save_prefs(out.c_str(), &report) == 1;
+    if (!saved && report.overlong.empty()) {
         std::abort();
     }
-    save_prefs_free_buffers();
-    mime_free();
-    servers_free();
-    index_files_free();
-    global_users_free();
+    prefs_model_free();
     install_basic_settings(nullptr);
+    if (!saved) {
+        return std::nullopt;
+    }
     return slurp(out);
 }
 
@@ -94,12 +98,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
-    std::string first = read_and_write(input, work + "/first.prefs");
-    if (has_overlong_line(first)) {
+    std::optional<std::string> first = read_and_write(input, work + "/first.prefs");
+    if (!first) {
         return 0;
     }
-    std::string second = read_and_write(work + "/first.prefs", work + "/second.prefs");
-    if (first != second) {
+    if (has_overlong_line(*first)) {
+        std::abort();
+    }
+    std::optional<std::string> second =
+        read_and_write(work + "/first.prefs", work + "/second.prefs");
+    if (second != first) {
         std::abort();
     }
     return 0;

@@ -278,13 +278,15 @@ TEST_F(MainCommands, FailedSaveKeepsTheEditorRunning) {
     command(WINDOW_MAIN, GID_INDEX_NEW);
     testing::internal::CaptureStdout();
     command(WINDOW_MAIN, GID_SAVE);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Unable to write 'ENVARC:quillmarsh.prefs'\n");
+    std::string message = "Unable to write 'ENVARC:quillmarsh.prefs' (" +
+                          envarc_.file("blocker/dir/quillmarsh.prefs") + "): Not a directory";
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), message + "\n");
     EXPECT_FALSE(loop_state().quit);
     EXPECT_NE(read_file(env_file()).find("indexfile 'index.html'\nindexfile 'index.html'\n"),
               std::string::npos);
     ASSERT_NE(requester(), nullptr);
-    EXPECT_EQ(requester()->text().toStdString(), "Unable to write 'ENVARC:quillmarsh.prefs'");
+    EXPECT_EQ(requester()->text().toStdString(), message);
+    EXPECT_EQ(requester()->windowTitle().toStdString(), "Not Saved - QuillMarsh Preferences");
     requester()->accept();
     EXPECT_EQ(rows(GID_INDEX_LIST).size(), 2u);
 
@@ -298,7 +300,9 @@ TEST_F(MainCommands, FailedUseKeepsTheEditorRunning) {
     dos::fail_writes_after(10);
     testing::internal::CaptureStdout();
     command(WINDOW_MAIN, GID_USE);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Unable to write 'ENV:quillmarsh.prefs'\n");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStdout(),
+        "Unable to write 'ENV:quillmarsh.prefs' (" + env_file() + "): No space left on device\n");
     dos::fail_writes_after(-1);
     EXPECT_FALSE(loop_state().quit);
     EXPECT_EQ(read_file(env_file()), servers_file) << "the previous file stays";

@@ -1,5 +1,7 @@
 #include "platform/exec/pool.h"
 
+#include "platform/exec/alloc.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -51,7 +53,7 @@ TEST(Pool, WithEveryBlockBackCarvingStartsAgainInOrder) {
     Pool pool;
     std::vector<void*> first;
     // More than one chunk's worth.
-    for (int i = 0; i < 400; ++i) {
+    for (std::size_t i = 0; i < Pool::CHUNK_SIZE / 3200 + 100; ++i) {
         first.push_back(pool.alloc(3200));
     }
     for (auto it = first.rbegin(); it != first.rend(); ++it) {
@@ -60,6 +62,65 @@ TEST(Pool, WithEveryBlockBackCarvingStartsAgainInOrder) {
     for (std::size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(pool.alloc(3200), first[i]) << i;
     }
+}
+
+TEST(Pool, EachChunkStartsAtAMultipleOfItsSize) {
+    // So that the kernel can back a chunk with one huge page.
+    Pool pool;
+    for (std::size_t i = 0; i < 3 * Pool::CHUNK_SIZE / 4096; ++i) {
+        auto block = reinterpret_cast<std::uintptr_t>(pool.alloc(4096));
+        ASSERT_NE(block, 0u);
+        if (i % (Pool::CHUNK_SIZE / 4096) == 0) {
+            EXPECT_EQ(block % Pool::CHUNK_SIZE, 0u) << "block " << i;
+        }
+    }
+}
+
+TEST(Pool, FreeAllTakesBackBlocksStillOutAndStartsAfresh) {
+    Pool pool;
+    for (std::size_t size : {64u, 3192u, 5000u, 100000u}) {
+        for (int i = 0; i < 1000; ++i) {
+            ASSERT_NE(pool.alloc(size), nullptr);
+        }
+    }
+    pool.free_all();  // the large blocks too: the leak check would see them
+    auto block = reinterpret_cast<std::uintptr_t>(pool.alloc(64));
+    EXPECT_EQ(block % Pool::CHUNK_SIZE, 0u) << "carving starts at a new chunk";
+    pool.free(reinterpret_cast<void*>(block), 64);
+}
+
+TEST(MallocBlocks, FreeAllFreesWhatIsOutAndOnlyThat) {
+    exec::MallocBlocks blocks;
+    std::vector<char*> out;
+    for (int i = 0; i < 100; ++i) {
+        out.push_back(static_cast<char*>(blocks.alloc(40)));
+        ASSERT_NE(out.back(), nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(out.back()) % 16, 0u);
+        std::memset(out.back(), i, 40);
+    }
+    for (int i = 0; i < 100; i += 2) {
+        blocks.free(out[i]);
+    }
+    for (int i = 1; i < 100; i += 2) {
+        EXPECT_EQ(out[i][39], static_cast<char>(i)) << "a block kept is whole";
+    }
+    blocks.free_all();  // a block freed twice or left out shows under the sanitizers
+    blocks.free_all();
+}
+
+TEST(Alloc, FreeAllBlocksLeavesOtherAllocationsCounted) {
+    long before = exec::live_allocations();
+    std::size_t bytes_before = exec::live_block_bytes();
+    ASSERT_EQ(bytes_before, 0u) << "no block is out before the test";
+    void* vec = exec::AllocVec(100);
+    for (std::size_t size : {16u, 224u, 3192u, 9000u}) {
+        ASSERT_NE(exec::alloc_block(size), nullptr);
+    }
+    exec::free_all_blocks();
+    EXPECT_EQ(exec::live_allocations(), before + 1);
+    EXPECT_EQ(exec::live_block_bytes(), 0u);
+    exec::FreeVec(vec);
+    EXPECT_EQ(exec::live_allocations(), before);
 }
 
 }  // namespace

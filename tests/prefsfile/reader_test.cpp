@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include "describe_model.h"
 #include "files.h"
 #include "model_fixture.h"
+#include "platform/dos/dos.h"
 #include "prefsfile/load_prefs.h"
 #include "prefsfile/parse.h"
 
@@ -81,6 +85,33 @@ TEST_F(Reader, MissingFileChangesNothing) {
     EXPECT_EQ(describe_model(settings), "");
 }
 
+// What cannot be opened changes nothing and says why; a read that fails
+// keeps what was read before it and says so too.
+TEST_F(Reader, FailuresGiveTheirReason) {
+    mkfifo(dir_.file("fifo").c_str(), 0600);
+    const struct {
+        std::string name;
+        int result;
+        int error;
+    } cases[] = {
+        {dir_.file("absent"), 0, ENOENT},
+        {dir_.path(), 0, EISDIR},
+        {dir_.file("fifo"), 0, dos::ERROR_NOT_A_FILE},
+        {"/proc/self/mem", 1, EIO},
+    };
+    for (const auto& c : cases) {
+        LoadReport report;
+        report.lines = 99;
+        EXPECT_EQ(load_prefs(c.name.c_str(), &report), c.result) << c.name;
+        EXPECT_EQ(report.error, c.error) << c.name;
+        EXPECT_EQ(report.lines, 0) << c.name;
+        EXPECT_EQ(describe_model(settings), "") << c.name;
+    }
+    LoadReport report;
+    read("logdir 'a'\n", &report);
+    EXPECT_EQ(report.error, 0) << "the end of a file is no error";
+}
+
 TEST_F(Reader, DetachesTheServerListWhileReading) {
     read("server 's' 1\n");
     std::vector<std::string> expected = {"detach 9", "detach 36", "attach 9"};
@@ -89,7 +120,7 @@ TEST_F(Reader, DetachesTheServerListWhileReading) {
 }
 
 TEST_F(Reader, LastLineWithoutNewline) {
-    EXPECT_EQ(read("logdir 'a'\nlogdir 'end'").model, "setting 3 'end'\n");
+    EXPECT_EQ(read("logdir 'a'\nlogdir 'end'").model, "setting logdir 'end'\n");
 }
 
 // A line longer than 3111 characters comes in pieces, each a line of its own.
@@ -103,7 +134,7 @@ TEST_F(Reader, OverlongLinesArePieces) {
     EXPECT_EQ(got.messages, "Missing quote in 'FILE', line 1\n");
     EXPECT_EQ(report.lines, 5);
     EXPECT_EQ(report.rejected, 1);
-    EXPECT_EQ(got.model, "setting 3 'c'\n");
+    EXPECT_EQ(got.model, "setting logdir 'c'\n");
 }
 
 TEST_F(Reader, LongestWrittenPathLineFitsWhole) {

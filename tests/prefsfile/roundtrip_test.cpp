@@ -89,10 +89,9 @@ TEST_P(RoundTrip, ReadsBackIntoTheSameModel) {
     ASSERT_EQ(save_prefs(first.c_str()), 1);
     std::string described = describe_model(settings);
 
-    release_model();
+    prefs_model_free();
     settings = PlainSettings();
-    ASSERT_EQ(model_lists_new(), 1);
-    ASSERT_EQ(mime_init(), 1);
+    ASSERT_EQ(prefs_model_new(), 1);
     testing::internal::CaptureStdout();
     ASSERT_EQ(load_prefs(first.c_str()), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");

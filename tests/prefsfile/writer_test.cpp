@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -203,6 +204,108 @@ TEST_F(Writer, CheckboxReadAsFiveIsWrittenAsOne) {
     write_file(path, "dyndns_active 5\n");
     ASSERT_EQ(load_prefs(path.c_str()), 1);
     EXPECT_NE(saved().find("dyndns_active 1\n"), std::string::npos);
+}
+
+// --- Lines the reader must take whole ---
+
+struct LongLine {
+    const char* what;
+    void (*arrange)(PlainSettings& settings);
+    const char* overlong;  // the report's text; none when the file is written
+};
+
+void add_path(const std::string& virtual_path, const std::string& actual_path) {
+    ServerNode* server = server_new("web", 80);
+    exec::AddTail(model().servers, server);
+    VHostNode* host = vhost_new("#?", -128);
+    server_add_vhost(server, host);
+    path_insert_sorted(host,
+                       path_new(virtual_path.c_str(), actual_path.c_str(), 255, 255, 255, 255));
+}
+
+// Every value other than the log directory and the paths at its capacity,
+// all quotes, so that each doubles when escaped.
+void every_other_value_full(PlainSettings& settings) {
+    for (GadgetId id : {GID_DYN_HOST, GID_DYN_USER, GID_DYN_PASS, GID_MIME_DEFAULT}) {
+        settings.set_text(id, std::string(600, '\'').c_str());
+    }
+    std::string quotes(200, '\'');
+    index_add(quotes.c_str());
+    mime_add(quotes.c_str(), quotes.c_str());
+    user_new(nullptr, nullptr, quotes.c_str(), quotes.c_str(), 65535);
+    ServerNode* server = server_new(quotes.c_str(), 65535);
+    exec::AddTail(model().servers, server);
+    server_add_vhost(server, vhost_new(quotes.c_str(), -128));
+}
+
+const LongLine long_lines[] = {
+    {"directory_of_3111_bytes",
+     [](PlainSettings& s) { s.set_text(GID_LOGDIR, (std::string(1550, '\'') + "d").c_str()); },
+     nullptr},
+    {"directory_of_3112_bytes",
+     [](PlainSettings& s) { s.set_text(GID_LOGDIR, std::string(1551, '\'').c_str()); },
+     "Directory (Basic Settings) would make a line of 3112 bytes, longer than the 3111 that a "
+     "line can have"},
+    {"directory_of_1560_quotes",
+     [](PlainSettings& s) { s.set_text(GID_LOGDIR, std::string(1560, '\'').c_str()); },
+     "Directory (Basic Settings) would make a line of 3130 bytes, longer than the 3111 that a "
+     "line can have"},
+    {"longest_path_without_escapes",
+     [](PlainSettings&) { add_path(std::string(1023, 'v'), std::string(2047, 'a')); }, nullptr},
+    {"path_with_quotes",
+     [](PlainSettings&) { add_path(std::string(600, '\''), std::string(2000, 'a')); },
+     "Virtual path and Actual Path of the path '''''''''''''''''''''''''''''''''''''''''...' "
+     "(virtual host '#?' of the server 'web') would make a line of 3227 bytes, longer than the "
+     "3111 that a line can have"},
+    {"path_of_3111_bytes",
+     [](PlainSettings&) { add_path(std::string(519, '\''), std::string(2046, 'a')); }, nullptr},
+    {"path_of_3112_bytes",
+     [](PlainSettings&) { add_path("v" + std::string(519, '\''), std::string(2046, 'a')); },
+     "Virtual path and Actual Path of the path 'v'''''''''''''''''''''''''''''''''''''''...' "
+     "(virtual host '#?' of the server 'web') would make a line of 3112 bytes, longer than the "
+     "3111 that a line can have"},
+    {"every_other_value_full", every_other_value_full, nullptr},
+};
+
+class WriterLongLine : public Writer, public ::testing::WithParamInterface<LongLine> {};
+
+TEST_P(WriterLongLine, IsRefusedOrReadsBackTheSame) {
+    std::string path = dir_.file("keep.prefs");
+    write_file(path, "previous\n");
+    GetParam().arrange(settings);
+    SaveReport report;
+    int result = save_prefs(path.c_str(), &report);
+    if (GetParam().overlong != nullptr) {
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(report.overlong, GetParam().overlong);
+        EXPECT_EQ(save_failure_reason(report), GetParam().overlong);
+        EXPECT_EQ(read_file(path), "previous\n");
+        EXPECT_EQ(directory_listing(dir_.path()), "keep.prefs\n");
+        return;
+    }
+    ASSERT_EQ(result, 1) << report.overlong;
+    std::string written = read_file(path);
+    prefs_model_free();
+    ASSERT_EQ(prefs_model_new(), 1);
+    settings = PlainSettings();
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(load_prefs(path.c_str()), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(saved(), written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, WriterLongLine, ::testing::ValuesIn(long_lines),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Writer, FailureGivesTheFilesReason) {
+    mkdir(dir_.file("dir").c_str(), 0700);
+    SaveReport report;
+    EXPECT_EQ(save_prefs(dir_.file("dir").c_str(), &report), 0);
+    EXPECT_EQ(report.error, EISDIR);
+    EXPECT_EQ(save_failure_reason(report), "Is a directory");
+    dos::fail_writes_after(0);
+    EXPECT_EQ(save_prefs(dir_.file("full").c_str(), &report), 0);
+    EXPECT_EQ(report.error, ENOSPC);
 }
 
 }  // namespace

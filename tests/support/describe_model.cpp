@@ -22,7 +22,7 @@ std::string describe_settings(const BasicSettings& settings) {
             default_value = std::to_string(info.default_number);
         }
         if (value != default_value) {
-            out += "setting " + std::to_string(info.id) + " " + value + "\n";
+            out += std::string("setting ") + info.keyword + " " + value + "\n";
         }
     }
     return out;
@@ -30,7 +30,7 @@ std::string describe_settings(const BasicSettings& settings) {
 
 std::string describe_users(const exec::List* users, const char* indent) {
     std::string out;
-    for (const UserNode* u = exec::first<UserNode>(users); u != nullptr; u = exec::next(u)) {
+    for (const UserNode* u : exec::entries<UserNode>(users)) {
         out += std::string(indent) + "user " + quoted(u->name.c_str()) + " " +
                quoted(u->password.c_str()) + " " + std::to_string(u->level) + " " +
                std::to_string(u->flags) + "\n";
@@ -40,9 +40,9 @@ std::string describe_users(const exec::List* users, const char* indent) {
 
 std::string describe_server(const ServerNode* s) {
     std::string out = "server " + quoted(s->name.c_str()) + " " + std::to_string(s->port) + "\n";
-    for (const VHostNode* h = exec::first<VHostNode>(s->vhosts); h != nullptr; h = exec::next(h)) {
+    for (const VHostNode* h : exec::entries<VHostNode>(s->vhosts)) {
         out += " vhost " + quoted(h->pattern.c_str()) + " " + std::to_string(h->priority()) + "\n";
-        for (const PathNode* p = exec::first<PathNode>(h->paths); p != nullptr; p = exec::next(p)) {
+        for (const PathNode* p : exec::entries<PathNode>(h->paths)) {
             out +=
                 "  path " + quoted(p->virtual_path.c_str()) + " " + quoted(p->actual_path.c_str());
             for (std::uint8_t level : p->level) {
@@ -59,17 +59,14 @@ std::string describe_server(const ServerNode* s) {
 std::string describe_model(const BasicSettings& settings) {
     std::string out = describe_settings(settings);
     const ModelLists& lists = model();
-    for (const IndexNode* i = exec::first<IndexNode>(lists.index_files); i != nullptr;
-         i = exec::next(i)) {
+    for (const IndexNode* i : exec::entries<IndexNode>(lists.index_files)) {
         out += "index " + quoted(i->name.c_str()) + "\n";
     }
-    for (const MimeNode* m = exec::first<MimeNode>(lists.mime_types); m != nullptr;
-         m = exec::next(m)) {
+    for (const MimeNode* m : exec::entries<MimeNode>(lists.mime_types)) {
         out += "mime " + quoted(m->extension.c_str()) + " " + quoted(m->type.c_str()) + "\n";
     }
     out += describe_users(lists.global_users, "");
-    for (const ServerNode* s = exec::first<ServerNode>(lists.servers); s != nullptr;
-         s = exec::next(s)) {
+    for (const ServerNode* s : exec::entries<ServerNode>(lists.servers)) {
         out += describe_server(s);
     }
     return out;

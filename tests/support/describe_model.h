@@ -1,6 +1,6 @@
 // A plain description of the whole model, one entry a line, for comparing
 // what the reader made with what a test expects:
-//   setting 3 'text'     (only the settings that differ from their defaults)
+//   setting logdir 'text'     (only the settings that differ from their defaults)
 //   index 'name'
 //   mime 'ext' 'type'
 //   user 'name' 'password' level flags       (global users)

@@ -11,7 +11,7 @@
 #include "model/model.h"
 #include "model/plain_settings.h"
 #include "platform/exec/alloc.h"
-#include "prefsfile/save_prefs.h"
+#include "prefsfile/prefs_model.h"
 
 // Records every refresh the model asks of the list views, as "detach 5" and
 // "attach 5" lines.
@@ -36,24 +36,15 @@ protected:
         live_before_ = exec::live_allocations();
         install_basic_settings(&settings);
         install_list_views(&views);
-        ASSERT_EQ(model_lists_new(), 1);
-        ASSERT_EQ(mime_init(), 1);
+        ASSERT_EQ(prefs_model_new(), 1);
     }
 
     void TearDown() override {
         exec::fail_allocation(0);
-        release_model();
+        prefs_model_free();
         install_list_views(nullptr);
         install_basic_settings(nullptr);
         EXPECT_EQ(exec::live_allocations(), live_before_) << "allocations leaked";
-    }
-
-    static void release_model() {
-        save_prefs_free_buffers();
-        mime_free();
-        servers_free();
-        index_files_free();
-        global_users_free();
     }
 
     PlainSettings settings;
@@ -67,7 +58,7 @@ private:
 template <class T>
 std::vector<T*> entries_of(const exec::List* list) {
     std::vector<T*> result;
-    for (T* entry = exec::first<T>(list); entry != nullptr; entry = exec::next(entry)) {
+    for (T* entry : exec::entries<T>(list)) {
         result.push_back(entry);
     }
     return result;

@@ -15,6 +15,19 @@ expect() {  # description, expected, actual
     fi
 }
 
+# Prints what differs when the checker runs with the arguments given (and
+# at most 10 seconds): its status and its one line on standard error.
+check_says() {  # status, message after "quillmarsh-prefs-check: ", arguments
+    status=$1
+    message=$2
+    shift 2
+    timeout 10 "$check" "$@" > /dev/null 2> "$work/err"
+    got=$?
+    [ "$got" = "$status" ] || echo "FAIL $* exits $got"
+    [ "$(cat "$work/err")" = "quillmarsh-prefs-check: $message" ] ||
+        echo "FAIL $* says: $(cat "$work/err")"
+}
+
 printf "logdir 'x'\nserver 'web' 0\nvhost '#?' -128\n" > "$work/clean.prefs"
 printf "vhost 'h' 0\nlogsize x\n" > "$work/rejected.prefs"
 
@@ -52,6 +65,91 @@ expect "without FILE the file in use is read" 1 $?
 expect "and named as the editor names it" "Missing quote in 'ENV:quillmarsh.prefs', line 5" "$(cat "$work/out")"
 cmp -s "$work/rewritten" "$here/clean.expected"
 expect "rewritten file keeps the settings that read" 0 $?
+
+# Targets that are no regular file: refused with the reason, left as they were.
+mkdir "$work/targets"
+mkfifo "$work/targets/fifo"
+mkdir "$work/targets/directory"
+ln -s loop.b "$work/targets/loop.a"
+ln -s loop.a "$work/targets/loop.b"
+ln -s fifo "$work/targets/link-to-fifo"
+targets="fifo:Not a regular file (--rewrite - writes to standard output)
+directory:Is a directory
+loop.a:Too many levels of symbolic links
+link-to-fifo:Not a regular file (--rewrite - writes to standard output)"
+# A device of the test's own, never the system's /dev/null.
+if mknod "$work/targets/device" c 1 3 2> /dev/null; then
+    targets="$targets
+device:Not a regular file (--rewrite - writes to standard output)"
+fi
+before=$(ls -l "$work/targets")
+printf '%s\n' "$targets" | while IFS=: read -r name reason; do
+    check_says 3 "cannot write '$work/targets/$name': $reason" \
+        --rewrite "$work/targets/$name" "$work/clean.prefs"
+done > "$work/failed"
+expect "each target that is no regular file is refused with its reason" "" "$(cat "$work/failed")"
+expect "and left as it was, with nothing beside it" "$before" "$(ls -l "$work/targets")"
+
+# Files that are no regular file, or that fail while read: status 2 at once.
+ln -s /dev/zero "$work/targets/zero"
+reads="$work/targets/fifo:cannot open '$work/targets/fifo': Not a regular file
+$work/targets/zero:cannot open '$work/targets/zero': Not a regular file
+$work/targets/directory:cannot open '$work/targets/directory': Is a directory
+/proc/self/mem:cannot read '/proc/self/mem': Input/output error
+$work/absent.prefs:cannot open '$work/absent.prefs': No such file or directory"
+printf '%s\n' "$reads" | while IFS=: read -r name message; do
+    check_says 2 "$message" "$name"
+done > "$work/failed"
+expect "each file that cannot be read whole gives status 2 and its reason" "" "$(cat "$work/failed")"
+
+"$check" --rewrite "$work/first" --rewrite "$work/second" "$work/clean.prefs" > /dev/null 2> "$work/err"
+expect "a second --rewrite is wrong arguments" 64 $?
+expect "and says so first" "quillmarsh-prefs-check: --rewrite can be given once" "$(head -n 1 "$work/err")"
+expect "and writes nothing" "" "$(ls "$work" | grep -e first -e second)"
+
+{ "$check" --rewrite /dev/stdout "$work/clean.prefs" 2> "$work/err"; echo $? > "$work/status"; } | cat > "$work/out"
+expect "--rewrite /dev/stdout into a pipe exits 3" 3 "$(cat "$work/status")"
+expect "and says that - is the way" \
+    "quillmarsh-prefs-check: cannot write '/dev/stdout': Not a regular file (--rewrite - writes to standard output)" \
+    "$(cat "$work/err")"
+
+# Levels read as -1 are written as 255: a path line of 3108 bytes grows
+# past what the reader takes whole.
+virtual=$(head -c 1023 /dev/zero | sed "s/./\\\\'/g")
+actual=$(head -c 1039 /dev/zero | tr '\0' a)
+printf "server 's' 1\nvhost 'h' 0\npath '%s' '%s' -1 -1 -1 -1\n" "$virtual" "$actual" > "$work/grows.prefs"
+printf 'previous\n' > "$work/kept"
+"$check" --rewrite "$work/kept" "$work/grows.prefs" > /dev/null 2> "$work/err"
+expect "a value that makes a line too long exits 3" 3 $?
+expect "naming it" "quillmarsh-prefs-check: cannot write '$work/kept': Virtual path and Actual Path of the path '$(head -c 40 /dev/zero | tr '\0' "'")...' (virtual host 'h' of the server 's') would make a line of 3112 bytes, longer than the 3111 that a line can have" "$(cat "$work/err")"
+expect "and keeps the previous file" "previous" "$(cat "$work/kept")"
+"$check" --rewrite - "$work/grows.prefs" > "$work/out" 2> /dev/null
+expect "to standard output it exits 3 too" 3 $?
+expect "and writes nothing there" 0 "$(wc -c < "$work/out")"
+
+# A break while the file is written leaves the target as it was.
+awk 'BEGIN { for (i = 0; i < 200000; i++) printf "server '\''s%d'\'' 1\nvhost '\''h'\'' 0\nuser '\''u'\''\n", i }' > "$work/large.prefs"
+mkdir "$work/break"
+printf 'previous\n' > "$work/break/out"
+"$check" --rewrite "$work/break/out" "$work/large.prefs" > /dev/null &
+pid=$!
+while kill -0 "$pid" 2> /dev/null && [ "$(ls "$work/break" | wc -l)" -lt 2 ]; do :; done
+kill -INT "$pid" 2> /dev/null
+wait "$pid"
+expect "a break ends the checker by the signal" 130 $?
+expect "and leaves the target as it was, with nothing beside it" "out previous" "$(ls "$work/break") $(cat "$work/break/out")"
+
+# Without HOME and with no home in the password database, ENV: is no
+# directory of its own, never the current one.
+if [ "$(id -u)" = 0 ]; then
+    mkdir -m 777 "$work/cwd"
+    (cd "$work/cwd" && env -u HOME -u XDG_CONFIG_HOME -u QUILLMARSH_ENV \
+        setpriv --reuid=54321 --regid=54321 --clear-groups "$check" --rewrite ENV:x /dev/stdin) \
+        < "$work/clean.prefs" 2> "$work/err"
+    expect "a missing home fails the write" 3 $?
+    expect "with its reason" "quillmarsh-prefs-check: cannot write 'ENV:x': No home directory: HOME is not set and the user has none" "$(cat "$work/err")"
+    expect "and nothing lands in the current directory" "" "$(ls -A "$work/cwd")"
+fi
 
 "$check" --help > "$work/out"
 expect "help exits 0" 0 $?

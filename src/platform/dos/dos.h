@@ -1,8 +1,10 @@
 // Files on the host, opened by name. A name may start with one of the two
-// volumes of the preferences (see volumes.h); "*" written to is standard output.
+// volumes of the preferences (see volumes.h); "*" written to is standard output,
+// which takes the whole text when the file is closed.
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace dos {
 
@@ -13,19 +15,44 @@ enum OpenMode {
 
 struct File;
 
-// Opens `name`, or returns none when it cannot be opened (a directory
-// cannot be opened for reading).
+// The errors of the file services besides the system's error numbers
+// (errno values, all positive).
+enum Error {
+    ERROR_NOT_A_FILE = -1,  // the name is something else than a regular file
+    ERROR_NO_HOME = -2,     // a volume's directory lies in a home that cannot be found
+};
+
+// Opens `name`, or returns none when it cannot be opened; IoErr() then
+// tells why.
+//
+// Only a regular file is opened for reading; opening never blocks (a FIFO
+// without a writer is refused at once, as is a device).
 //
 // A new file is written to a temporary file beside its target, which takes
 // the target's place only when every write and the close succeeded; until
 // then the target stays as it was. A target that is a symbolic link is
-// written through the link. A replaced file keeps its mode; a file made for
-// the first time gets mode 0600. A missing volume directory is made.
+// written through the link. The end of the link chain must be a regular
+// file or nothing yet: a directory, device, FIFO or socket, and a chain
+// that loops, are refused untouched. A replaced file keeps its mode; a file
+// made for the first time gets mode 0600. A missing volume directory is made.
 File* Open(const char* name, OpenMode mode);
 
 // Reads one line, with its newline, or `size` - 1 characters of a longer
-// line, into `buffer`. Returns `buffer`, or none at the end of the file.
+// line, into `buffer`. Returns `buffer`, or none at the end of the file and
+// on a read error; IoErr() is then 0 at the end and the error otherwise.
 char* FGets(File* file, char* buffer, int size);
+
+// Why the last Open, FGets or Close that failed did so: a system error
+// number or one of Error; 0 after FGets met the end of a file.
+int IoErr();
+
+// The text of an error code of IoErr(), as "Permission denied" or "Not a
+// regular file".
+const char* error_text(int code);
+
+// `name` in quotes for a message, followed, for a name on a volume, by the
+// host path it stands for: "'ENV:x' (/home/ann/.config/quillmarsh/env/x)".
+std::string quoted_name(const char* name);
 
 // One value for FPrintf: a text for "%s" or a number for "%ld".
 struct FormatArg {
@@ -47,14 +74,24 @@ void FPrintf(File* file, const char* format, Args... args) {
     write_formatted(file, format, values, sizeof...(args));
 }
 
+// The length of the longest line written so far with FPrintf to `file`, its
+// newline included; a last line without one counts as it stands.
+std::size_t LongestLine(const File* file);
+
 // Closes `file`. For a new file returns 1 when every write, the close and
 // putting the file in place succeeded, else 0 (and the target is as it
-// was, with no temporary file left). A file read returns 1.
+// was, with no temporary file left; IoErr() tells why). A file read
+// returns 1.
 int Close(File* file);
 
 // Closes a new file without putting it in place: the target stays as it
 // was and no temporary file is left.
 void Discard(File* file);
+
+// Removes the temporary file of a new file not yet put in place, so that
+// a program ended by a signal leaves its target as it was and nothing
+// beside it. Safe to call in a signal handler.
+void remove_unfinished_file();
 
 // Test switch: after `bytes` more bytes, every write to a new file fails as
 // on a full disk. A negative number turns the switch off.

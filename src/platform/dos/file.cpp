@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -18,6 +20,59 @@ namespace dos {
 namespace {
 
 long write_budget = -1;
+int last_error = 0;
+
+// The temporary file of the new file opened last, until it is put in place
+// or removed, where a signal handler can read it.
+char unfinished[PATH_MAX + 8] = "";
+
+// The first byte goes in last, so that a handler never sees a part of the
+// name (which could name the target itself).
+void set_unfinished(const std::string& path) {
+    unfinished[0] = '\0';
+    if (path.empty() || path.size() >= sizeof unfinished) {
+        return;
+    }
+    std::memcpy(unfinished + 1, path.c_str() + 1, path.size());
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    unfinished[0] = path[0];
+}
+
+// 0 for a regular file; for anything else, why it is no file to read or replace.
+int kind_error(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return 0;
+    }
+    return S_ISDIR(mode) ? EISDIR : ERROR_NOT_A_FILE;
+}
+
+// The host path of `name` into `path`; false, with the error set, when the
+// directory of its volume cannot be found.
+bool resolve(const char* name, std::string* path) {
+    *path = host_path(name);
+    if (path->empty() && on_volume(name)) {
+        last_error = ERROR_NO_HOME;
+        return false;
+    }
+    return true;
+}
+
+// 0 when writing `path` may put a file there: the end of its chain of
+// links is a regular file or nothing yet. Else why not.
+int target_error(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) {
+        return errno == ENOENT ? 0 : errno;
+    }
+    return kind_error(info.st_mode);
+}
+
+// Keeps the first error of a new file, when `done` says a step failed.
+void keep_error(File* file, bool done) {
+    if (!done && file->error == 0) {
+        file->error = errno != 0 ? errno : EIO;
+    }
+}
 
 std::string directory_part(const std::string& path) {
     std::size_t slash = path.rfind('/');
@@ -55,22 +110,24 @@ void make_directories(const std::string& directory) {
 }
 
 ssize_t write_all(void* cookie, const char* data, std::size_t size) {
+    File* file = static_cast<File*>(cookie);
     if (write_budget >= 0) {
         if (static_cast<std::size_t>(write_budget) < size) {
             write_budget = 0;
             errno = ENOSPC;
+            keep_error(file, false);
             return -1;
         }
         write_budget -= static_cast<long>(size);
     }
-    int descriptor = *static_cast<int*>(cookie);
     std::size_t done = 0;
     while (done < size) {
-        ssize_t written = write(descriptor, data + done, size - done);
+        ssize_t written = write(file->descriptor, data + done, size - done);
         if (written < 0 && errno == EINTR) {
             continue;
         }
         if (written <= 0) {
+            keep_error(file, false);
             return -1;
         }
         done += static_cast<std::size_t>(written);
@@ -78,17 +135,31 @@ ssize_t write_all(void* cookie, const char* data, std::size_t size) {
     return static_cast<ssize_t>(size);
 }
 
+void remove_temporary(File* file) {
+    unlink(file->temporary.c_str());
+    unfinished[0] = '\0';
+}
+
 // The descriptor is closed by Close, after it has been synced.
 int keep_open(void*) { return 0; }
 
+// Without blocking, so that a FIFO is refused at once; a regular file reads
+// as it would without the flag.
 File* open_old(const char* name) {
-    int descriptor = open(host_path(name).c_str(), O_RDONLY | O_CLOEXEC);
+    std::string path;
+    if (!resolve(name, &path)) {
+        return nullptr;
+    }
+    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0) {
+        last_error = errno;
         return nullptr;
     }
     struct stat info;
-    if (fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
+    int refused = fstat(descriptor, &info) != 0 ? errno : kind_error(info.st_mode);
+    if (refused != 0) {
         close(descriptor);
+        last_error = refused;
         return nullptr;
     }
     ReadFile* file = new ReadFile;
@@ -104,39 +175,67 @@ bool refill(ReadFile* file) {
     } while (got < 0 && errno == EINTR);
     file->begin = 0;
     file->end = got > 0 ? static_cast<std::size_t>(got) : 0;
+    last_error = got < 0 ? errno : 0;
     return got > 0;
 }
 
+// The text for standard output is held until Close, so that a file
+// discarded leaves nothing there either.
 File* open_console() {
     File* file = new File;
-    file->stream = stdout;
+    file->stream = open_memstream(&file->held, &file->held_size);
+    if (file->stream == nullptr) {
+        last_error = errno;
+        delete file;
+        return nullptr;
+    }
     file->mode = MODE_NEWFILE;
     file->console = true;
     return file;
 }
 
+int close_console(File* file) {
+    bool written = std::fclose(file->stream) == 0;
+    written = written && std::fwrite(file->held, 1, file->held_size, stdout) == file->held_size;
+    written = std::fflush(stdout) == 0 && written;
+    last_error = written ? 0 : errno;
+    std::free(file->held);
+    return written ? 1 : 0;
+}
+
 File* open_new(const char* name) {
+    std::string path;
+    if (!resolve(name, &path)) {
+        return nullptr;
+    }
     std::string volume = volume_directory(name);
     if (!volume.empty()) {
         make_directories(volume);
     }
+    last_error = target_error(path);
+    if (last_error != 0) {
+        return nullptr;
+    }
     File* file = new File;
     file->mode = MODE_NEWFILE;
-    file->target = link_target(host_path(name));
+    file->target = link_target(path);
     file->temporary = file->target + ".XXXXXX";
     file->descriptor = mkstemp(file->temporary.data());
     if (file->descriptor < 0) {
+        last_error = errno;
         delete file;
         return nullptr;
     }
+    set_unfinished(file->temporary);
     struct stat info;
     if (stat(file->target.c_str(), &info) == 0) {
         fchmod(file->descriptor, info.st_mode & 07777);
     }
-    file->stream = fopencookie(&file->descriptor, "w", {nullptr, write_all, nullptr, keep_open});
+    file->stream = fopencookie(file, "w", {nullptr, write_all, nullptr, keep_open});
     if (file->stream == nullptr) {
+        last_error = errno;
         close(file->descriptor);
-        unlink(file->temporary.c_str());
+        remove_temporary(file);
         delete file;
         return nullptr;
     }
@@ -155,20 +254,26 @@ bool sync_directory(const std::string& path) {
 
 // Flushes and closes the temporary file; true when everything reached it.
 bool finish_temporary(File* file) {
-    bool written = std::fflush(file->stream) == 0 && std::ferror(file->stream) == 0;
-    written = std::fclose(file->stream) == 0 && written;
-    written = fsync(file->descriptor) == 0 && written;
-    return close(file->descriptor) == 0 && written;
+    keep_error(file, std::fflush(file->stream) == 0 && std::ferror(file->stream) == 0);
+    keep_error(file, std::fclose(file->stream) == 0);
+    keep_error(file, fsync(file->descriptor) == 0);
+    keep_error(file, close(file->descriptor) == 0);
+    return file->error == 0;
 }
 
 int close_new(File* file) {
     bool written = finish_temporary(file);
-    written = written && rename(file->temporary.c_str(), file->target.c_str()) == 0;
     if (written) {
+        keep_error(file, rename(file->temporary.c_str(), file->target.c_str()) == 0);
+        written = file->error == 0;
+    }
+    if (written) {
+        unfinished[0] = '\0';
         sync_directory(file->target);
     } else {
-        unlink(file->temporary.c_str());
+        remove_temporary(file);
     }
+    last_error = file->error;
     return written ? 1 : 0;
 }
 
@@ -209,7 +314,7 @@ char* FGets(File* file, char* buffer, int size) {
 int Close(File* file) {
     int result = 1;
     if (file->console) {
-        result = std::fflush(file->stream) == 0 && std::ferror(file->stream) == 0;
+        result = close_console(file);
     } else if (file->mode == MODE_NEWFILE) {
         result = close_new(file);
     } else {
@@ -223,12 +328,35 @@ int Close(File* file) {
 
 void Discard(File* file) {
     if (file->console) {
-        std::fflush(file->stream);
+        std::fclose(file->stream);
+        std::free(file->held);
     } else {
         finish_temporary(file);
-        unlink(file->temporary.c_str());
+        remove_temporary(file);
     }
     delete file;
+}
+
+int IoErr() { return last_error; }
+
+const char* error_text(int code) {
+    switch (code) {
+        case ERROR_NOT_A_FILE: return "Not a regular file";
+        case ERROR_NO_HOME: return "No home directory: HOME is not set and the user has none";
+        default: return std::strerror(code);
+    }
+}
+
+std::string quoted_name(const char* name) {
+    std::string quoted = std::string("'") + name + "'";
+    std::string host = on_volume(name) ? host_path(name) : std::string();
+    return host.empty() ? quoted : quoted + " (" + host + ")";
+}
+
+void remove_unfinished_file() {
+    if (unfinished[0] != '\0') {
+        unlink(unfinished);
+    }
 }
 
 void fail_writes_after(long bytes) { write_budget = bytes; }

@@ -13,8 +13,13 @@ struct File {
     OpenMode mode = MODE_OLDFILE;
     bool console = false;
     int descriptor = -1;
-    std::string temporary;  // a new file until it is put in place
-    std::string target;     // the file a new file replaces
+    std::string temporary;         // a new file until it is put in place
+    std::string target;            // the file a new file replaces
+    int error = 0;                 // the first error of a new file
+    std::size_t line_length = 0;   // of the line being written
+    std::size_t longest_line = 0;  // of the lines written whole
+    char* held = nullptr;          // standard output's text until Close
+    std::size_t held_size = 0;
 };
 
 // A file opened for reading: its bytes come through a buffer of its own.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -9,14 +10,28 @@ namespace dos {
 
 namespace {
 
+// Keeps the length of the longest line written to `file`.
+void measure_lines(File* file, const char* data, std::size_t size) {
+    const char* end = data + size;
+    for (const char* newline; (newline = static_cast<const char*>(std::memchr(
+                                   data, '\n', static_cast<std::size_t>(end - data)))) != nullptr;
+         data = newline + 1) {
+        std::size_t length = file->line_length + static_cast<std::size_t>(newline + 1 - data);
+        file->longest_line = std::max(file->longest_line, length);
+        file->line_length = 0;
+    }
+    file->line_length += static_cast<std::size_t>(end - data);
+}
+
 // Collects the pieces of one formatted write, so that the stream takes them
 // in one call (or in a few, for a very long line).
 class Pieces {
 public:
-    explicit Pieces(std::FILE* stream) : stream_(stream) {}
+    explicit Pieces(File* file) : file_(file), stream_(file->stream) {}
     ~Pieces() { flush(); }
 
     void add(const char* data, std::size_t size) {
+        measure_lines(file_, data, size);
         if (size > sizeof buffer_ - used_) {
             flush();
             if (size > sizeof buffer_) {
@@ -34,6 +49,7 @@ private:
         used_ = 0;
     }
 
+    File* file_;
     std::FILE* stream_;
     char buffer_[4096];
     std::size_t used_ = 0;
@@ -42,7 +58,7 @@ private:
 }  // namespace
 
 void write_formatted(File* file, const char* format, const FormatArg* args, std::size_t count) {
-    Pieces pieces(file->stream);
+    Pieces pieces(file);
     std::size_t next = 0;
     for (const char* c; (c = std::strchr(format, '%')) != nullptr;) {
         pieces.add(format, static_cast<std::size_t>(c - format));
@@ -61,6 +77,10 @@ void write_formatted(File* file, const char* format, const FormatArg* args, std:
         }
     }
     pieces.add(format, std::strlen(format));
+}
+
+std::size_t LongestLine(const File* file) {
+    return std::max(file->longest_line, file->line_length);
 }
 
 }  // namespace dos

@@ -1,6 +1,8 @@
 #include "platform/dos/volumes.h"
 
+#include <pwd.h>
 #include <strings.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -20,13 +22,30 @@ const Volume volumes[] = {
     {"ENVARC:", "QUILLMARSH_ENVARC", "envarc"},
 };
 
+// The user's home directory, or "" when neither HOME nor the password
+// database gives one.
+std::string home_directory() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0') {
+        return home;
+    }
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr && found->pw_dir[0] != '\0') {
+        return found->pw_dir;
+    }
+    return "";
+}
+
 std::string config_home() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg != nullptr && xdg[0] != '\0') {
+    if (xdg != nullptr && xdg[0] == '/') {
         return xdg;
     }
-    const char* home = std::getenv("HOME");
-    return std::string(home != nullptr ? home : ".") + "/.config";
+    std::string home = home_directory();
+    return home.empty() ? home : home + "/.config";
 }
 
 const Volume* volume_of(const char* name) {
@@ -43,7 +62,8 @@ std::string directory_of(const Volume& volume) {
     if (set != nullptr && set[0] != '\0') {
         return set;
     }
-    return config_home() + "/quillmarsh/" + volume.folder;
+    std::string config = config_home();
+    return config.empty() ? config : config + "/quillmarsh/" + volume.folder;
 }
 
 }  // namespace
@@ -58,7 +78,10 @@ std::string host_path(const char* name) {
     if (volume == nullptr) {
         return name;
     }
-    return directory_of(*volume) + "/" + (name + std::strlen(volume->name));
+    std::string directory = directory_of(*volume);
+    return directory.empty() ? directory : directory + "/" + (name + std::strlen(volume->name));
 }
+
+bool on_volume(const char* name) { return volume_of(name) != nullptr; }
 
 }  // namespace dos

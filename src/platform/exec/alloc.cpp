@@ -9,6 +9,7 @@ namespace exec {
 namespace {
 long allocations_until_failure = 0;
 long live = 0;
+long live_blocks = 0;
 std::size_t live_bytes = 0;
 
 bool this_allocation_fails() {
@@ -41,6 +42,7 @@ void* alloc_block(std::size_t size) {
     void* block = pool_alloc(size);
     if (block != nullptr) {
         ++live;
+        ++live_blocks;
         live_bytes += size;
     }
     return block;
@@ -49,9 +51,17 @@ void* alloc_block(std::size_t size) {
 void free_block(void* block, std::size_t size) {
     if (block != nullptr) {
         --live;
+        --live_blocks;
         live_bytes -= size;
         pool_free(block, size);
     }
+}
+
+void free_all_blocks() {
+    pool_free_all();
+    live -= live_blocks;
+    live_blocks = 0;
+    live_bytes = 0;
 }
 
 List* AllocList() {

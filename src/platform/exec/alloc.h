@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <new>
+#include <type_traits>
 
 #include "platform/exec/list.h"
 
@@ -26,6 +27,20 @@ void FreeList(List* list);
 // memory pool, without a header of their own.
 void* alloc_block(std::size_t size);
 void free_block(void* block, std::size_t size);
+
+// Frees every block of alloc_block not yet freed, at once and without
+// reading them: for a program done with all its objects, far quicker than
+// freeing a large model entry by entry. Every pointer to such a block goes
+// stale, and no destructor runs.
+void free_all_blocks();
+
+// free_all_blocks for a program whose blocks hold objects of the types T
+// alone, checked to have destructors that do nothing.
+template <class... T>
+void free_all_objects() {
+    static_assert((std::is_trivially_destructible_v<T> && ...), "a destructor would not run");
+    free_all_blocks();
+}
 
 // A new object of type T, default-initialized, or none. One allocation.
 template <class T>

@@ -53,4 +53,42 @@ T* next(const T* entry) {
     return static_cast<T*>(next_node(entry));
 }
 
+// Walks the entries of a list of kind `T` head to tail, as in
+// `for (ServerNode* server : exec::entries<ServerNode>(list))`. The walk has
+// read an entry's successor before it hands the entry out, so the loop's
+// body may take the entry out of the list or free it.
+template <class T>
+class EntryIterator {
+public:
+    EntryIterator() = default;
+    explicit EntryIterator(T* entry) : entry_(entry), successor_(after(entry)) {}
+
+    T* operator*() const { return entry_; }
+    EntryIterator& operator++() {
+        entry_ = successor_;
+        successor_ = after(entry_);
+        return *this;
+    }
+    bool operator==(const EntryIterator& other) const { return entry_ == other.entry_; }
+
+private:
+    static T* after(T* entry) { return entry != nullptr ? next(entry) : nullptr; }
+
+    T* entry_ = nullptr;
+    T* successor_ = nullptr;
+};
+
+template <class T>
+struct Entries {
+    const List* list;
+
+    EntryIterator<T> begin() const { return EntryIterator<T>(first<T>(list)); }
+    EntryIterator<T> end() const { return EntryIterator<T>(); }
+};
+
+template <class T>
+Entries<T> entries(const List* list) {
+    return {list};
+}
+
 }  // namespace exec

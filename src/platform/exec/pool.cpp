@@ -1,5 +1,8 @@
 #include "platform/exec/pool.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstdlib>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -12,15 +15,63 @@
 
 namespace exec {
 
-Pool::~Pool() {
-    for (char* chunk : chunks_) {
-        std::free(chunk);
+namespace {
+
+// A chunk of CHUNK_SIZE bytes at an address that is a multiple of its size,
+// so that the kernel can back it with one huge page, as it is asked to when
+// `huge`; or none. Its pages are given when first touched, zeroed.
+char* map_chunk(bool huge) {
+    constexpr std::size_t size = Pool::CHUNK_SIZE;
+    void* mapped =
+        mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        return nullptr;
+    }
+    char* start = static_cast<char*>(mapped);
+    std::size_t skipped = (size - reinterpret_cast<std::uintptr_t>(start) % size) % size;
+    if (skipped != 0) {
+        munmap(start, skipped);
+    }
+    munmap(start + skipped + size, size - skipped);
+    char* chunk = start + skipped;
+    if (huge) {
+        madvise(chunk, size, MADV_HUGEPAGE);
+    }
+    return chunk;
+}
+
+}  // namespace
+
+void* MallocBlocks::alloc(std::size_t size) {
+    Header* header = static_cast<Header*>(std::malloc(sizeof(Header) + size));
+    if (header == nullptr) {
+        return nullptr;
+    }
+    header->next = ring_.next;
+    header->prev = hidden(&ring_);
+    shown(ring_.next)->prev = hidden(header);
+    ring_.next = hidden(header);
+    return header + 1;
+}
+
+void MallocBlocks::free(void* block) {
+    Header* header = static_cast<Header*>(block) - 1;
+    shown(header->prev)->next = header->next;
+    shown(header->next)->prev = header->prev;
+    std::free(header);
+}
+
+void MallocBlocks::free_all() {
+    while (shown(ring_.next) != &ring_) {
+        free(shown(ring_.next) + 1);
     }
 }
 
+Pool::~Pool() { unmap_chunks(); }
+
 void* Pool::alloc(std::size_t size) {
     if (size > LARGEST_POOLED) {
-        return std::malloc(size);
+        return large_.alloc(size);
     }
     std::size_t index = (size + GRAIN - 1) / GRAIN;
     void* block = free_lists_[index];
@@ -35,10 +86,13 @@ void* Pool::alloc(std::size_t size) {
 
 void Pool::free(void* block, std::size_t size) {
     if (size > LARGEST_POOLED) {
-        std::free(block);
+        large_.free(block);
         return;
     }
     FreeBlock* freed = static_cast<FreeBlock*>(block);
+    // A model is mostly given back in the order it was carved: the blocks
+    // a page further on are wanted soon.
+    __builtin_prefetch(static_cast<char*>(block) + 4096);
     std::size_t index = (size + GRAIN - 1) / GRAIN;
     freed->next = free_lists_[index];
     free_lists_[index] = freed;
@@ -49,7 +103,9 @@ void Pool::free(void* block, std::size_t size) {
 
 bool Pool::use_chunk(std::size_t index) {
     if (index == chunks_.size()) {
-        char* chunk = static_cast<char*>(std::aligned_alloc(GRAIN, CHUNK_SIZE));
+        // The first chunk keeps small pages: a small model takes only the
+        // pages it touches.
+        char* chunk = map_chunk(index > 0);
         if (chunk == nullptr) {
             return false;
         }
@@ -72,6 +128,20 @@ void* Pool::carve(std::size_t rounded) {
     return block;
 }
 
+void Pool::free_all() {
+    large_.free_all();
+    unmap_chunks();
+    blocks_out_ = 0;
+    start_over();
+}
+
+void Pool::unmap_chunks() {
+    for (char* chunk : chunks_) {
+        munmap(chunk, CHUNK_SIZE);
+    }
+    chunks_.clear();
+}
+
 void Pool::start_over() {
     for (FreeBlock*& list : free_lists_) {
         list = nullptr;
@@ -82,9 +152,15 @@ void Pool::start_over() {
 
 #if defined(QM_POOL_USES_MALLOC)
 
-void* pool_alloc(std::size_t size) { return std::malloc(size); }
+namespace {
+MallocBlocks the_blocks;
+}  // namespace
 
-void pool_free(void* block, std::size_t) { std::free(block); }
+void* pool_alloc(std::size_t size) { return the_blocks.alloc(size); }
+
+void pool_free(void* block, std::size_t) { the_blocks.free(block); }
+
+void pool_free_all() { the_blocks.free_all(); }
 
 #else
 
@@ -95,6 +171,8 @@ Pool the_pool;
 void* pool_alloc(std::size_t size) { return the_pool.alloc(size); }
 
 void pool_free(void* block, std::size_t size) { the_pool.free(block, size); }
+
+void pool_free_all() { the_pool.free_all(); }
 
 #endif
 

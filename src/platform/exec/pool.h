@@ -1,20 +1,55 @@
 // A memory pool for small blocks of known size: blocks are carved in order
-// from large chunks, and a freed block waits on the free list of its size
-// for the next block of that size. When every block is back, carving starts
-// again at the first chunk, so that a model made anew lies in order in
-// memory as after start-up. Chunks stay until the pool goes.
+// from large chunks, each after the first one huge page where the kernel
+// gives them, and a freed block waits on the free list of its size for the
+// next block of that size. When every block is back, carving starts again at
+// the first chunk, so that a model made anew lies in order in memory as
+// after start-up. Chunks stay until the pool goes, or until every block is
+// taken back at once.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace exec {
+
+// Blocks from malloc, each behind a header that links it with the others,
+// so that all that are out can be freed at once. Blocks still out when it
+// goes are left, for a leak checker to report.
+class MallocBlocks {
+public:
+    MallocBlocks() = default;
+    MallocBlocks(const MallocBlocks&) = delete;
+    MallocBlocks& operator=(const MallocBlocks&) = delete;
+
+    // A block of `size` bytes, aligned to 16, or none.
+    void* alloc(std::size_t size);
+    // Gives back a block of alloc.
+    void free(void* block);
+    // Gives back every block of alloc that is out.
+    void free_all();
+
+private:
+    // The links are kept inverted, so that a leak checker looking for
+    // pointers in memory does not find a block reachable through the ring.
+    struct alignas(16) Header {
+        std::uintptr_t next;
+        std::uintptr_t prev;
+    };
+
+    static Header* shown(std::uintptr_t link) { return reinterpret_cast<Header*>(~link); }
+    static std::uintptr_t hidden(Header* header) {
+        return ~reinterpret_cast<std::uintptr_t>(header);
+    }
+
+    Header ring_ = {hidden(&ring_), hidden(&ring_)};  // the ring's own link
+};
 
 class Pool {
 public:
     static constexpr std::size_t GRAIN = 16;             // alignment and size step
     static constexpr std::size_t LARGEST_POOLED = 4096;  // larger blocks come from malloc
-    static constexpr std::size_t CHUNK_SIZE = std::size_t{1} << 20;
+    static constexpr std::size_t CHUNK_SIZE = std::size_t{2} << 20;  // a huge page
 
     Pool() = default;
     ~Pool();
@@ -25,6 +60,9 @@ public:
     void* alloc(std::size_t size);
     // Gives back a block of alloc with the size it was asked with.
     void free(void* block, std::size_t size);
+    // Takes back every block that is out, without reading them, and gives
+    // the chunks back to the system. Every pointer to a block goes stale.
+    void free_all();
 
 private:
     struct FreeBlock {
@@ -34,9 +72,11 @@ private:
     bool use_chunk(std::size_t index);
     void* carve(std::size_t rounded);
     void start_over();
+    void unmap_chunks();
 
     FreeBlock* free_lists_[LARGEST_POOLED / GRAIN + 1] = {};
     std::vector<char*> chunks_;
+    MallocBlocks large_;
     std::size_t chunk_in_use_ = 0;
     char* chunk_next_ = nullptr;
     char* chunk_end_ = nullptr;
@@ -47,5 +87,7 @@ private:
 // AddressSanitizer, so that a block used after it was freed is caught.
 void* pool_alloc(std::size_t size);
 void pool_free(void* block, std::size_t size);
+// Frees every block of pool_alloc that is out, at once.
+void pool_free_all();
 
 }  // namespace exec

@@ -1,0 +1,341 @@
+// The file services: what may be read and replaced, the reasons they give,
+// and where the volumes lie.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "files.h"
+#include "platform/dos/dos.h"
+#include "platform/dos/volumes.h"
+
+namespace {
+
+using Make = void (*)(const std::string& path);
+
+void make_fifo(const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }
+void make_directory(const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); }
+void make_loop(const std::string& path) {
+    ASSERT_EQ(symlink((path + ".other").c_str(), path.c_str()), 0);
+    ASSERT_EQ(symlink(path.c_str(), (path + ".other").c_str()), 0);
+}
+void make_socket(const std::string& path) {
+    int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, path.c_str());
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(s);
+}
+// A device of its own in the test's directory (the null device's numbers),
+// never the system's /dev/null.
+void make_device(const std::string& path) {
+    if (mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "making a device needs root";
+    }
+}
+void make_link_to_zero(const std::string& path) {
+    ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0);
+}
+void make_link_to_fifo(const std::string& path) {
+    make_fifo(path + ".fifo");
+    ASSERT_EQ(symlink((path + ".fifo").c_str(), path.c_str()), 0);
+}
+void make_nothing(const std::string&) {}
+
+struct Refused {
+    const char* what;
+    Make make;
+    int error;
+    int read_error = 0;  // when opening it to read gives another reason
+};
+
+const Refused refused[] = {
+    {"fifo", make_fifo, dos::ERROR_NOT_A_FILE},
+    {"socket", make_socket, dos::ERROR_NOT_A_FILE, ENXIO},
+    {"device", make_device, dos::ERROR_NOT_A_FILE},
+    {"directory", make_directory, EISDIR},
+    {"looping_links", make_loop, ELOOP},
+    {"link_to_a_fifo", make_link_to_fifo, dos::ERROR_NOT_A_FILE},
+    {"link_to_dev_zero", make_link_to_zero, dos::ERROR_NOT_A_FILE},
+};
+
+std::string kind_of(const std::string& path) {
+    struct stat info;
+    if (lstat(path.c_str(), &info) != 0) {
+        return "none";
+    }
+    return std::to_string(info.st_mode & S_IFMT);
+}
+
+class RefusedTarget : public ::testing::TestWithParam<Refused> {
+protected:
+    void SetUp() override {
+        GetParam().make(target_);
+        if (IsSkipped()) {
+            return;
+        }
+        kind_ = kind_of(target_);
+        listing_ = directory_listing(dir_.path());
+    }
+
+    TempDir dir_;
+    std::string target_ = dir_.file("target");
+    std::string kind_;
+    std::string listing_;
+};
+
+TEST_P(RefusedTarget, IsNotReplaced) {
+    EXPECT_EQ(dos::Open(target_.c_str(), dos::MODE_NEWFILE), nullptr);
+    EXPECT_EQ(dos::IoErr(), GetParam().error) << dos::error_text(dos::IoErr());
+    EXPECT_EQ(kind_of(target_), kind_);
+    EXPECT_EQ(directory_listing(dir_.path()), listing_) << "no file made beside it";
+}
+
+TEST_P(RefusedTarget, IsNotRead) {
+    alarm(5);  // opening must not block
+    EXPECT_EQ(dos::Open(target_.c_str(), dos::MODE_OLDFILE), nullptr);
+    alarm(0);
+    int expected = GetParam().read_error != 0 ? GetParam().read_error : GetParam().error;
+    EXPECT_EQ(dos::IoErr(), expected) << dos::error_text(dos::IoErr());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RefusedTarget, ::testing::ValuesIn(refused),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+struct Accepted {
+    const char* what;
+    Make make;
+    const char* written;  // where the contents land, beside the target
+};
+
+void make_regular(const std::string& path) { write_file(path, "old\n"); }
+void make_link_to_regular(const std::string& path) {
+    write_file(path + ".real", "old\n");
+    ASSERT_EQ(symlink((path + ".real").c_str(), path.c_str()), 0);
+}
+void make_dangling_link(const std::string& path) {
+    ASSERT_EQ(symlink((path + ".real").c_str(), path.c_str()), 0);
+}
+
+const Accepted accepted[] = {
+    {"regular_file", make_regular, ""},
+    {"nothing_yet", make_nothing, ""},
+    {"link_to_a_regular_file", make_link_to_regular, ".real"},
+    {"dangling_link", make_dangling_link, ".real"},
+};
+
+class AcceptedTarget : public ::testing::TestWithParam<Accepted> {};
+
+TEST_P(AcceptedTarget, IsWrittenAtTheEndOfItsChain) {
+    TempDir dir;
+    std::string target = dir.file("target");
+    GetParam().make(target);
+    dos::File* file = dos::Open(target.c_str(), dos::MODE_NEWFILE);
+    ASSERT_NE(file, nullptr) << dos::error_text(dos::IoErr());
+    dos::FPrintf(file, "new %ld\n", 1L);
+    EXPECT_EQ(dos::Close(file), 1);
+    EXPECT_EQ(read_file(target + GetParam().written), "new 1\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AcceptedTarget, ::testing::ValuesIn(accepted),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST(FileRead, EndOfFileIsNoError) {
+    TempDir dir;
+    write_file(dir.file("f"), "one\ntwo");
+    dos::File* file = dos::Open(dir.file("f").c_str(), dos::MODE_OLDFILE);
+    ASSERT_NE(file, nullptr);
+    char line[16];
+    EXPECT_STREQ(dos::FGets(file, line, sizeof line), "one\n");
+    EXPECT_STREQ(dos::FGets(file, line, sizeof line), "two");
+    EXPECT_EQ(dos::FGets(file, line, sizeof line), nullptr);
+    EXPECT_EQ(dos::IoErr(), 0);
+    dos::Close(file);
+}
+
+// A regular file whose reading fails: the memory of this process at address 0.
+TEST(FileRead, ReadErrorIsAnError) {
+    dos::File* file = dos::Open("/proc/self/mem", dos::MODE_OLDFILE);
+    ASSERT_NE(file, nullptr) << dos::error_text(dos::IoErr());
+    char line[16];
+    EXPECT_EQ(dos::FGets(file, line, sizeof line), nullptr);
+    EXPECT_EQ(dos::IoErr(), EIO);
+    dos::Close(file);
+}
+
+TEST(FileRead, MissingFile) {
+    TempDir dir;
+    EXPECT_EQ(dos::Open(dir.file("absent").c_str(), dos::MODE_OLDFILE), nullptr);
+    EXPECT_EQ(dos::IoErr(), ENOENT);
+}
+
+TEST(FileWrite, FailedWriteGivesItsReason) {
+    TempDir dir;
+    dos::File* file = dos::Open(dir.file("f").c_str(), dos::MODE_NEWFILE);
+    ASSERT_NE(file, nullptr);
+    dos::fail_writes_after(0);
+    dos::FPrintf(file, "text\n");
+    EXPECT_EQ(dos::Close(file), 0);
+    dos::fail_writes_after(-1);
+    EXPECT_EQ(dos::IoErr(), ENOSPC);
+    EXPECT_EQ(directory_listing(dir.path()), "");
+}
+
+TEST(FileWrite, UnfinishedFileIsRemovedOnRequest) {
+    TempDir dir;
+    write_file(dir.file("f"), "old\n");
+    dos::File* file = dos::Open(dir.file("f").c_str(), dos::MODE_NEWFILE);
+    ASSERT_NE(file, nullptr);
+    dos::FPrintf(file, "new\n");
+    EXPECT_NE(directory_listing(dir.path()), "f\n") << "the temporary file is there until then";
+    dos::remove_unfinished_file();
+    EXPECT_EQ(directory_listing(dir.path()), "f\n");
+    dos::Discard(file);
+    EXPECT_EQ(read_file(dir.file("f")), "old\n");
+}
+
+TEST(FileErrors, Texts) {
+    EXPECT_STREQ(dos::error_text(dos::ERROR_NOT_A_FILE), "Not a regular file");
+    EXPECT_STREQ(dos::error_text(EISDIR), "Is a directory");
+    EXPECT_STREQ(dos::error_text(EACCES), "Permission denied");
+    EXPECT_STREQ(dos::error_text(ELOOP), "Too many levels of symbolic links");
+}
+
+// --- Where the volumes lie ---
+
+class Environment {
+public:
+    Environment(const char* xdg, const char* home) {
+        save("XDG_CONFIG_HOME", xdg, 0);
+        save("HOME", home, 1);
+        save("QUILLMARSH_ENV", nullptr, 2);
+    }
+    ~Environment() {
+        for (const Saved& s : saved_) {
+            s.had ? setenv(s.name, s.value.c_str(), 1) : unsetenv(s.name);
+        }
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        bool had;
+        std::string value;
+    };
+
+    void save(const char* name, const char* value, int slot) {
+        const char* old = std::getenv(name);
+        saved_[slot] = {name, old != nullptr, old != nullptr ? old : ""};
+        value != nullptr ? setenv(name, value, 1) : unsetenv(name);
+    }
+
+    Saved saved_[3];
+};
+
+std::string password_home() {
+    struct passwd* entry = getpwuid(getuid());
+    return entry != nullptr ? entry->pw_dir : "";
+}
+
+struct Home {
+    const char* what;
+    const char* xdg;
+    const char* home;
+    const char* expected;  // none: the password database's home + "/.config"
+};
+
+const Home homes[] = {
+    {"config_home", "/xdg", "/home/ann", "/xdg/quillmarsh/env/f"},
+    {"home", nullptr, "/home/ann", "/home/ann/.config/quillmarsh/env/f"},
+    {"relative_config_home_ignored", "rel", "/home/ann", "/home/ann/.config/quillmarsh/env/f"},
+    {"empty_home_as_unset", nullptr, "", nullptr},
+    {"neither", nullptr, nullptr, nullptr},
+};
+
+class VolumeHome : public ::testing::TestWithParam<Home> {};
+
+TEST_P(VolumeHome, NeverTheCurrentDirectory) {
+    Environment environment(GetParam().xdg, GetParam().home);
+    std::string expected = GetParam().expected != nullptr
+                               ? GetParam().expected
+                               : password_home() + "/.config/quillmarsh/env/f";
+    std::string path = dos::host_path("ENV:f");
+    EXPECT_EQ(path, expected);
+    EXPECT_EQ(path.substr(0, 1), "/");
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, VolumeHome, ::testing::ValuesIn(homes),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A user that the password database does not know, with no HOME: the
+// volume cannot be found, and nothing is read or written anywhere else.
+TEST(VolumeHome, NoHomeAtAllFails) {
+    if (getuid() != 0) {
+        GTEST_SKIP() << "taking another user's id needs root";
+    }
+    Environment environment(nullptr, nullptr);
+    TempDir dir;
+    chmod(dir.path().c_str(), 0777);
+    pid_t child = fork();
+    if (child == 0) {
+        bool passed = chdir(dir.path().c_str()) == 0 && setgid(54321) == 0 && setuid(54321) == 0 &&
+                      getpwuid(54321) == nullptr && dos::host_path("ENV:f").empty() &&
+                      dos::Open("ENV:f", dos::MODE_NEWFILE) == nullptr &&
+                      dos::IoErr() == dos::ERROR_NO_HOME &&
+                      dos::Open("ENV:f", dos::MODE_OLDFILE) == nullptr &&
+                      dos::IoErr() == dos::ERROR_NO_HOME && dos::quoted_name("ENV:f") == "'ENV:f'";
+        _exit(passed ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(directory_listing(dir.path()), "") << "nothing made in the current directory";
+}
+
+TEST(QuotedName, AVolumeNameShowsItsHostPath) {
+    Environment environment("/xdg", "/home/ann");
+    EXPECT_EQ(dos::quoted_name("ENV:f"), "'ENV:f' (/xdg/quillmarsh/env/f)");
+    EXPECT_EQ(dos::quoted_name("ENVARC:f"), "'ENVARC:f' (/xdg/quillmarsh/envarc/f)");
+    EXPECT_EQ(dos::quoted_name("plain/f"), "'plain/f'");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FileWrite, LongestLineIsMeasuredAcrossWrites) {
+    const struct {
+        std::vector<const char*> writes;
+        std::size_t longest;
+    } cases[] = {
+        {{}, 0},
+        {{"ab\n"}, 3},
+        {{"ab\ncdef\ng\n"}, 5},
+        {{"ab", "cd", "e\n", "f\n"}, 6},
+        {{"one\n", "no newline at the end"}, 21},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dos::File* file = dos::Open(dir.file("f").c_str(), dos::MODE_NEWFILE);
+        ASSERT_NE(file, nullptr);
+        for (const char* text : c.writes) {
+            dos::FPrintf(file, "%s", text);
+        }
+        EXPECT_EQ(dos::LongestLine(file), c.longest) << c.writes.size();
+        dos::Discard(file);
+    }
+}
+
+}  // namespace
