@@ -10,7 +10,7 @@
 
 #include "model/model.h"
 #include "platform/intuition/intuition.h"
-#include "platform/intuition/testing.h"
+#include "platform/intuition/qt/widget_of.h"
 
 namespace {
 
@@ -52,9 +52,9 @@ void BM_AttachSelectAndDraw100000Rows(benchmark::State& state) {
     exec::Node* chosen = middle_row();
     for (auto _ : state) {
         intuition::detach_labels(f.list_view);
-        intuition::set_labels(f.list_view, nullptr, model().index_files);
-        int index = intuition::select_node(f.list_view, nullptr, chosen);
-        intuition::make_visible(f.list_view, nullptr, index);
+        intuition::set_labels(f.list_view, model().index_files);
+        int index = intuition::select_node(f.list_view, chosen);
+        intuition::make_visible(f.list_view, index);
         intuition::widget_of(f.list_view)->repaint();
     }
     state.counters["rows"] = ROWS;

@@ -10,19 +10,15 @@ namespace {
 class ControlSettings final : public BasicSettings {
 public:
     const char* text(GadgetId id) const override { return text_of(gadget(id)); }
-    void set_text(GadgetId id, const char* text) override {
-        intuition::set_text(gadget(id), window_of(id), text);
-    }
+    void set_text(GadgetId id, const char* text) override { intuition::set_text(gadget(id), text); }
     std::int32_t number(GadgetId id) const override { return number_of(gadget(id)); }
     void set_number(GadgetId id, std::int32_t number) override {
-        intuition::set_number(gadget(id), window_of(id), number);
+        intuition::set_number(gadget(id), number);
     }
     bool selected(GadgetId id) const override { return checkbox_selected(id); }
-    void set_selected(GadgetId id, bool selected) override {
-        set_checked(gadget(id), window_of(id), selected);
-    }
+    void set_selected(GadgetId id, bool selected) override { set_checked(gadget(id), selected); }
     void set_group_disabled(GadgetId group, bool disabled) override {
-        set_disabled(gadget(group), window_of(group), disabled);
+        set_disabled(gadget(group), disabled);
     }
 };
 

@@ -18,15 +18,13 @@ using namespace intuition;
 
 namespace {
 
-Window* main_window() { return slots().main.window; }
-
-void enable(GadgetId id, bool enabled) { set_disabled(gadget(id), main_window(), !enabled); }
+void enable(GadgetId id, bool enabled) { set_disabled(gadget(id), !enabled); }
 
 // An edit field follows the selection: enabled showing the entry's text,
 // or disabled and empty.
 void follow(GadgetId field, const char* text) {
     enable(field, text != nullptr);
-    set_text(gadget(field), main_window(), text != nullptr ? text : "");
+    set_text(gadget(field), text != nullptr ? text : "");
 }
 
 // --- Index files ---
@@ -189,8 +187,8 @@ void mime_field_edit(GadgetId field) {
 
 void dyndns_switch() {
     bool active = checkbox_selected(GID_DYN_ACTIVE);
-    set_disabled(gadget(GID_DYN_BASIC_GROUP), main_window(), !active);
-    set_disabled(gadget(GID_DYN_ACCOUNT_GROUP), main_window(), !active);
+    set_disabled(gadget(GID_DYN_BASIC_GROUP), !active);
+    set_disabled(gadget(GID_DYN_ACCOUNT_GROUP), !active);
 }
 
 // Writes `file`; a failure is printed with its reason and added to `failures`.

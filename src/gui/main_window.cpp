@@ -30,7 +30,7 @@ Object* number_field(BuildTable* t, GadgetId id) {
 Object* disabled_field(BuildTable* t, GadgetId id, std::size_t max_chars) {
     Object* made = t->enter(id, text_field(id, max_chars, "", true));
     if (made != nullptr) {
-        intuition::set_disabled(made, nullptr, true);
+        intuition::set_disabled(made, true);
     }
     return made;
 }

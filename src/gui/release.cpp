@@ -19,7 +19,7 @@ void close_windows_showing(ServerNode* server) {
     }
     // The user list stays attached after the window closes.
     if (labels_of(gadget(GID_SRV_USER_LIST)) == server->users) {
-        set_labels(gadget(GID_SRV_USER_LIST), slots().server.window, nullptr);
+        set_labels(gadget(GID_SRV_USER_LIST), nullptr);
     }
 }
 

@@ -5,7 +5,7 @@
 Object* button(BuildTable* table, GadgetId id, const char* text, bool disabled) {
     Object* made = table->enter(id, intuition::NewButton(id, text));
     if (made != nullptr && disabled) {
-        intuition::set_disabled(made, nullptr, true);
+        intuition::set_disabled(made, true);
     }
     return made;
 }

@@ -43,10 +43,10 @@ void open_server_window(ServerNode* server) {
     ServerSlot& slot = slots().server;
     slot.shown = server;
     set_title(slot, server->name.c_str());
-    set_text(gadget(GID_SRV_NAME), slot.window, server->name.c_str());
-    set_number(gadget(GID_SRV_PORT), slot.window, server->port);
-    set_labels(gadget(GID_SRV_VHOST_LIST), slot.window, server->vhosts);
-    set_labels(gadget(GID_SRV_USER_LIST), slot.window, server->users);
+    set_text(gadget(GID_SRV_NAME), server->name.c_str());
+    set_number(gadget(GID_SRV_PORT), server->port);
+    set_labels(gadget(GID_SRV_VHOST_LIST), server->vhosts);
+    set_labels(gadget(GID_SRV_USER_LIST), server->users);
     open_slot(slot);
 }
 
@@ -54,9 +54,9 @@ void open_vhost_window(VHostNode* host) {
     VHostSlot& slot = slots().vhost;
     slot.shown = host;
     set_title(slot, host->pattern.c_str(), host->server->name.c_str());
-    set_text(gadget(GID_VH_PATTERN), slot.window, host->pattern.c_str());
-    set_number(gadget(GID_VH_PRIORITY), slot.window, host->priority());
-    set_labels(gadget(GID_VH_PATH_LIST), slot.window, host->paths);
+    set_text(gadget(GID_VH_PATTERN), host->pattern.c_str());
+    set_number(gadget(GID_VH_PRIORITY), host->priority());
+    set_labels(gadget(GID_VH_PATH_LIST), host->paths);
     open_slot(slot);
 }
 
@@ -64,10 +64,10 @@ void open_path_window(PathNode* path) {
     PathSlot& slot = slots().path;
     slot.shown = path;
     set_title(slot, path->virtual_path.c_str(), path->vhost->pattern.c_str());
-    set_text(gadget(GID_PATH_VIRTUAL), slot.window, path->virtual_path.c_str());
-    set_text(gadget(GID_PATH_ACTUAL), slot.window, path->actual_path.c_str());
+    set_text(gadget(GID_PATH_VIRTUAL), path->virtual_path.c_str());
+    set_text(gadget(GID_PATH_ACTUAL), path->actual_path.c_str());
     for (int i = 0; i < LEVEL_COUNT; ++i) {
-        set_number(gadget(PATH_LEVEL_FIELDS[i]), slot.window, path->level[i]);
+        set_number(gadget(PATH_LEVEL_FIELDS[i]), path->level[i]);
     }
     open_slot(slot);
 }
@@ -79,9 +79,9 @@ void fill_user_window(UserNode* user) {
     } else {
         set_title(slot, user->name.c_str());
     }
-    set_text(gadget(GID_USR_NAME), slot.window, user->name.c_str());
-    set_text(gadget(GID_USR_PASSWORD), slot.window, user->password.c_str());
-    set_number(gadget(GID_USR_LEVEL), slot.window, user->level);
+    set_text(gadget(GID_USR_NAME), user->name.c_str());
+    set_text(gadget(GID_USR_PASSWORD), user->password.c_str());
+    set_number(gadget(GID_USR_LEVEL), user->level);
 }
 
 void open_user_window(UserNode* user) {
@@ -95,13 +95,13 @@ void open_user_window(UserNode* user) {
 // the list view keeps no selection for it.
 void close_server_window() {
     close_slot(slots().server);
-    set_labels(gadget(GID_SRV_VHOST_LIST), nullptr, nullptr);
+    set_labels(gadget(GID_SRV_VHOST_LIST), nullptr);
     slots().server.shown = nullptr;
 }
 
 void close_vhost_window() {
     close_slot(slots().vhost);
-    set_labels(gadget(GID_VH_PATH_LIST), nullptr, nullptr);
+    set_labels(gadget(GID_VH_PATH_LIST), nullptr);
     slots().vhost.shown = nullptr;
 }
 

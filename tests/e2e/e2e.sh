@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # The real editor under Xvfb, driven with the keyboard through xdotool, as a
-# person uses it. Arguments: the editor, the file checker, this folder.
+# person uses it. Arguments: the editor, the file checker, the close-request
+# helper, this folder.
 set -u
 editor=$1
 checker=$2
-here=$3
+close_request=$3
+here=$4
 work=$(mktemp -d)
 failures=0
+
+fail() {
+    echo "FAIL $1"
+    failures=$((failures + 1))
+}
 
 # Without a display the editor says so and ends with status 0.
 printed=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$editor" 2> /dev/null)
@@ -14,6 +21,8 @@ status=$?
 [ "$status" -eq 0 ] || fail "without a display: exit status $status"
 [ "$printed" = "Unable to lock the default pubscreen" ] || fail "without a display it printed: $printed"
 printed=$(DISPLAY=:987 "$editor" 2> /dev/null)
+status=$?
+[ "$status" -eq 0 ] || fail "with an absent display: exit status $status"
 [ "$printed" = "Unable to lock the default pubscreen" ] || fail "with an absent display it printed: $printed"
 
 exec 3> "$work/display"
@@ -26,11 +35,6 @@ for _ in $(seq 100); do
 done
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-fail() {
-    echo "FAIL $1"
-    failures=$((failures + 1))
-}
-
 # Starts the editor on the preferences in $work/env and $work/envarc and
 # gives its main window the keyboard.
 start_editor() {
@@ -41,10 +45,14 @@ start_editor() {
     xdotool windowfocus --sync "$window"
 }
 
-# Waits for the editor to end and checks that it ended with status 0.
+# Waits for the editor to end and checks that it ended with status 0; an
+# editor that does not end within 30 seconds is killed and fails.
 expect_exit() {
     local status
-    timeout 30 tail --pid="$pid" -f /dev/null
+    if ! timeout 30 tail --pid="$pid" -f /dev/null; then
+        kill -KILL "$pid" 2> /dev/null
+        fail "$1: the editor did not end"
+    fi
     wait "$pid"
     status=$?
     [ "$status" -eq 0 ] || fail "$1: exit status $status"
@@ -140,6 +148,74 @@ for line in "logdir 'keyboard-logs'" "server 'New Server' 80" "user 'New User'" 
     grep -qxF "$line" "$saved" 2> /dev/null || fail "every page: no line \"$line\" in $saved"
 done
 cmp -s "$saved" "$work/env/quillmarsh.prefs" || fail "every page: Save wrote two different files"
+
+# An edit in a field that reports its edits ends before a shortcut's button
+# acts: typed into the index file name, then Alt+U.
+fresh_preferences
+start_editor
+xdotool key Tab Tab Tab Down     # "Directory", "Size limit", the index list: "index.htm"
+xdotool key Tab Tab Tab ctrl+a   # "New", "Delete", "Index file name"
+xdotool type --delay 20 "start.html"
+xdotool key alt+u
+expect_exit "index name and Alt+U"
+grep -qxF "indexfile 'start.html'" "$work/env/quillmarsh.prefs" 2> /dev/null ||
+    fail "index name and Alt+U: the typed name is not in the file"
+grep -qxF "indexfile 'index.htm'" "$work/env/quillmarsh.prefs" 2> /dev/null &&
+    fail "index name and Alt+U: the old name is still in the file"
+
+# The same with the MIME type's extension and Alt+S.
+fresh_preferences
+start_editor
+xdotool key ctrl+Tab ctrl+Tab ctrl+Tab   # "Mime Types"
+xdotool key Tab Down                     # the list: "html"
+xdotool key Tab Tab Tab ctrl+a           # "New", "Delete", "Extension"
+xdotool type --delay 20 "xhtml"
+xdotool key alt+s
+expect_exit "MIME extension and Alt+S"
+grep -q "^mimetype 'xhtml' 'text/html" "$work/envarc/quillmarsh.prefs" 2> /dev/null ||
+    fail "MIME extension and Alt+S: the typed extension is not in the file"
+
+# Every way out with the focus in a field that reports: status 0, nothing
+# written, and the reader's messages printed at start-up all in the output.
+for way in alt+c close-request break; do
+    fresh_preferences
+    printf "logsize x\nindexfile 'a.htm'\nindexfile 'b.htm'\n" > "$work/env/quillmarsh.prefs"
+    start_editor
+    xdotool key Tab Tab Tab Down Tab Tab Tab   # "Index file name" of "b.htm"
+    case $way in
+        alt+c) xdotool key alt+c ;;
+        close-request) "$close_request" "$window" ;;
+        break) kill -INT "$pid" ;;
+    esac
+    expect_exit "$way with the focus in a field"
+    [ "$(cat "$work/out")" = "Number expected at line 1 of 'ENV:quillmarsh.prefs'" ] ||
+        fail "$way with the focus in a field printed: $(cat "$work/out")"
+    [ -e "$work/envarc" ] && fail "$way with the focus in a field wrote the permanent file"
+done
+
+# Ctrl-C typed in the terminal that the editor runs in, with the focus in a
+# field: status 0, nothing written, the start-up messages all in the output.
+fresh_preferences
+printf "logsize x\nindexfile 'a.htm'\nindexfile 'b.htm'\n" > "$work/env/quillmarsh.prefs"
+terminal="$work/terminal"
+tmux -S "$terminal" new-session -d -x 100 -y 30 \
+    "QUILLMARSH_ENV='$work/env' QUILLMARSH_ENVARC='$work/envarc' '$editor' > '$work/out' 2> '$work/err'; echo \$? > '$work/status'"
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^QuillMarsh Preferences$' | head -n 1)
+if [ -n "$window" ]; then
+    xdotool windowfocus --sync "$window"
+    xdotool key Tab Tab Tab Down Tab Tab Tab   # "Index file name" of "b.htm"
+fi
+tmux -S "$terminal" send-keys C-c
+for _ in $(seq 300); do
+    [ -s "$work/status" ] && break
+    sleep 0.1
+done
+[ "$(cat "$work/status" 2> /dev/null)" = 0 ] ||
+    fail "Ctrl-C in the terminal: exit status $(cat "$work/status" 2> /dev/null)"
+[ "$(cat "$work/out")" = "Number expected at line 1 of 'ENV:quillmarsh.prefs'" ] ||
+    fail "Ctrl-C in the terminal printed: $(cat "$work/out")"
+[ -e "$work/envarc" ] && fail "Ctrl-C in the terminal wrote the permanent file"
+tmux -S "$terminal" kill-server 2> /dev/null
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failed"

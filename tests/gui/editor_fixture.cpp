@@ -1,11 +1,26 @@
 #include "editor_fixture.h"
 
-#include <QLineEdit>
-#include <QTimer>
+#include <sys/time.h>
+
+#include <csignal>
 #include <cstdlib>
 
 #include "platform/dos/dos.h"
 #include "platform/intuition/intuition.h"
+
+namespace {
+
+// The timer of pass_within breaks the wait as Ctrl-C does.
+void break_on_alarm(int) { std::raise(SIGINT); }
+
+void set_alarm(int milliseconds) {
+    itimerval timer = {};
+    timer.it_value.tv_sec = milliseconds / 1000;
+    timer.it_value.tv_usec = (milliseconds % 1000) * 1000;
+    setitimer(ITIMER_REAL, &timer, nullptr);
+}
+
+}  // namespace
 
 void EditorTest::SetUp() {
     allocations_before_ = exec::live_allocations();
@@ -35,10 +50,8 @@ std::string EditorTest::start(const char* prefs) {
     if (prefs != nullptr) {
         write_file(env_file(), prefs);
     }
-    testing::internal::CaptureStdout();
-    init_result_ = gui_init();
+    std::string printed = messages_of([this] { init_result_ = gui_init(); });
     started_ = true;
-    std::string printed = testing::internal::GetCapturedStdout();
     if (init_result_ == 1) {
         start_loop();
     }
@@ -46,51 +59,22 @@ std::string EditorTest::start(const char* prefs) {
 }
 
 void EditorTest::gadget_up(WindowIndex window, GadgetId id) {
-    intuition::queue_input(gui().window_objects[window],
+    intuition::queue_input(window_object(window),
                            intuition::WMHI_GADGETUP | static_cast<std::uint32_t>(id));
 }
 
 void EditorTest::close_gadget(WindowIndex window) {
-    intuition::queue_input(gui().window_objects[window], intuition::WMHI_CLOSEWINDOW);
+    intuition::queue_input(window_object(window), intuition::WMHI_CLOSEWINDOW);
 }
 
 void EditorTest::pass_within(int milliseconds) {
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { exec::Signal(exec::SIGBREAKF_CTRL_C); });
-    guard.start(milliseconds);
+    struct sigaction action = {};
+    struct sigaction previous = {};
+    action.sa_handler = break_on_alarm;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGALRM, &action, &previous);
+    set_alarm(milliseconds);
     run_pass();
-}
-
-std::vector<std::string> EditorTest::rows(GadgetId list_view) {
-    QAbstractItemModel* model = static_cast<QTreeView*>(widget(list_view))->model();
-    std::vector<std::string> shown;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        std::string line;
-        for (int column = 0; column < model->columnCount(); ++column) {
-            line += (column > 0 ? "|" : "") +
-                    model->index(row, column).data().toString().toLatin1().toStdString();
-        }
-        shown.push_back(line);
-    }
-    return shown;
-}
-
-void EditorTest::pick_row(GadgetId list_view, int row) {
-    QTreeView* view = static_cast<QTreeView*>(widget(list_view));
-    view->selectionModel()->setCurrentIndex(
-        view->model()->index(row, 0),
-        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-}
-
-void EditorTest::type_text(GadgetId field, const std::string& text) {
-    static_cast<QLineEdit*>(widget(field))->setText(QString::fromLatin1(text.c_str()));
-}
-
-std::string EditorTest::text(GadgetId field) {
-    return static_cast<QLineEdit*>(widget(field))->text().toLatin1().toStdString();
-}
-
-bool EditorTest::window_open(WindowIndex window) {
-    return intuition::widget_of(gui().window_objects[window])->isVisible();
+    set_alarm(0);
+    sigaction(SIGALRM, &previous, nullptr);
 }

@@ -1,13 +1,11 @@
-// The editor started in this process, on Qt's offscreen platform, with its
-// preferences in a temporary directory; shut down after each test with a
-// check that it released everything it acquired.
+// The editor started in this process, with its preferences in a temporary
+// directory; shut down after each test with a check that it released
+// everything it acquired. The tests drive and read it through the
+// toolkit's test port only, so that they run against every backend.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <QAbstractItemModel>
-#include <QTreeView>
-#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "gui/gui_state.h"
 #include "gui/startup.h"
 #include "gui/window_protocol.h"
+#include "messages.h"
 #include "model/model.h"
 #include "model_fixture.h"
 #include "platform/exec/alloc.h"
@@ -35,8 +34,8 @@ protected:
     void gadget_up(WindowIndex window, GadgetId id);
     void close_gadget(WindowIndex window);
     void pass() { run_pass(); }
-    // A pass that gives up after `milliseconds` (as if broken), for input
-    // that reaches the window only through Qt's events.
+    // A pass that gives up after `milliseconds` with a break, for input that
+    // may not come.
     void pass_within(int milliseconds);
     // Queues a gadget-up and runs the pass that handles it.
     void command(WindowIndex window, GadgetId id) {
@@ -44,15 +43,21 @@ protected:
         pass();
     }
 
-    QWidget* widget(GadgetId id) { return intuition::widget_of(gadget(id)); }
+    intuition::Object* window_object(WindowIndex window) { return gui().window_objects[window]; }
+    std::string title(WindowIndex window) { return intuition::title_of(window_object(window)); }
     // The rows a list view shows, each as its column texts joined by "|".
-    std::vector<std::string> rows(GadgetId list_view);
+    std::vector<std::string> rows(GadgetId list_view) {
+        return intuition::rows_of(gadget(list_view));
+    }
     // Selects a row as the user does, so that the list view reports it.
-    void pick_row(GadgetId list_view, int row);
-    void type_text(GadgetId field, const std::string& text);
-    std::string text(GadgetId field);
-    bool enabled(GadgetId id) { return widget(id)->isEnabled(); }
-    bool window_open(WindowIndex window);
+    void pick_row(GadgetId list_view, int row) { intuition::choose_row(gadget(list_view), row); }
+    void type_text(GadgetId field, const std::string& text) {
+        intuition::type_text(gadget(field), text.c_str());
+    }
+    // What a field shows: a text, a number, or "on" or "off".
+    std::string text(GadgetId field) { return intuition::text_shown(gadget(field)); }
+    bool enabled(GadgetId id) { return intuition::is_enabled(gadget(id)); }
+    bool window_open(WindowIndex window) { return intuition::is_open(window_object(window)); }
 
     std::string env_file() const { return env_.file("quillmarsh.prefs"); }
     std::string envarc_file() const { return envarc_.file("quillmarsh.prefs"); }
@@ -64,4 +69,19 @@ private:
     long allocations_before_ = 0;
     bool started_ = false;
     int init_result_ = 0;
+};
+
+// The editor started on `file` before each test.
+class EditorOn : public EditorTest {
+protected:
+    explicit EditorOn(const char* file) : file_(file) {}
+
+    void SetUp() override {
+        EditorTest::SetUp();
+        start(file_);
+        ASSERT_TRUE(started_well());
+    }
+
+private:
+    const char* file_;
 };

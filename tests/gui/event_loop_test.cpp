@@ -1,5 +1,4 @@
 // The loop: breaks, the drain order, close requests and the window protocol.
-#include <QSpinBox>
 #include <csignal>
 
 #include "editor_fixture.h"
@@ -18,22 +17,18 @@ const char* const two_servers =
     "vhost 'b1' 0\n"
     "user 'ub'\n";
 
-class Loop : public EditorTest {
+class Loop : public EditorOn {
 protected:
+    Loop() : EditorOn(two_servers) {}
+
     void SetUp() override {
-        EditorTest::SetUp();
-        start(two_servers);
-        ASSERT_TRUE(started_well());
+        EditorOn::SetUp();
         a = exec::first<ServerNode>(model().servers);
         b = exec::next(a);
         a1 = exec::first<VHostNode>(a->vhosts);
         a2 = exec::next(a1);
         p1 = exec::first<PathNode>(a1->paths);
         q = exec::next(p1);
-    }
-
-    QString title(WindowIndex window) {
-        return intuition::widget_of(gui().window_objects[window])->windowTitle();
     }
 
     ServerNode *a = nullptr, *b = nullptr;
@@ -93,7 +88,7 @@ TEST_F(Loop, OpeningAnOpenWindowRetargetsIt) {
     EXPECT_EQ(slots().server.shown, b);
     EXPECT_EQ(title(WINDOW_SERVER), "Properties for 'B'");
     EXPECT_EQ(text(GID_SRV_NAME), "B");
-    EXPECT_EQ(static_cast<QSpinBox*>(widget(GID_SRV_PORT))->value(), 81);
+    EXPECT_EQ(text(GID_SRV_PORT), "81");
     EXPECT_EQ(rows(GID_SRV_VHOST_LIST), std::vector<std::string>{"b1|0"});
     EXPECT_EQ(rows(GID_SRV_USER_LIST), std::vector<std::string>{"ub||0"});
     EXPECT_STREQ(a->name.c_str(), "A");

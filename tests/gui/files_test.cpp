@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QMessageBox>
 #include <csignal>
 
 #include "editor_fixture.h"
@@ -13,16 +11,12 @@
 
 namespace {
 
-using Files = EditorTest;
-
-QMessageBox* requester() {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (QMessageBox* box = qobject_cast<QMessageBox*>(w); box != nullptr && box->isVisible()) {
-            return box;
-        }
-    }
-    return nullptr;
-}
+class Files : public EditorTest {
+protected:
+    // The requester over the main window as "title|body|button", or "".
+    std::string requester() { return intuition::requester_of(window_object(WINDOW_MAIN)); }
+    void answer() { intuition::answer_requester(window_object(WINDOW_MAIN)); }
+};
 
 struct Unread {
     const char* what;
@@ -51,11 +45,8 @@ TEST_P(FileInUse, ThatCannotBeReadIsReported) {
     EXPECT_EQ(start(), message + "\n");
     ASSERT_TRUE(started_well());
     EXPECT_EQ(rows(GID_INDEX_LIST).size(), GetParam().defaults ? 4u : 0u);
-    QMessageBox* box = requester();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text().toStdString(), message);
-    EXPECT_EQ(box->windowTitle().toStdString(), "Not Read - QuillMarsh Preferences");
-    box->accept();
+    EXPECT_EQ(requester(), "Not Read - QuillMarsh Preferences|" + message + "|OK");
+    answer();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FileInUse, ::testing::ValuesIn(unread),
@@ -63,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FileInUse, ::testing::ValuesIn(unread),
 
 TEST_F(Files, AMissingFileInUseIsNoProblem) {
     EXPECT_EQ(start(), "");
-    EXPECT_EQ(requester(), nullptr);
+    EXPECT_EQ(requester(), "");
 }
 
 // 1,560 quotes in Directory escape to a line of 3,130 bytes, which the
@@ -74,34 +65,29 @@ TEST_F(Files, ValueThatMakesALineTooLongFailsTheSave) {
     write_file(envarc_file(), previous);
     std::string quotes(1560, '\'');
     type_text(GID_LOGDIR, quotes);
-    testing::internal::CaptureStdout();
-    command(WINDOW_MAIN, GID_SAVE);
+    std::string printed = messages_of([this] { command(WINDOW_MAIN, GID_SAVE); });
     std::string reason =
         "Directory (Basic Settings) would make a line of 3130 bytes, longer than the 3111 that a "
         "line can have";
     std::string expected = "Unable to write 'ENVARC:quillmarsh.prefs' (" + envarc_file() +
                            "): " + reason + "\nUnable to write 'ENV:quillmarsh.prefs' (" +
                            env_file() + "): " + reason + "\n";
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);
+    EXPECT_EQ(printed, expected);
     EXPECT_FALSE(loop_state().quit);
     EXPECT_EQ(read_file(envarc_file()), previous);
     EXPECT_EQ(read_file(env_file()), previous);
     EXPECT_EQ(text(GID_LOGDIR), quotes);
-    QMessageBox* box = requester();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text().toStdString(), expected.substr(0, expected.size() - 1));
-    EXPECT_EQ(box->windowTitle().toStdString(), "Not Saved - QuillMarsh Preferences");
-    box->accept();
+    EXPECT_EQ(requester(), "Not Saved - QuillMarsh Preferences|" +
+                               expected.substr(0, expected.size() - 1) + "|OK");
+    answer();
 }
 
 // A permanent copy that is a FIFO stays one; the file in use is still written.
 TEST_F(Files, SaveRefusesATargetThatIsNoRegularFile) {
     start();
     ASSERT_EQ(mkfifo(envarc_file().c_str(), 0600), 0);
-    testing::internal::CaptureStdout();
-    command(WINDOW_MAIN, GID_SAVE);
     EXPECT_EQ(
-        testing::internal::GetCapturedStdout(),
+        messages_of([this] { command(WINDOW_MAIN, GID_SAVE); }),
         "Unable to write 'ENVARC:quillmarsh.prefs' (" + envarc_file() + "): Not a regular file\n");
     EXPECT_FALSE(loop_state().quit);
     struct stat info;
@@ -109,8 +95,8 @@ TEST_F(Files, SaveRefusesATargetThatIsNoRegularFile) {
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_EQ(directory_listing(envarc_.path()), "quillmarsh.prefs\n");
     EXPECT_TRUE(file_exists(env_file()));
-    ASSERT_NE(requester(), nullptr);
-    requester()->accept();
+    EXPECT_NE(requester(), "");
+    answer();
 }
 
 // A break that arrives while the editor starts ends it at the first pass,

@@ -1,14 +1,10 @@
-// The window tests run on Qt's offscreen platform, in one application.
+// The window tests, on whichever backend the binary links: the editor's
+// start-up opens the backend's display as the program does.
 #include <gtest/gtest.h>
-
-#include <QApplication>
-#include <cstdlib>
 
 #include "platform/exec/signals.h"
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication application(argc, argv);
     exec::install_break_handler();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

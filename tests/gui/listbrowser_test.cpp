@@ -2,8 +2,6 @@
 // kept over a refresh, and reports only for what the user picks.
 #include <gtest/gtest.h>
 
-#include <QTreeView>
-
 #include "model/model.h"
 #include "platform/exec/alloc.h"
 #include "platform/intuition/intuition.h"
@@ -14,6 +12,8 @@ namespace {
 class ListBrowser : public ::testing::Test {
 protected:
     void SetUp() override {
+        intuition_ = intuition::OpenLibrary("intuition.library", 50);
+        ASSERT_NE(intuition::LockPubScreen(), nullptr);
         exec::NewList(&list_);
         for (IndexNode*& row : rows_) {
             row = intuition::AllocListBrowserNode<IndexNode>(1);
@@ -38,6 +38,7 @@ protected:
             intuition::FreeListBrowserNode(row);
         }
         EXPECT_EQ(intuition::live_objects(), 0);
+        intuition::CloseLibrary(intuition_);
     }
 
     std::vector<std::uint32_t> reports() {
@@ -48,8 +49,9 @@ protected:
         return events;
     }
 
-    QTreeView* view() { return static_cast<QTreeView*>(intuition::widget_of(browser_)); }
+    std::vector<std::string> shown() { return intuition::rows_of(browser_); }
 
+    intuition::Library* intuition_ = nullptr;
     exec::List list_;
     IndexNode* rows_[3] = {};
     intuition::Object* browser_ = nullptr;
@@ -57,47 +59,46 @@ protected:
 };
 
 TEST_F(ListBrowser, RowsShowTheTextsTheyPointAt) {
-    intuition::set_labels(browser_, nullptr, &list_);
-    ASSERT_EQ(view()->model()->rowCount(), 3);
+    intuition::set_labels(browser_, &list_);
+    ASSERT_EQ(shown().size(), 3u);
     rows_[1]->name.set("renamed");
-    EXPECT_EQ(view()->model()->index(1, 0).data().toString(), "renamed");
+    EXPECT_EQ(shown()[1], "renamed");
 }
 
 TEST_F(ListBrowser, ARefreshKeepsTheSelectedRowWhileItsEntryStays) {
-    intuition::set_labels(browser_, nullptr, &list_);
-    intuition::select_node(browser_, nullptr, rows_[1]);
+    intuition::set_labels(browser_, &list_);
+    intuition::select_node(browser_, rows_[1]);
     intuition::detach_labels(browser_);
-    EXPECT_EQ(view()->model()->rowCount(), 0);
-    intuition::set_labels(browser_, nullptr, &list_);
+    EXPECT_TRUE(shown().empty());
+    intuition::set_labels(browser_, &list_);
     EXPECT_EQ(intuition::selected_node_of(browser_), rows_[1]);
 
     intuition::detach_labels(browser_);
     exec::Remove(rows_[1]);
-    intuition::set_labels(browser_, nullptr, &list_);
+    intuition::set_labels(browser_, &list_);
     EXPECT_EQ(intuition::selected_node_of(browser_), nullptr) << "a removed row leaves none";
     exec::Insert(&list_, rows_[1], rows_[0]);
 }
 
 TEST_F(ListBrowser, ListTakenAwayForGoodForgetsItsSelection) {
-    intuition::set_labels(browser_, nullptr, &list_);
-    intuition::select_node(browser_, nullptr, rows_[2]);
-    intuition::set_labels(browser_, nullptr, nullptr);
-    intuition::set_labels(browser_, nullptr, &list_);
+    intuition::set_labels(browser_, &list_);
+    intuition::select_node(browser_, rows_[2]);
+    intuition::set_labels(browser_, nullptr);
+    intuition::set_labels(browser_, &list_);
     EXPECT_EQ(intuition::selected_node_of(browser_), nullptr);
 }
 
 TEST_F(ListBrowser, OnlyTheUsersPickReports) {
-    intuition::set_labels(browser_, nullptr, &list_);
+    intuition::set_labels(browser_, &list_);
     reports();
-    EXPECT_EQ(intuition::select_node(browser_, nullptr, rows_[2]), 2);
+    EXPECT_EQ(intuition::select_node(browser_, rows_[2]), 2);
     intuition::detach_labels(browser_);
-    intuition::set_labels(browser_, nullptr, &list_);
+    intuition::set_labels(browser_, &list_);
     EXPECT_TRUE(reports().empty());
-    view()->selectionModel()->setCurrentIndex(
-        view()->model()->index(0, 0),
-        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    intuition::choose_row(browser_, 0);
     EXPECT_EQ(reports(), std::vector<std::uint32_t>{intuition::WMHI_GADGETUP | 7});
     EXPECT_EQ(intuition::selected_node_of(browser_), rows_[0]);
+    EXPECT_EQ(intuition::selected_row(browser_), 0);
 }
 
 }  // namespace

@@ -2,12 +2,6 @@
 // few, through real clicks and keys.
 #include <sys/stat.h>
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTest>
-
 #include "editor_fixture.h"
 #include "platform/dos/dos.h"
 
@@ -26,13 +20,9 @@ const char* const servers_file =
     "path '/pb/' 'y' 0 0 0 0\n"
     "user 'ub'\n";
 
-class MainCommands : public EditorTest {
+class MainCommands : public EditorOn {
 protected:
-    void SetUp() override {
-        EditorTest::SetUp();
-        start(servers_file);
-        ASSERT_TRUE(started_well());
-    }
+    MainCommands() : EditorOn(servers_file) {}
 
     ServerNode* server(int n) {
         ServerNode* s = exec::first<ServerNode>(model().servers);
@@ -42,16 +32,7 @@ protected:
         return s;
     }
 
-    QMessageBox* requester() {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (QMessageBox* box = qobject_cast<QMessageBox*>(w)) {
-                if (box->isVisible()) {
-                    return box;
-                }
-            }
-        }
-        return nullptr;
-    }
+    std::string requester() { return intuition::requester_of(window_object(WINDOW_MAIN)); }
 };
 
 TEST_F(MainCommands, IndexFilesNewEditDelete) {
@@ -201,36 +182,18 @@ TEST_F(MainCommands, GlobalUsersNewAndDelete) {
     EXPECT_FALSE(enabled(GID_USER_DELETE));
 }
 
-TEST_F(MainCommands, DynDnsSwitchFollowsARealClick) {
-    QCheckBox* box = static_cast<QCheckBox*>(widget(GID_DYN_ACTIVE));
-    static_cast<QTabWidget*>(widget(GID_TABS))->setCurrentIndex(4);
-    QApplication::processEvents();
-    QTest::mouseClick(
-        box, Qt::LeftButton, {},
-        QPoint(box->style()->pixelMetric(QStyle::PM_IndicatorWidth) / 2, box->height() / 2));
+TEST_F(MainCommands, DynDnsSwitchFollowsAClick) {
+    intuition::click_checkbox(gadget(GID_DYN_ACTIVE));
     pass_within(2000);
-    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(text(GID_DYN_ACTIVE), "on");
     EXPECT_TRUE(enabled(GID_DYN_BASIC_GROUP));
     EXPECT_TRUE(enabled(GID_DYN_ACCOUNT_GROUP));
     EXPECT_FALSE(loop_state().quit);
-    box->setChecked(false);
-    command(WINDOW_MAIN, GID_DYN_ACTIVE);
+    intuition::click_checkbox(gadget(GID_DYN_ACTIVE));
+    pass_within(2000);
+    EXPECT_EQ(text(GID_DYN_ACTIVE), "off");
     EXPECT_FALSE(enabled(GID_DYN_BASIC_GROUP));
     EXPECT_FALSE(enabled(GID_DYN_ACCOUNT_GROUP));
-}
-
-TEST_F(MainCommands, ARealClickOnNewAddsAnIndexFile) {
-    QPushButton* add = nullptr;
-    for (QPushButton* b : widget(GID_INDEX_LIST)->parentWidget()->findChildren<QPushButton*>()) {
-        if (b->text() == "New") {
-            add = b;
-        }
-    }
-    ASSERT_NE(add, nullptr);
-    QTest::mouseClick(add, Qt::LeftButton);
-    pass_within(2000);
-    EXPECT_EQ(rows(GID_INDEX_LIST).size(), 2u);
-    EXPECT_FALSE(loop_state().quit);
 }
 
 TEST_F(MainCommands, SaveWritesBothFilesAndQuits) {
@@ -261,10 +224,7 @@ TEST_F(MainCommands, CancelWritesNothing) {
 }
 
 TEST_F(MainCommands, AltUPressesUse) {
-    QWidget* window = intuition::widget_of(gui().window_objects[WINDOW_MAIN]);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    QTest::keyClick(window, Qt::Key_U, Qt::AltModifier);
+    intuition::press_shortcut(window_object(WINDOW_MAIN), 'u');
     pass_within(3000);
     EXPECT_TRUE(file_exists(env_file()));
     EXPECT_NE(read_file(env_file()), servers_file);
@@ -276,18 +236,15 @@ TEST_F(MainCommands, FailedSaveKeepsTheEditorRunning) {
     write_file(envarc_.file("blocker"), "a file where a directory should be\n");
     setenv("QUILLMARSH_ENVARC", envarc_.file("blocker/dir").c_str(), 1);
     command(WINDOW_MAIN, GID_INDEX_NEW);
-    testing::internal::CaptureStdout();
-    command(WINDOW_MAIN, GID_SAVE);
     std::string message = "Unable to write 'ENVARC:quillmarsh.prefs' (" +
                           envarc_.file("blocker/dir/quillmarsh.prefs") + "): Not a directory";
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), message + "\n");
+    EXPECT_EQ(messages_of([this] { command(WINDOW_MAIN, GID_SAVE); }), message + "\n");
     EXPECT_FALSE(loop_state().quit);
     EXPECT_NE(read_file(env_file()).find("indexfile 'index.html'\nindexfile 'index.html'\n"),
               std::string::npos);
-    ASSERT_NE(requester(), nullptr);
-    EXPECT_EQ(requester()->text().toStdString(), message);
-    EXPECT_EQ(requester()->windowTitle().toStdString(), "Not Saved - QuillMarsh Preferences");
-    requester()->accept();
+    EXPECT_EQ(requester(), "Not Saved - QuillMarsh Preferences|" + message + "|OK");
+    intuition::answer_requester(window_object(WINDOW_MAIN));
+    EXPECT_EQ(requester(), "");
     EXPECT_EQ(rows(GID_INDEX_LIST).size(), 2u);
 
     setenv("QUILLMARSH_ENVARC", envarc_.path().c_str(), 1);
@@ -298,16 +255,14 @@ TEST_F(MainCommands, FailedSaveKeepsTheEditorRunning) {
 
 TEST_F(MainCommands, FailedUseKeepsTheEditorRunning) {
     dos::fail_writes_after(10);
-    testing::internal::CaptureStdout();
-    command(WINDOW_MAIN, GID_USE);
-    EXPECT_EQ(
-        testing::internal::GetCapturedStdout(),
-        "Unable to write 'ENV:quillmarsh.prefs' (" + env_file() + "): No space left on device\n");
+    std::string message =
+        "Unable to write 'ENV:quillmarsh.prefs' (" + env_file() + "): No space left on device";
+    EXPECT_EQ(messages_of([this] { command(WINDOW_MAIN, GID_USE); }), message + "\n");
     dos::fail_writes_after(-1);
     EXPECT_FALSE(loop_state().quit);
     EXPECT_EQ(read_file(env_file()), servers_file) << "the previous file stays";
-    ASSERT_NE(requester(), nullptr);
-    requester()->accept();
+    EXPECT_EQ(requester(), "Not Saved - QuillMarsh Preferences|" + message + "|OK");
+    intuition::answer_requester(window_object(WINDOW_MAIN));
 }
 
 }  // namespace

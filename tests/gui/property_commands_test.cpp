@@ -1,6 +1,4 @@
 // The commands of the four property windows.
-#include <QSpinBox>
-
 #include "editor_fixture.h"
 
 namespace {
@@ -17,21 +15,18 @@ const char* const hosting_file =
     "server 'B' 81\n"
     "user 'ub'\n";
 
-class PropertyCommands : public EditorTest {
+class PropertyCommands : public EditorOn {
 protected:
+    PropertyCommands() : EditorOn(hosting_file) {}
+
     void SetUp() override {
-        EditorTest::SetUp();
-        start(hosting_file);
-        ASSERT_TRUE(started_well());
+        EditorOn::SetUp();
         a = exec::first<ServerNode>(model().servers);
         b = exec::next(a);
         zero = exec::next(exec::first<VHostNode>(a->vhosts));
     }
 
-    void set_number(GadgetId id, int value) { static_cast<QSpinBox*>(widget(id))->setValue(value); }
-    QString title(WindowIndex window) {
-        return intuition::widget_of(gui().window_objects[window])->windowTitle();
-    }
+    void set_number(GadgetId id, int value) { intuition::enter_number(gadget(id), value); }
     PathNode* first_path() { return exec::first<PathNode>(zero->paths); }
 
     ServerNode *a = nullptr, *b = nullptr;

@@ -1,7 +1,4 @@
 // Start-up: what it loads, and each way it can fail.
-#include <QCheckBox>
-#include <QGroupBox>
-
 #include "editor_fixture.h"
 #include "platform/exec/signals.h"
 #include "platform/intuition/intuition.h"
@@ -45,7 +42,7 @@ TEST_F(Startup, TheFileInUseIsShownWithItsMessages) {
     EXPECT_EQ(printed, "Syntax error in 'ENV:quillmarsh.prefs', line 11\n");
     EXPECT_EQ(text(GID_LOGDIR), "weblogs");
     EXPECT_EQ(text(GID_DYN_HOST), "me.example");
-    EXPECT_TRUE(static_cast<QCheckBox*>(widget(GID_DYN_ACTIVE))->isChecked());
+    EXPECT_EQ(text(GID_DYN_ACTIVE), "on");
     EXPECT_TRUE(enabled(GID_DYN_BASIC_GROUP));
     EXPECT_TRUE(enabled(GID_DYN_ACCOUNT_GROUP));
     EXPECT_EQ(rows(GID_INDEX_LIST), std::vector<std::string>{"home.html"});

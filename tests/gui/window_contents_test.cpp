@@ -1,66 +1,29 @@
-// What the five windows hold when they are built.
-#include <QCheckBox>
-#include <QCoreApplication>
-#include <QGroupBox>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSpinBox>
-#include <QTabWidget>
-
+// What the five windows hold when they are built: each window's contents as
+// the test port describes them, against its fixture in windows/, and what
+// their fields keep.
 #include "editor_fixture.h"
 
 namespace {
 
-class Windows : public EditorTest {
+class Windows : public EditorOn {
 protected:
-    void SetUp() override {
-        EditorTest::SetUp();
-        start();
-        ASSERT_TRUE(started_well());
-    }
-
-    QLineEdit* line(GadgetId id) { return static_cast<QLineEdit*>(widget(id)); }
-    QSpinBox* spin(GadgetId id) { return static_cast<QSpinBox*>(widget(id)); }
-    // Shows the page that `view` lies on, in a window large enough.
-    void reveal(QWidget* view) {
-        for (QWidget* w = view; w->parentWidget() != nullptr; w = w->parentWidget()) {
-            if (QTabWidget* tabs = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget())) {
-                tabs->setCurrentWidget(w);
-            }
-        }
-        view->window()->show();
-        view->window()->resize(1200, 800);
-        QCoreApplication::processEvents();
-    }
-
-    QString title(WindowIndex window) {
-        return intuition::widget_of(gui().window_objects[window])->windowTitle();
-    }
+    Windows() : EditorOn(nullptr) {}
 };
 
-TEST_F(Windows, TitlesAndTabs) {
-    EXPECT_EQ(title(WINDOW_MAIN), "QuillMarsh Preferences");
-    EXPECT_EQ(title(WINDOW_SERVER), "Server Properties");
-    EXPECT_EQ(title(WINDOW_VHOST), "Virtual Host Properties");
-    EXPECT_EQ(title(WINDOW_PATH), "Path Properties");
-    EXPECT_EQ(title(WINDOW_USER), "User Properties");
-    EXPECT_EQ(intuition::widget_of(gui().window_objects[WINDOW_MAIN])->windowIconText(),
-              "QuillMarsh Prefs");
-    QTabWidget* tabs = static_cast<QTabWidget*>(widget(GID_TABS));
-    QStringList names;
-    for (int i = 0; i < tabs->count(); ++i) {
-        names << tabs->tabText(i);
+const struct {
+    WindowIndex window;
+    const char* fixture;
+} window_fixtures[] = {
+    {WINDOW_MAIN, "main.txt"}, {WINDOW_SERVER, "server.txt"}, {WINDOW_VHOST, "vhost.txt"},
+    {WINDOW_PATH, "path.txt"}, {WINDOW_USER, "user.txt"},
+};
+
+TEST_F(Windows, ContentsAsTheirFixturesSay) {
+    for (const auto& w : window_fixtures) {
+        std::string expected = read_file(std::string(WINDOW_FIXTURES) + "/" + w.fixture);
+        EXPECT_EQ(intuition::describe(window_object(w.window)), expected) << w.fixture;
     }
-    EXPECT_EQ(names.join(","), "Basic Settings,Servers,Users,Mime Types,DynDNS");
-    EXPECT_EQ(tabs->currentIndex(), 0);
-    QTabWidget* server_tabs =
-        intuition::widget_of(gui().window_objects[WINDOW_SERVER])->findChild<QTabWidget*>();
-    ASSERT_NE(server_tabs, nullptr);
-    EXPECT_EQ(
-        server_tabs->tabText(0) + "," + server_tabs->tabText(1) + "," + server_tabs->tabText(2),
-        "Basic Settings,Virtual Hosts,Users");
+    EXPECT_TRUE(window_open(WINDOW_MAIN));
     for (WindowIndex w : {WINDOW_SERVER, WINDOW_VHOST, WINDOW_PATH, WINDOW_USER}) {
         EXPECT_FALSE(window_open(w));
     }
@@ -75,13 +38,12 @@ TEST_F(Windows, TextFieldsTakeOneCharacterLessThanTheirLimit) {
         {GID_USR_NAME, 63},    {GID_USR_PASSWORD, 63},
     };
     for (auto [id, most] : limits) {
-        EXPECT_EQ(line(id)->maxLength(), most) << id;
-        line(id)->setText(QString(most + 10, QLatin1Char('x')));
-        EXPECT_EQ(line(id)->text().size(), most) << id;
+        intuition::set_text(gadget(id),
+                            std::string(static_cast<std::size_t>(most) + 10, 'x').c_str());
+        EXPECT_EQ(text(id).size(), static_cast<std::size_t>(most)) << id;
     }
-    EXPECT_EQ(line(GID_DYN_PASS)->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(line(GID_USR_PASSWORD)->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(line(GID_DYN_USER)->echoMode(), QLineEdit::Normal);
+    type_text(GID_USR_NAME, std::string(80, 'y'));
+    EXPECT_EQ(text(GID_USR_NAME), std::string(63, 'y')) << "typing keeps the limit too";
 }
 
 TEST_F(Windows, NumberFieldsKeepTheirRanges) {
@@ -96,94 +58,24 @@ TEST_F(Windows, NumberFieldsKeepTheirRanges) {
         {GID_USR_LEVEL, 0, 254, 1},
     };
     for (const auto& f : fields) {
-        EXPECT_EQ(spin(f.id)->minimum(), f.minimum) << f.id;
-        EXPECT_EQ(spin(f.id)->maximum(), f.maximum) << f.id;
-        EXPECT_EQ(spin(f.id)->value(), f.value) << f.id;
-        spin(f.id)->setValue(f.maximum + 1);
-        EXPECT_EQ(spin(f.id)->value(), f.maximum) << f.id;
+        EXPECT_EQ(text(f.id), std::to_string(f.value)) << f.id;
+        intuition::set_number(gadget(f.id), f.maximum + 1);
+        EXPECT_EQ(text(f.id), std::to_string(f.maximum)) << f.id;
+        intuition::set_number(gadget(f.id), f.minimum - 1);
+        EXPECT_EQ(text(f.id), std::to_string(f.minimum)) << f.id;
     }
 }
 
-// Titles in order, and every column but the last (which takes what is
-// left) at its share of the width.
-TEST_F(Windows, ListColumns) {
-    const struct {
-        GadgetId id;
-        std::vector<std::pair<const char*, int>> columns;
-    } lists[] = {
-        {GID_SERVER_LIST, {{"Name", 80}, {"Port", 20}}},
-        {GID_USER_LIST, {{"Name", 40}, {"Password", 40}, {"Access level", 20}}},
-        {GID_MIME_LIST, {{"Extention", 50}, {"Mime Type", 50}}},
-        {GID_SRV_VHOST_LIST, {{"Pattern", 80}, {"Pri", 20}}},
-        {GID_SRV_USER_LIST, {{"Name", 40}, {"Password", 40}, {"Access level", 20}}},
-        {GID_VH_PATH_LIST,
-         {{"Virtual", 40}, {"Actual", 40}, {"R", 5}, {"D", 5}, {"S", 5}, {"F", 5}}},
-    };
-    for (const auto& list : lists) {
-        QTreeView* view = static_cast<QTreeView*>(widget(list.id));
-        reveal(view);
-        ASSERT_EQ(view->model()->columnCount(), static_cast<int>(list.columns.size()));
-        EXPECT_FALSE(view->header()->isHidden()) << list.id;
-        int width = view->viewport()->width();
-        for (std::size_t c = 0; c < list.columns.size(); ++c) {
-            int column = static_cast<int>(c);
-            EXPECT_EQ(view->model()->headerData(column, Qt::Horizontal).toString().toStdString(),
-                      list.columns[c].first);
-            if (c + 1 < list.columns.size()) {
-                EXPECT_NEAR(view->header()->sectionSize(column) * 100.0 / width,
-                            list.columns[c].second, 1.0)
-                    << list.id << " column " << c;
-            }
-        }
-    }
-    QTreeView* index = static_cast<QTreeView*>(widget(GID_INDEX_LIST));
-    EXPECT_EQ(index->model()->columnCount(), 1);
-    EXPECT_TRUE(index->header()->isHidden());
-}
-
-TEST_F(Windows, ButtonsWithTheirShortcutsAndStates) {
-    const struct {
-        GadgetId id;
-        const char* text;
-        bool enabled;
-    } buttons[] = {
-        {GID_INDEX_DELETE, "Delete", false},
-        {GID_SERVER_PROPS, "Properties", false},
-        {GID_SERVER_DELETE, "Delete", false},
-        {GID_USER_PROPS, "Properties", false},
-        {GID_USER_DELETE, "Delete", false},
-        {GID_MIME_DELETE, "Delete", false},
-        {GID_SAVE, "&Save", true},
-        {GID_USE, "&Use", true},
-        {GID_CANCEL, "&Cancel", true},
-        {GID_SRV_VHOST_NEW, "New", true},
-        {GID_SRV_VHOST_PROPS, "Properties", false},
-        {GID_SRV_VHOST_DELETE, "Delete", false},
-        {GID_SRV_USER_NEW, "New", true},
-        {GID_SRV_USER_PROPS, "Properties", false},
-        {GID_SRV_USER_DELETE, "Delete", false},
-        {GID_SRV_OK, "&OK", true},
-        {GID_SRV_CANCEL, "&Cancel", true},
-        {GID_VH_PATH_PROPS, "Properties", false},
-        {GID_VH_PATH_DELETE, "Delete", false},
-        {GID_VH_OK, "&OK", true},
-        {GID_VH_CANCEL, "&Cancel", true},
-        {GID_PATH_OK, "&OK", true},
-        {GID_PATH_CANCEL, "&Cancel", true},
-        {GID_USR_OK, "&OK", true},
-        {GID_USR_CANCEL, "&Cancel", true},
-    };
-    for (const auto& b : buttons) {
-        QPushButton* button = static_cast<QPushButton*>(widget(b.id));
-        EXPECT_EQ(button->text().toStdString(), b.text) << b.id;
-        EXPECT_EQ(button->isEnabled(), b.enabled) << b.id;
-    }
+// The buttons that no command disables and the arrangements stay out of the
+// gadget table; the groups that commands reach are in it.
+TEST_F(Windows, TheGadgetTable) {
     for (GadgetId unentered :
          {GID_INDEX_NEW, GID_SERVER_NEW, GID_USER_NEW, GID_MIME_NEW, GID_VH_PATH_NEW}) {
         EXPECT_EQ(gadget(unentered), nullptr) << unentered;
     }
-    EXPECT_NE(gadget(GID_ROOT), nullptr);
-    EXPECT_NE(gadget(GID_PAGES), nullptr);
+    for (GadgetId entered : {GID_ROOT, GID_PAGES, GID_TABS, GID_DYN_BASIC_GROUP}) {
+        EXPECT_NE(gadget(entered), nullptr) << entered;
+    }
 }
 
 TEST_F(Windows, FieldStatesWhenBuilt) {
@@ -191,55 +83,15 @@ TEST_F(Windows, FieldStatesWhenBuilt) {
     EXPECT_FALSE(enabled(GID_MIME_EXT));
     EXPECT_FALSE(enabled(GID_MIME_TYPE));
     EXPECT_TRUE(enabled(GID_MIME_DEFAULT));
-    EXPECT_FALSE(static_cast<QCheckBox*>(widget(GID_DYN_ACTIVE))->isChecked());
-    EXPECT_TRUE(static_cast<QCheckBox*>(widget(GID_DYN_WEBIP))->isChecked());
-    EXPECT_EQ(static_cast<QCheckBox*>(widget(GID_DYN_ACTIVE))->text(), "Maintain DynDNS account");
-    EXPECT_TRUE(static_cast<QCheckBox*>(widget(GID_DYN_WEBIP))->text().startsWith("Get IP from "));
+    EXPECT_EQ(text(GID_DYN_ACTIVE), "off");
+    EXPECT_EQ(text(GID_DYN_WEBIP), "on");
     EXPECT_FALSE(enabled(GID_DYN_BASIC_GROUP));
     EXPECT_FALSE(enabled(GID_DYN_ACCOUNT_GROUP));
-    EXPECT_FALSE(widget(GID_DYN_HOST)->isEnabled());
-    EXPECT_EQ(static_cast<QGroupBox*>(widget(GID_DYN_BASIC_GROUP))->title(), "Basic settings");
-    EXPECT_EQ(static_cast<QGroupBox*>(widget(GID_DYN_ACCOUNT_GROUP))->title(), "Account settings");
+    EXPECT_FALSE(enabled(GID_DYN_HOST)) << "a field in a disabled group";
+    EXPECT_EQ(intuition::current_tab(gadget(GID_TABS)), 0);
 }
 
-// Each label is the buddy of its field, which carries the label's name.
-TEST_F(Windows, FieldsAreNamedByTheirLabels) {
-    const std::pair<GadgetId, const char*> named[] = {
-        {GID_LOGDIR, "Directory"},
-        {GID_LOGSIZE, "Size limit"},
-        {GID_MIME_EXT, "Extension"},
-        {GID_MIME_TYPE, "Type"},
-        {GID_MIME_DEFAULT, "Default"},
-        {GID_DYN_FREQUENCY, "Check every (mins)"},
-        {GID_DYN_HOST, "Host"},
-        {GID_DYN_USER, "Username"},
-        {GID_DYN_PASS, "Password"},
-        {GID_SRV_NAME, "Name"},
-        {GID_SRV_PORT, "Port"},
-        {GID_VH_PATTERN, "Pattern"},
-        {GID_VH_PRIORITY, "Priority"},
-        {GID_PATH_VIRTUAL, "Virtual path"},
-        {GID_PATH_ACTUAL, "Actual Path"},
-        {GID_PATH_READ, "Read"},
-        {GID_PATH_DIRLIST, "Directory listings"},
-        {GID_PATH_SUBDIRS, "Subdirectories"},
-        {GID_PATH_LINKS, "Filesystem links"},
-        {GID_USR_NAME, "Name"},
-        {GID_USR_PASSWORD, "Password"},
-        {GID_USR_LEVEL, "Access level"},
-    };
-    for (auto [id, name] : named) {
-        EXPECT_EQ(widget(id)->accessibleName().toStdString(), name) << id;
-        bool has_buddy = false;
-        for (QLabel* label : widget(id)->window()->findChildren<QLabel*>()) {
-            has_buddy = has_buddy || (label->buddy() == widget(id) && label->text() == name);
-        }
-        EXPECT_TRUE(has_buddy) << name;
-    }
-}
-
-// Any byte shows as the character of its number and comes back unchanged;
-// line breaks and zeros never get into a field.
+// Any byte shows as the character of its number and comes back unchanged.
 TEST_F(Windows, TextsKeepEveryByte) {
     std::string bytes;
     for (int c = 1; c < 256; ++c) {
@@ -247,12 +99,11 @@ TEST_F(Windows, TextsKeepEveryByte) {
             bytes += static_cast<char>(c);
         }
     }
-    intuition::set_text(gadget(GID_LOGDIR), nullptr, bytes.c_str());
+    intuition::set_text(gadget(GID_LOGDIR), bytes.c_str());
     EXPECT_EQ(std::string(intuition::text_of(gadget(GID_LOGDIR))), bytes);
-    line(GID_LOGDIR)->clear();
-    line(GID_LOGDIR)
-        ->insert(QString::fromUtf8("a\nb\rc") + QChar(0) + QString::fromUtf8("d\u20ac"));
-    EXPECT_EQ(std::string(intuition::text_of(gadget(GID_LOGDIR))), "abcd?");
+    EXPECT_EQ(text(GID_LOGDIR), bytes);
+    type_text(GID_MIME_DEFAULT, "caf\xe9/\xa9");
+    EXPECT_EQ(std::string(intuition::text_of(gadget(GID_MIME_DEFAULT))), "caf\xe9/\xa9");
 }
 
 }  // namespace

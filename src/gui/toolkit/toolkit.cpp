@@ -1,7 +1,5 @@
 #include "gui/toolkit/toolkit.h"
 
-#include "gui/gui_state.h"
-#include "gui/window_protocol.h"
 #include "model/list_views.h"
 
 using namespace intuition;
@@ -19,19 +17,6 @@ WindowListViews window_list_views;
 
 }  // namespace
 
-Window* window_of(GadgetId id) {
-    if (id <= GID_CANCEL) {
-        return slots().main.window;
-    }
-    if (id <= GID_SRV_CANCEL) {
-        return slots().server.window;
-    }
-    if (id <= GID_VH_CANCEL) {
-        return slots().vhost.window;
-    }
-    return id <= GID_PATH_CANCEL ? slots().path.window : slots().user.window;
-}
-
 void detach_list_view(GadgetId list_view) {
     if (gadget(list_view) != nullptr) {
         detach_labels(gadget(list_view));
@@ -40,7 +25,7 @@ void detach_list_view(GadgetId list_view) {
 
 void attach_list_view(GadgetId list_view, exec::List* list) {
     if (gadget(list_view) != nullptr) {
-        set_labels(gadget(list_view), window_of(list_view), list);
+        set_labels(gadget(list_view), list);
     }
 }
 
@@ -48,13 +33,13 @@ exec::Node* selected_node(GadgetId list_view) { return selected_node_of(gadget(l
 
 void enable_with_selection(GadgetId list_view, GadgetId properties, GadgetId remove) {
     bool any = selected_node(list_view) != nullptr;
-    set_disabled(gadget(properties), window_of(properties), !any);
-    set_disabled(gadget(remove), window_of(remove), !any);
+    set_disabled(gadget(properties), !any);
+    set_disabled(gadget(remove), !any);
 }
 
 void select_new_row(GadgetId list_view, exec::Node* node) {
-    int index = select_node(gadget(list_view), window_of(list_view), node);
-    make_visible(gadget(list_view), window_of(list_view), index);
+    int index = select_node(gadget(list_view), node);
+    make_visible(gadget(list_view), index);
 }
 
 bool checkbox_selected(GadgetId id) { return is_checked(gadget(id)); }

@@ -1,10 +1,10 @@
 #include "platform/exec/signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
-#include <QSocketNotifier>
+#include <cerrno>
 #include <csignal>
 
 namespace exec {
@@ -16,7 +16,7 @@ std::uint32_t allocated = 0x0000ffff;  // bits 0 to 15 are the system's
 bool port_fails = false;
 
 int break_pipe[2] = {-1, -1};
-QSocketNotifier* break_notifier = nullptr;
+EventPump event_pump = nullptr;
 
 void on_interrupt(int) {
     char byte = 1;
@@ -25,7 +25,7 @@ void on_interrupt(int) {
 }
 
 // The break arrives through a pipe, so that the signal handler does
-// nothing but write a byte; the event loop turns it into the signal.
+// nothing but write a byte; Wait turns it into the signal.
 void take_breaks() {
     char bytes[64];
     while (read(break_pipe[0], bytes, sizeof bytes) > 0) {
@@ -33,15 +33,23 @@ void take_breaks() {
     }
 }
 
-void watch_break_pipe() {
-    if (break_notifier != nullptr || break_pipe[0] < 0 || QCoreApplication::instance() == nullptr) {
-        return;
+}  // namespace
+
+void wait_for_readable(int fd) {
+    pollfd watched = {fd, POLLIN, 0};
+    while (poll(&watched, 1, -1) < 0 && errno == EINTR) {
     }
-    break_notifier =
-        new QSocketNotifier(break_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(break_notifier, &QSocketNotifier::activated, [] { take_breaks(); });
-    QObject::connect(break_notifier, &QObject::destroyed, [] { break_notifier = nullptr; });
-    take_breaks();
+}
+
+namespace {
+
+// Without a backend's pump only a break can arrive.
+void wait_for_input() {
+    if (event_pump != nullptr) {
+        event_pump(break_pipe[0]);
+    } else {
+        wait_for_readable(break_pipe[0]);
+    }
 }
 
 }  // namespace
@@ -78,10 +86,10 @@ void FreeSignal(int bit) {
 void Signal(std::uint32_t bits) { pending |= bits; }
 
 std::uint32_t Wait(std::uint32_t bits) {
-    watch_break_pipe();
     take_breaks();
     while ((pending & bits) == 0) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        wait_for_input();
+        take_breaks();
     }
     std::uint32_t received = pending & bits;
     pending &= ~received;
@@ -106,6 +114,8 @@ void DeleteMsgPort(MsgPort* port) {
         delete port;
     }
 }
+
+void set_event_pump(EventPump pump) { event_pump = pump; }
 
 void fail_next_message_port() { port_fails = true; }
 

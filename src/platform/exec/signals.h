@@ -20,9 +20,18 @@ void FreeSignal(int bit);
 // Sets `bits` for the task; a Wait for any of them returns.
 void Signal(std::uint32_t bits);
 
-// Sleeps, running the window system's events, until one of `bits` is
-// set; returns those that are set and clears them. It never polls.
+// Sleeps, running the event pump, until one of `bits` is set; returns
+// those that are set and clears them. It never polls.
 std::uint32_t Wait(std::uint32_t bits);
+
+// A drawing backend's event pump: blocks until input arrives or the file
+// descriptor `wake` (which the break writes to) becomes readable, and
+// handles that input, which may set signals. It never polls.
+using EventPump = void (*)(int wake);
+// Installs the pump that Wait runs; with none, Wait waits for a break.
+void set_event_pump(EventPump pump);
+// Blocks until `fd` can be read (or has hung up), for pumps of their own.
+void wait_for_readable(int fd);
 
 struct MsgPort {
     int signal_bit;

@@ -98,29 +98,28 @@ Object* NewWindowObject(const WindowSpec& spec, Object* root);
 void DisposeObject(Object* object);
 
 // --- Attributes -----------------------------------------------------------
-// The `window` argument is the open window the gadget lies in, or none while
-// that window is closed: then the attributes are set and nothing is drawn.
+// An attribute set while the gadget's window is closed shows when it opens.
 
-void set_disabled(Object* gadget, Window* window, bool disabled);
-void set_text(Object* string_gadget, Window* window, const char* text);
+void set_disabled(Object* gadget, bool disabled);
+void set_text(Object* string_gadget, const char* text);
 const char* text_of(Object* string_gadget);
-void set_number(Object* integer_gadget, Window* window, std::int32_t number);
+void set_number(Object* integer_gadget, std::int32_t number);
 std::int32_t number_of(Object* integer_gadget);
-void set_checked(Object* checkbox, Window* window, bool checked);
+void set_checked(Object* checkbox, bool checked);
 bool is_checked(Object* checkbox);
 
 // LISTBROWSER_Labels: shows `list`, or no list for none (and forgets the
 // selection). Attaching the list that detach_labels took away keeps its
 // selected row while that entry is still in the list.
-void set_labels(Object* listbrowser, Window* window, exec::List* list);
+void set_labels(Object* listbrowser, exec::List* list);
 // LISTBROWSER_Labels ~0, for the refresh of a list that changes: the list
 // browser shows no list until it is attached again; nothing is drawn.
 void detach_labels(Object* listbrowser);
 exec::List* labels_of(Object* listbrowser);
 exec::Node* selected_node_of(Object* listbrowser);
 // Selects the row of `node` (none: no row); returns its index, or -1.
-int select_node(Object* listbrowser, Window* window, exec::Node* node);
-void make_visible(Object* listbrowser, Window* window, int index);
+int select_node(Object* listbrowser, exec::Node* node);
+void make_visible(Object* listbrowser, int index);
 
 void set_window_title(Object* window_object, const char* title);
 
@@ -134,8 +133,9 @@ inline constexpr std::uint32_t WMHI_GADGETMASK = 0x0000ffff;
 inline constexpr std::uint32_t WMHI_CLOSEWINDOW = 0x10000;
 inline constexpr std::uint32_t WMHI_GADGETUP = 0x20000;
 
-// WM_OPEN: opens the window centred, or returns the window already open;
-// none when it cannot be opened.
+// WM_OPEN: opens the window centred, or raises and activates the window
+// already open and returns it; none when it cannot be opened. A window
+// opened again keeps the size it had when it was closed.
 Window* WM_OPEN(Object* window_object);
 // WM_CLOSE: closes the window; the object and its gadgets stay, and input
 // still queued for it is dropped.

@@ -1,7 +1,6 @@
-#include <QApplication>
-#include <cstring>
 #include <string>
 
+#include "platform/intuition/backend.h"
 #include "platform/intuition/intuition.h"
 
 namespace intuition {
@@ -19,6 +18,7 @@ namespace {
 std::string failing_library;
 long open_count = 0;
 std::string failing_interface;
+void (*display_closer)() = nullptr;
 
 bool is_intuition(const Library* library) { return library->name == "intuition.library"; }
 
@@ -36,9 +36,11 @@ void CloseLibrary(Library* library) {
     if (library == nullptr) {
         return;
     }
-    // The application that LockPubScreen made goes with intuition.library.
-    if (is_intuition(library) && qApp != nullptr && qApp->property("qm_owned").toBool()) {
-        delete qApp;
+    // The display that LockPubScreen connected to goes with intuition.library.
+    if (is_intuition(library) && display_closer != nullptr) {
+        void (*close_display)() = display_closer;
+        display_closer = nullptr;
+        close_display();
     }
     --open_count;
     delete library;
@@ -58,6 +60,8 @@ void DropInterface(Interface* interface) {
         delete interface;
     }
 }
+
+void on_intuition_closed(void (*close_display)()) { display_closer = close_display; }
 
 long open_libraries() { return open_count; }
 

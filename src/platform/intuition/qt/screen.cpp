@@ -8,7 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "platform/exec/signals.h"
+#include "platform/intuition/backend.h"
 #include "platform/intuition/intuition.h"
+#include "platform/intuition/qt/event_pump.h"
 
 namespace intuition {
 
@@ -63,6 +66,8 @@ bool display_reachable() {
     return true;
 }
 
+void close_application() { delete qApp; }
+
 }  // namespace
 
 Screen* LockPubScreen() {
@@ -76,11 +81,13 @@ Screen* LockPubScreen() {
         static int argc = 1;
         static char name[] = "quillmarsh-prefs";
         static char* argv[] = {name, nullptr};
-        QApplication* application = new QApplication(argc, argv);
-        application->setProperty("qm_owned", true);
+        new QApplication(argc, argv);
         QApplication::setApplicationName("quillmarsh-prefs");
         QApplication::setDesktopFileName("org.quillmarsh.Prefs");
+        // The application made here goes with intuition.library.
+        on_intuition_closed(close_application);
     }
+    exec::set_event_pump(pump_qt_events);
     return &the_screen;
 }
 

@@ -1,17 +1,11 @@
-#include "platform/intuition/objects.h"
+#include "platform/intuition/qt/objects.h"
 
 namespace intuition {
 
-namespace {
-long objects_until_failure = 0;
-long live = 0;
-}  // namespace
-
-bool object_may_be_made() { return !(objects_until_failure > 0 && --objects_until_failure == 0); }
-
-Object::Object() { ++live; }
-
 Object::~Object() {
+    for (const QMetaObject::Connection& connection : connections) {
+        QObject::disconnect(connection);
+    }
     for (Object* child : children) {
         delete child;
     }
@@ -19,7 +13,6 @@ Object::~Object() {
     if (widget != nullptr && widget->parentWidget() == nullptr) {
         delete widget;
     }
-    --live;
 }
 
 void Object::adopt(Object* child) {
@@ -36,14 +29,10 @@ void Object::set_window(WindowObject* holder) {
 
 void Object::report() const {
     if (window != nullptr && window->is_open) {
-        window->queue(WMHI_GADGETUP | static_cast<std::uint32_t>(id));
+        window->input.queue(WMHI_GADGETUP | static_cast<std::uint32_t>(id));
     }
 }
 
 void DisposeObject(Object* object) { delete object; }
-
-void fail_new_object(long n) { objects_until_failure = n; }
-
-long live_objects() { return live; }
 
 }  // namespace intuition

@@ -6,7 +6,7 @@
 #include <QSpinBox>
 #include <QValidator>
 
-#include "platform/intuition/objects.h"
+#include "platform/intuition/qt/objects.h"
 
 namespace intuition {
 
@@ -61,8 +61,15 @@ Object* NewButton(int id, const char* text) {
     QPushButton* button = new QPushButton(shortcut_text(text));
     button->setAutoDefault(false);
     object->widget = button;
+    object->kind = Kind::BUTTON;
     object->id = id;
-    QObject::connect(button, &QPushButton::clicked, [object] { object->report(); });
+    // A shortcut presses the button without moving the focus. The button
+    // takes it, as a click does, so that the edit in the focused field ends
+    // (and reports) before the button reports.
+    object->on(button, &QPushButton::clicked, [object, button] {
+        button->setFocus(Qt::ShortcutFocusReason);
+        object->report();
+    });
     return object;
 }
 
@@ -79,9 +86,11 @@ Object* NewString(int id, int max_chars, const char* text, bool hidden, bool rep
         edit->setEchoMode(QLineEdit::Password);
     }
     object->widget = edit;
+    object->kind = Kind::STRING;
+    object->reports = reports;
     object->id = id;
     if (reports) {
-        QObject::connect(edit, &QLineEdit::editingFinished, [object] { object->report(); });
+        object->on(edit, &QLineEdit::editingFinished, [object] { object->report(); });
     }
     return object;
 }
@@ -95,6 +104,7 @@ Object* NewInteger(int id, std::int32_t minimum, std::int32_t maximum, std::int3
     spin->setRange(minimum, maximum);
     spin->setValue(number);
     object->widget = spin;
+    object->kind = Kind::INTEGER;
     object->id = id;
     return object;
 }
@@ -107,9 +117,11 @@ Object* NewCheckBox(int id, const char* text, bool selected, bool reports) {
     QCheckBox* box = new QCheckBox(from_bytes(text));
     box->setChecked(selected);
     object->widget = box;
+    object->kind = Kind::CHECKBOX;
+    object->reports = reports;
     object->id = id;
     if (reports) {
-        QObject::connect(box, &QCheckBox::clicked, [object] { object->report(); });
+        object->on(box, &QCheckBox::clicked, [object] { object->report(); });
     }
     return object;
 }
@@ -118,6 +130,7 @@ Object* NewSpace() {
     Object* object = made<Object>();
     if (object != nullptr) {
         object->widget = new QWidget;
+        object->kind = Kind::SPACE;
         object->widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
     return object;
@@ -130,6 +143,7 @@ Object* NewBevel() {
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(QFrame::Sunken);
         object->widget = line;
+        object->kind = Kind::BEVEL;
     }
     return object;
 }
@@ -138,9 +152,9 @@ void set_accessible_name(Object* gadget, const char* name) {
     gadget->widget->setAccessibleName(from_bytes(name));
 }
 
-void set_disabled(Object* gadget, Window*, bool disabled) { gadget->widget->setEnabled(!disabled); }
+void set_disabled(Object* gadget, bool disabled) { gadget->widget->setEnabled(!disabled); }
 
-void set_text(Object* string_gadget, Window*, const char* text) {
+void set_text(Object* string_gadget, const char* text) {
     static_cast<QLineEdit*>(string_gadget->widget)->setText(from_bytes(text));
 }
 
@@ -150,7 +164,7 @@ const char* text_of(Object* string_gadget) {
     return object->bytes.constData();
 }
 
-void set_number(Object* integer_gadget, Window*, std::int32_t number) {
+void set_number(Object* integer_gadget, std::int32_t number) {
     static_cast<QSpinBox*>(integer_gadget->widget)->setValue(number);
 }
 
@@ -158,7 +172,7 @@ std::int32_t number_of(Object* integer_gadget) {
     return static_cast<QSpinBox*>(integer_gadget->widget)->value();
 }
 
-void set_checked(Object* checkbox, Window*, bool checked) {
+void set_checked(Object* checkbox, bool checked) {
     static_cast<QCheckBox*>(checkbox->widget)->setChecked(checked);
 }
 

@@ -6,7 +6,7 @@
 #include <QTabWidget>
 #include <vector>
 
-#include "platform/intuition/objects.h"
+#include "platform/intuition/qt/objects.h"
 
 namespace intuition {
 
@@ -36,6 +36,7 @@ Object* new_label(const char* text, Object* field) {
     widget->setBuddy(field->widget);
     field->widget->setAccessibleName(widget->text());
     label->widget = widget;
+    label->kind = Kind::LABEL;
     return label;
 }
 
@@ -148,6 +149,7 @@ Object* NewPageGroup(std::initializer_list<Object*> pages) {
         return nullptr;
     }
     Object* group = new Object;
+    group->kind = Kind::PAGES;
     for (Object* page : pages) {
         group->adopt(page);
     }
@@ -161,6 +163,7 @@ Object* NewClickTab(int id, std::initializer_list<const char*> tabs, Object* pag
     }
     Object* strip = new Object;
     strip->id = id;
+    strip->kind = Kind::CLICKTAB;
     QTabWidget* widget = new QTabWidget;
     // Every tab stays in sight: the window grows to hold them all.
     widget->setUsesScrollButtons(false);

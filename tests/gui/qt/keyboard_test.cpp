@@ -6,17 +6,13 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "editor_fixture.h"
+#include "qt_fixture.h"
 
 namespace {
 
-class Keyboard : public EditorTest {
+class Keyboard : public QtEditorOn {
 protected:
-    void SetUp() override {
-        EditorTest::SetUp();
-        start();
-        ASSERT_TRUE(started_well());
-    }
+    Keyboard() : QtEditorOn(nullptr) {}
 
     // What Tab reaches from the first control, each named by its text, its
     // accessible name or its kind, until it comes back.

@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "platform/intuition/objects.h"
+#include "platform/intuition/qt/objects.h"
 
 namespace intuition {
 
@@ -18,10 +18,15 @@ class WindowWidget : public QWidget {
 public:
     explicit WindowWidget(WindowObject* object) : object_(object) {}
 
+    // The window object is going: the widget reports to it no more.
+    void forget_object() { object_ = nullptr; }
+
 protected:
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
-        object_->queue(WMHI_CLOSEWINDOW);
+        if (object_ != nullptr) {
+            object_->input.queue(WMHI_CLOSEWINDOW);
+        }
     }
 
 private:
@@ -38,10 +43,18 @@ void centre_on_screen(QWidget* widget) {
     widget->move(frame.topLeft());
 }
 
+// Shown above the other windows, not minimised, with the keyboard.
+void bring_to_front(QWidget* widget) {
+    widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
+    widget->raise();
+    widget->activateWindow();
+}
+
 }  // namespace
 
-WindowObject::WindowObject(const WindowSpec& spec, int signal_bit) : signal_bit_(signal_bit) {
+WindowObject::WindowObject(const WindowSpec& spec, int signal_bit) : input(signal_bit) {
     widget = new WindowWidget(this);
+    kind = Kind::WINDOW;
     widget->setWindowTitle(from_bytes(spec.title));
     widget->setProperty("qm_screen_title", from_bytes(spec.screen_title));
     Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -53,23 +66,7 @@ WindowObject::WindowObject(const WindowSpec& spec, int signal_bit) : signal_bit_
     widget->setWindowFlags(flags);
 }
 
-WindowObject::~WindowObject() { exec::FreeSignal(signal_bit_); }
-
-void WindowObject::queue(std::uint32_t event) {
-    events_.push_back(event);
-    exec::Signal(signal_mask());
-}
-
-std::uint32_t WindowObject::next_event() {
-    if (events_.empty()) {
-        return 0;
-    }
-    std::uint32_t event = events_.front();
-    events_.pop_front();
-    return event;
-}
-
-void WindowObject::drop_events() { events_.clear(); }
+WindowObject::~WindowObject() { static_cast<WindowWidget*>(widget)->forget_object(); }
 
 Object* NewWindowObject(const WindowSpec& spec, Object* root) {
     int bit = root != nullptr && object_may_be_made() ? exec::AllocSignal() : -1;
@@ -92,16 +89,21 @@ void set_window_title(Object* window_object, const char* title) {
 Window* WM_OPEN(Object* object) {
     WindowObject* window = static_cast<WindowObject*>(object);
     if (window->is_open) {
+        bring_to_front(window->widget);
         return &window->open_window;
     }
     if (opens_until_failure > 0 && --opens_until_failure == 0) {
         return nullptr;
     }
-    window->widget->adjustSize();
+    // The size the window had when it was closed stays: the person may
+    // have made it larger.
+    if (!window->was_opened) {
+        window->widget->adjustSize();
+        window->was_opened = true;
+    }
     centre_on_screen(window->widget);
     window->widget->show();
-    window->widget->raise();
-    window->widget->activateWindow();
+    bring_to_front(window->widget);
     window->is_open = true;
     return &window->open_window;
 }
@@ -110,16 +112,16 @@ void WM_CLOSE(Object* object) {
     WindowObject* window = static_cast<WindowObject*>(object);
     window->widget->hide();
     window->is_open = false;
-    window->drop_events();
+    window->input.drop();
 }
 
 std::uint32_t WM_HANDLEINPUT(Object* object) {
-    return static_cast<WindowObject*>(object)->next_event();
+    return static_cast<WindowObject*>(object)->input.next();
 }
 
 std::uint32_t sig_mask_of(Object* object) {
     WindowObject* window = static_cast<WindowObject*>(object);
-    return window->is_open ? window->signal_mask() : 0;
+    return window->is_open ? window->input.signal_mask() : 0;
 }
 
 void EasyRequest(Object* window_object, const char* title, const char* body, const char* button) {

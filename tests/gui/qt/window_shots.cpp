@@ -17,7 +17,7 @@
 #include "gui/startup.h"
 #include "gui/window_protocol.h"
 #include "model/model.h"
-#include "platform/intuition/testing.h"
+#include "platform/intuition/qt/widget_of.h"
 
 namespace {
 

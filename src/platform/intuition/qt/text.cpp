@@ -1,4 +1,4 @@
-#include "platform/intuition/objects.h"
+#include "platform/intuition/qt/objects.h"
 
 namespace intuition {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/intuition/listbrowser_node.h"
-#include "platform/intuition/objects.h"
+#include "platform/intuition/qt/objects.h"
 
 namespace intuition {
 
@@ -186,7 +186,8 @@ Object* NewListBrowser(int id, std::initializer_list<Column> columns, bool colum
     view->header()->setMinimumSectionSize(view->fontMetrics().averageCharWidth());
     object->view = view;
     object->widget = view;
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, [object] {
+    object->kind = Kind::LISTBROWSER;
+    object->on(view->selectionModel(), &QItemSelectionModel::selectionChanged, [object] {
         if (!object->selecting) {
             object->report();
         }
@@ -194,7 +195,7 @@ Object* NewListBrowser(int id, std::initializer_list<Column> columns, bool colum
     return object;
 }
 
-void set_labels(Object* listbrowser, Window*, exec::List* list) {
+void set_labels(Object* listbrowser, exec::List* list) {
     ListBrowserObject* browser = as_listbrowser(listbrowser);
     exec::Node* keep = nullptr;
     if (list != nullptr && list == browser->detached_list) {
@@ -223,6 +224,21 @@ void detach_labels(Object* listbrowser) {
     browser->selecting = false;
 }
 
+std::string columns_of(Object* listbrowser) {
+    const RowModel* rows = as_listbrowser(listbrowser)->rows;
+    std::string columns;
+    for (int column = 0; column < rows->columnCount({}); ++column) {
+        QString title = rows->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (column > 0) {
+            columns += '|';
+        }
+        columns += to_bytes(title).toStdString();
+        columns += ':';
+        columns += std::to_string(rows->width_percent(column));
+    }
+    return columns;
+}
+
 exec::List* labels_of(Object* listbrowser) { return as_listbrowser(listbrowser)->rows->list(); }
 
 exec::Node* selected_node_of(Object* listbrowser) {
@@ -231,14 +247,14 @@ exec::Node* selected_node_of(Object* listbrowser) {
     return rows.isEmpty() ? nullptr : browser->rows->node_at(rows.first().row());
 }
 
-int select_node(Object* listbrowser, Window*, exec::Node* node) {
+int select_node(Object* listbrowser, exec::Node* node) {
     ListBrowserObject* browser = as_listbrowser(listbrowser);
     int row = node != nullptr ? browser->rows->row_of(node) : -1;
     select_row(browser, row);
     return row;
 }
 
-void make_visible(Object* listbrowser, Window*, int index) {
+void make_visible(Object* listbrowser, int index) {
     ListBrowserObject* browser = as_listbrowser(listbrowser);
     if (index >= 0) {
         browser->view->scrollTo(browser->rows->index(index, 0));

@@ -4,19 +4,37 @@
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
-#include <deque>
+#include <string>
 #include <vector>
 
+#include "platform/intuition/input_queue.h"
 #include "platform/intuition/intuition.h"
+#include "platform/intuition/object_count.h"
 
 namespace intuition {
 
 class WindowObject;
 
+// What an object is, for the test port's description.
+enum class Kind {
+    GROUP,
+    LABEL,
+    PAGES,
+    CLICKTAB,
+    BUTTON,
+    STRING,
+    INTEGER,
+    CHECKBOX,
+    LISTBROWSER,
+    SPACE,
+    BEVEL,
+    WINDOW
+};
+
 // Every object owns the objects put into it. Its widget belongs to the
 // widget it lies in, or to the object itself while it lies in none.
 struct Object {
-    Object();
+    Object() = default;
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -27,12 +45,24 @@ struct Object {
     void set_window(WindowObject* window);
     // Queues a gadget-up with this object's ID in its window.
     void report() const;
+    // Connects `signal` of `sender` (this object's widget or a part of it)
+    // to `action`. The connection ends when this object is disposed, before
+    // any widget goes, so that nothing a widget does in its teardown (a
+    // focus change, a selection cleared) reaches an object that is gone.
+    template <class Sender, class Signal, class Action>
+    void on(Sender* sender, Signal signal, Action action) {
+        connections.push_back(QObject::connect(sender, signal, action));
+    }
 
     QWidget* widget = nullptr;
+    Kind kind = Kind::GROUP;
+    bool reports = false;  // a string gadget or checkbox that reports
     int id = 0;
     Object* parent = nullptr;
     WindowObject* window = nullptr;
     std::vector<Object*> children;
+    std::vector<QMetaObject::Connection> connections;
+    ObjectCount counted;
 };
 
 // The string gadget's text as bytes, kept for text_of.
@@ -49,21 +79,14 @@ public:
     WindowObject(const WindowSpec& spec, int signal_bit);
     ~WindowObject() override;
 
-    void queue(std::uint32_t event);
-    std::uint32_t next_event();
-    void drop_events();
-    std::uint32_t signal_mask() const { return 1u << signal_bit_; }
-
+    InputQueue input;
     Window open_window{this};
     bool is_open = false;
-
-private:
-    int signal_bit_;
-    std::deque<std::uint32_t> events_;
+    bool was_opened = false;  // it has been opened and has its size
 };
 
-// Counts objects and carries the switch that makes one fail.
-bool object_may_be_made();
+// The columns of a list browser as "title:percent|...".
+std::string columns_of(Object* listbrowser);
 
 // Texts at the Qt boundary: a byte is the character of the same number.
 QString from_bytes(const char* text);
