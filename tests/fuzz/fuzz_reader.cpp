@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "model/plain_settings.h"
 #include "prefsfile/load_prefs.h"
@@ -17,11 +19,16 @@
 
 namespace {
 
-const std::string work = [] {
-    // On a memory file system the syncs of each save cost nothing.
-    char pattern[] = "/dev/shm/qmfuzz.XXXXXX";
-    return std::string(mkdtemp(pattern));
-}();
+// The directory of this process's files: made at start under TMPDIR, or on
+// the memory file system where the syncs of each save cost nothing, and
+// removed when the process ends. A crash or a timeout ends it without that
+// removal; the fuzz scripts point TMPDIR at a directory of their own for it.
+std::string work;
+
+void remove_work() {
+    std::error_code ignored;
+    std::filesystem::remove_all(work, ignored);
+}
 
 std::string slurp(const std::string& path) {
     std::string contents;
@@ -70,6 +77,14 @@ std::optional<std::string> read_and_write(const std::string& path, const std::st
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    const char* parent = std::getenv("TMPDIR");
+    std::string pattern = std::string(parent != nullptr ? parent : "/dev/shm") + "/qmfuzz.XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror(pattern.c_str());
+        std::abort();
+    }
+    work = pattern;
+    std::atexit(remove_work);
     // The reader's messages are not wanted here.
     if (std::freopen("/dev/null", "w", stdout) == nullptr) {
         std::abort();

@@ -1,7 +1,8 @@
 #!/bin/sh
-# The installed tree holds every file in its standard place, and the desktop
-# entry and the metainfo file pass their validators. Argument: the build
-# directory.
+# The installed tree holds every file in its standard place (the man pages
+# and the changelog compressed), the desktop entry and the metainfo file pass
+# their validators and the copyright file carries the licence. Argument: the
+# build directory.
 set -u
 build=$1
 root=$(mktemp -d)
@@ -17,9 +18,15 @@ for file in \
     usr/share/applications/org.quillmarsh.Prefs.desktop \
     usr/share/metainfo/org.quillmarsh.Prefs.metainfo.xml \
     usr/share/icons/hicolor/scalable/apps/org.quillmarsh.Prefs.svg \
-    usr/share/man/man1/quillmarsh-prefs.1 \
-    usr/share/man/man1/quillmarsh-prefs-check.1 \
-    usr/share/man/man1/quillmarsh-prefs-tui.1; do
+    usr/share/man/man1/quillmarsh-prefs.1.gz \
+    usr/share/man/man1/quillmarsh-prefs-check.1.gz \
+    usr/share/man/man1/quillmarsh-prefs-tui.1.gz \
+    usr/share/doc/quillmarsh-prefs/changelog.gz \
+    usr/share/doc/quillmarsh-prefs/copyright \
+    usr/share/doc/quillmarsh-prefs-tui/changelog.gz \
+    usr/share/doc/quillmarsh-prefs-tui/copyright \
+    usr/share/doc/quillmarsh-prefs-check/changelog.gz \
+    usr/share/doc/quillmarsh-prefs-check/copyright; do
     if [ ! -s "$root/$file" ]; then
         echo "FAIL missing /$file"
         failures=$((failures + 1))
@@ -35,10 +42,16 @@ desktop-file-validate "$root/usr/share/applications/org.quillmarsh.Prefs.desktop
     { echo "FAIL desktop-file-validate"; failures=$((failures + 1)); }
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.quillmarsh.Prefs.metainfo.xml" > /dev/null ||
     { echo "FAIL appstreamcli validate"; failures=$((failures + 1)); }
-man -l "$root/usr/share/man/man1/quillmarsh-prefs-check.1" > /dev/null 2>&1 ||
-    { echo "FAIL the file checker's man page does not format"; failures=$((failures + 1)); }
-man -l "$root/usr/share/man/man1/quillmarsh-prefs-tui.1" > /dev/null 2>&1 ||
-    { echo "FAIL the terminal editor's man page does not format"; failures=$((failures + 1)); }
+for page in quillmarsh-prefs quillmarsh-prefs-check quillmarsh-prefs-tui; do
+    man -l "$root/usr/share/man/man1/$page.1.gz" > /dev/null 2>&1 ||
+        { echo "FAIL the man page of $page does not format"; failures=$((failures + 1)); }
+done
+# The copyright file ends with the text of LICENSE, indented as Debian's
+# format wants it.
+license=$(dirname "$0")/../../LICENSE
+tail -n "$(wc -l < "$license")" "$root/usr/share/doc/quillmarsh-prefs/copyright" |
+    sed 's/^ //; s/^\.$//' | cmp -s - "$license" ||
+    { echo "FAIL the copyright file does not end with LICENSE"; failures=$((failures + 1)); }
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failed"

@@ -1,0 +1,114 @@
+# What the installed tree holds beside the programs, and the Debian packages
+# made of it with `cpack`: the desktop editor and the terminal editor, each
+# with the file checker, which comes in a package of its own.
+
+set(QM_APP_ID org.quillmarsh.Prefs)
+set(QM_MAINTAINER "The QuillMarsh developers <prefs@quillmarsh.org>")
+
+# The package of each install component.
+set(QM_PACKAGE_checker quillmarsh-prefs-check)
+set(QM_PACKAGE_desktop quillmarsh-prefs)
+set(QM_PACKAGE_terminal quillmarsh-prefs-tui)
+
+# Installs `source` compressed (as Debian keeps man pages and changelogs) as
+# `name`.gz in `destination`, with `component`.
+function(qm_install_compressed source name destination component)
+    set(compressed ${CMAKE_BINARY_DIR}/compressed/${component}/${name}.gz)
+    add_custom_command(OUTPUT ${compressed}
+        COMMAND gzip -9 -n -c ${source} > ${compressed}
+        DEPENDS ${source}
+        VERBATIM)
+    add_custom_target(compress-${component}-${name} ALL DEPENDS ${compressed})
+    install(FILES ${compressed} DESTINATION ${destination} COMPONENT ${component})
+endfunction()
+
+# The copyright file in Debian's machine-readable form, with the licence
+# text of LICENSE: each line indented by one space, an empty one as " .".
+file(READ ${CMAKE_SOURCE_DIR}/LICENSE license)
+string(STRIP "${license}" license)
+string(REPLACE "\n\n" "\n.\n" license "${license}")
+string(REPLACE "\n" "\n " QM_LICENSE_TEXT " ${license}")
+configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
+
+# A program of `component` with its man page, and the changelog and the
+# copyright file that every package carries. A stripped install (`cpack`,
+# `cmake --install --strip`) also drops the compiler's notes of the
+# program, as Debian's own packages do.
+function(qm_install_package_files component program)
+    set(package ${QM_PACKAGE_${component}})
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/compressed/${component})
+    qm_install_compressed(${CMAKE_SOURCE_DIR}/man/${program}.1 ${program}.1
+                          ${CMAKE_INSTALL_MANDIR}/man1 ${component})
+    qm_install_compressed(${CMAKE_SOURCE_DIR}/packaging/changelog changelog
+                          ${CMAKE_INSTALL_DATADIR}/doc/${package} ${component})
+    install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
+                COMMAND_ERROR_IS_FATAL ANY)
+        endif()" COMPONENT ${component})
+endfunction()
+
+qm_install_package_files(checker quillmarsh-prefs-check)
+if(QM_GUI)
+    qm_install_package_files(desktop quillmarsh-prefs)
+    install(FILES data/${QM_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+            COMPONENT desktop)
+    install(FILES data/${QM_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
+            COMPONENT desktop)
+    install(FILES data/${QM_APP_ID}.svg
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT desktop)
+endif()
+if(QM_TUI)
+    qm_install_package_files(terminal quillmarsh-prefs-tui)
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quillmarsh-prefs)
+set(CPACK_PACKAGE_VENDOR "The QuillMarsh developers")
+set(CPACK_PACKAGE_CONTACT ${QM_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${QM_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION web)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
+# Each package's synopsis is the first line of its description.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
+
+set(CPACK_COMPONENTS_ALL checker)
+set(CPACK_DEBIAN_CHECKER_PACKAGE_NAME ${QM_PACKAGE_checker})
+set(CPACK_COMPONENT_CHECKER_DESCRIPTION [=[
+checker of the preferences file of the QuillMarsh web server
+quillmarsh-prefs-check reads a preferences file of the QuillMarsh web server
+as its preferences editors do, reports the lines they would reject and can
+write the file back as their Save would. It suits configuration management
+as the validation step of a deployed file.]=])
+if(QM_GUI)
+    list(APPEND CPACK_COMPONENTS_ALL desktop)
+    set(CPACK_DEBIAN_DESKTOP_PACKAGE_NAME ${QM_PACKAGE_desktop})
+    set(CPACK_COMPONENT_DESKTOP_DESCRIPTION [=[
+preferences editor of the QuillMarsh web server
+The preferences editor of the QuillMarsh web server reads the server's
+preferences file, lets you edit every setting in it (logging, index files,
+MIME types, users and their access levels, the DynDNS account, servers with
+their virtual hosts and paths) and writes it back without ever leaving a
+half-written file behind. This package holds the desktop editor.]=])
+    set(CPACK_COMPONENT_DESKTOP_DEPENDS checker)
+endif()
+if(QM_TUI)
+    list(APPEND CPACK_COMPONENTS_ALL terminal)
+    set(CPACK_DEBIAN_TERMINAL_PACKAGE_NAME ${QM_PACKAGE_terminal})
+    set(CPACK_COMPONENT_TERMINAL_DESCRIPTION [=[
+preferences editor of the QuillMarsh web server, in a terminal
+The same preferences editor as the desktop one, with the same windows,
+commands and file handling, drawn in a terminal for the machines without a
+display where the web server runs, reached over SSH. It needs no display
+server and no graphics library.]=])
+    set(CPACK_COMPONENT_TERMINAL_DEPENDS checker)
+endif()
+include(CPack)
