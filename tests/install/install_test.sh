@@ -13,17 +13,19 @@ DESTDIR="$root" cmake --install "$build" --prefix /usr > /dev/null || { echo "FA
 for file in \
     usr/bin/quillmarsh-prefs \
     usr/bin/quillmarsh-prefs-check \
+    usr/bin/quillmarsh-prefs-tui \
     usr/share/applications/org.quillmarsh.Prefs.desktop \
     usr/share/metainfo/org.quillmarsh.Prefs.metainfo.xml \
     usr/share/icons/hicolor/scalable/apps/org.quillmarsh.Prefs.svg \
     usr/share/man/man1/quillmarsh-prefs.1 \
-    usr/share/man/man1/quillmarsh-prefs-check.1; do
+    usr/share/man/man1/quillmarsh-prefs-check.1 \
+    usr/share/man/man1/quillmarsh-prefs-tui.1; do
     if [ ! -s "$root/$file" ]; then
         echo "FAIL missing /$file"
         failures=$((failures + 1))
     fi
 done
-for program in quillmarsh-prefs quillmarsh-prefs-check; do
+for program in quillmarsh-prefs quillmarsh-prefs-check quillmarsh-prefs-tui; do
     [ -x "$root/usr/bin/$program" ] || { echo "FAIL $program is not executable"; failures=$((failures + 1)); }
 done
 
@@ -35,6 +37,8 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/org.quillmarsh.Prefs.me
     { echo "FAIL appstreamcli validate"; failures=$((failures + 1)); }
 man -l "$root/usr/share/man/man1/quillmarsh-prefs-check.1" > /dev/null 2>&1 ||
     { echo "FAIL the file checker's man page does not format"; failures=$((failures + 1)); }
+man -l "$root/usr/share/man/man1/quillmarsh-prefs-tui.1" > /dev/null 2>&1 ||
+    { echo "FAIL the terminal editor's man page does not format"; failures=$((failures + 1)); }
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures failed"

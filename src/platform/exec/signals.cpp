@@ -58,11 +58,15 @@ void install_break_handler() {
     if (break_pipe[0] >= 0 || pipe2(break_pipe, O_NONBLOCK | O_CLOEXEC) != 0) {
         return;
     }
+    break_on_signal(SIGINT);
+}
+
+void break_on_signal(int signal) {
     struct sigaction action = {};
     action.sa_handler = on_interrupt;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
+    sigaction(signal, &action, nullptr);
 }
 
 int AllocSignal() {

@@ -12,6 +12,9 @@ inline constexpr std::uint32_t SIGBREAKF_CTRL_C = 0x1000;
 // Takes SIGINT from here on: it sets SIGBREAKF_CTRL_C instead of ending the
 // program. Call it before anything else runs.
 void install_break_handler();
+// From now on `signal` (such as SIGHUP or SIGTERM) sets SIGBREAKF_CTRL_C as
+// SIGINT does. Call it after install_break_handler.
+void break_on_signal(int signal);
 
 // A free signal bit (16 to 31), or -1 when none is left.
 int AllocSignal();

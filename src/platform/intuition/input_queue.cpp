@@ -9,6 +9,7 @@ InputQueue::InputQueue(int signal_bit) : signal_bit_(signal_bit) {}
 InputQueue::~InputQueue() { exec::FreeSignal(signal_bit_); }
 
 void InputQueue::queue(std::uint32_t event) {
+    ++queued_;
     events_.push_back(event);
     exec::Signal(signal_mask());
 }

@@ -21,8 +21,11 @@ public:
     std::uint32_t next();
     void drop();
     std::uint32_t signal_mask() const { return 1u << signal_bit_; }
+    // How many events every queue has taken so far.
+    static long queued_count() { return queued_; }
 
 private:
+    static inline long queued_ = 0;
     int signal_bit_;
     std::deque<std::uint32_t> events_;
 };

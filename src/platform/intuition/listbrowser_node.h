@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/exec/alloc.h"
 #include "platform/exec/list.h"
@@ -31,6 +32,18 @@ T* AllocListBrowserNode(int columns) {
         }
     }
     return node;
+}
+
+// The rows of `list` (none: no rows), in list order.
+inline std::vector<ListBrowserNode*> rows_in(exec::List* list) {
+    std::vector<ListBrowserNode*> rows;
+    if (list != nullptr) {
+        for (exec::Node* node = exec::first_node(list); node != nullptr;
+             node = exec::next_node(node)) {
+            rows.push_back(static_cast<ListBrowserNode*>(node));
+        }
+    }
+    return rows;
 }
 
 // Points column `column` of `node` at `text`, which must outlive the row.

@@ -9,6 +9,10 @@ namespace intuition {
 // object fails.
 bool object_may_be_made();
 
+// False when the open-failure switch (fail_window_open) says that this
+// WM_OPEN fails.
+bool window_may_open();
+
 // Counts one object while it exists (live_objects).
 class ObjectCount {
 public:

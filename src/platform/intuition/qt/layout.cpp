@@ -6,25 +6,12 @@
 #include <QTabWidget>
 #include <vector>
 
+#include "platform/intuition/made_children.h"
 #include "platform/intuition/qt/objects.h"
 
 namespace intuition {
 
 namespace {
-
-// A group lacks a child that could not be made; the others go too.
-bool all_made(const std::vector<Child>& children) {
-    bool complete = true;
-    for (const Child& child : children) {
-        complete = complete && child.object != nullptr;
-    }
-    if (!complete) {
-        for (const Child& child : children) {
-            DisposeObject(child.object);
-        }
-    }
-    return complete;
-}
 
 // A label image that names its field, for the keyboard and for screen readers.
 Object* new_label(const char* text, Object* field) {
@@ -138,14 +125,7 @@ Object* NewLayout(const LayoutSpec& spec, const std::vector<Child>& children) {
 }
 
 Object* NewPageGroup(std::initializer_list<Object*> pages) {
-    bool complete = object_may_be_made();
-    for (Object* page : pages) {
-        complete = complete && page != nullptr;
-    }
-    if (!complete) {
-        for (Object* page : pages) {
-            DisposeObject(page);
-        }
+    if (!page_group_may_be_made(pages)) {
         return nullptr;
     }
     Object* group = new Object;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/intuition/kept_selection.h"
 #include "platform/intuition/listbrowser_node.h"
 #include "platform/intuition/qt/objects.h"
 
@@ -24,13 +25,7 @@ public:
     void show(exec::List* list) {
         beginResetModel();
         list_ = list;
-        rows_.clear();
-        if (list != nullptr) {
-            for (exec::Node* node = exec::first_node(list); node != nullptr;
-                 node = exec::next_node(node)) {
-                rows_.push_back(static_cast<ListBrowserNode*>(node));
-            }
-        }
+        rows_ = rows_in(list);
         endResetModel();
     }
 
@@ -136,8 +131,7 @@ struct ListBrowserObject : Object {
     // While the program selects a row, the selection reports nothing.
     bool selecting = false;
     // What a detach left, to select again when the same list comes back.
-    exec::List* detached_list = nullptr;
-    exec::Node* detached_selection = nullptr;
+    KeptSelection kept;
 };
 
 namespace {
@@ -197,17 +191,11 @@ Object* NewListBrowser(int id, std::initializer_list<Column> columns, bool colum
 
 void set_labels(Object* listbrowser, exec::List* list) {
     ListBrowserObject* browser = as_listbrowser(listbrowser);
-    exec::Node* keep = nullptr;
-    if (list != nullptr && list == browser->detached_list) {
-        keep = browser->detached_selection;
-    } else if (list != nullptr && list == browser->rows->list()) {
-        keep = selected_node_of(listbrowser);
-    }
+    exec::Node* keep =
+        browser->kept.attach(list, browser->rows->list(), selected_node_of(listbrowser));
     browser->selecting = true;
     browser->rows->show(list);
     browser->selecting = false;
-    browser->detached_list = nullptr;
-    browser->detached_selection = nullptr;
     if (keep != nullptr) {
         select_row(browser, browser->rows->row_of(keep));
     }
@@ -215,10 +203,7 @@ void set_labels(Object* listbrowser, exec::List* list) {
 
 void detach_labels(Object* listbrowser) {
     ListBrowserObject* browser = as_listbrowser(listbrowser);
-    if (browser->rows->list() != nullptr) {
-        browser->detached_list = browser->rows->list();
-        browser->detached_selection = selected_node_of(listbrowser);
-    }
+    browser->kept.detach(browser->rows->list(), selected_node_of(listbrowser));
     browser->selecting = true;
     browser->rows->show(nullptr);
     browser->selecting = false;

@@ -15,24 +15,6 @@ Object::~Object() {
     }
 }
 
-void Object::adopt(Object* child) {
-    child->parent = this;
-    children.push_back(child);
-}
-
-void Object::set_window(WindowObject* holder) {
-    window = holder;
-    for (Object* child : children) {
-        child->set_window(holder);
-    }
-}
-
-void Object::report() const {
-    if (window != nullptr && window->is_open) {
-        window->input.queue(WMHI_GADGETUP | static_cast<std::uint32_t>(id));
-    }
-}
-
 void DisposeObject(Object* object) { delete object; }
 
 }  // namespace intuition

@@ -10,6 +10,7 @@
 #include "platform/intuition/input_queue.h"
 #include "platform/intuition/intuition.h"
 #include "platform/intuition/object_count.h"
+#include "platform/intuition/object_tree.h"
 
 namespace intuition {
 
@@ -33,18 +34,12 @@ enum class Kind {
 
 // Every object owns the objects put into it. Its widget belongs to the
 // widget it lies in, or to the object itself while it lies in none.
-struct Object {
+struct Object : ObjectTree<Object, WindowObject> {
     Object() = default;
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    // Makes `child` part of this object (it is disposed with it).
-    void adopt(Object* child);
-    // Tells every object in the tree which window object holds it.
-    void set_window(WindowObject* window);
-    // Queues a gadget-up with this object's ID in its window.
-    void report() const;
     // Connects `signal` of `sender` (this object's widget or a part of it)
     // to `action`. The connection ends when this object is disposed, before
     // any widget goes, so that nothing a widget does in its teardown (a
@@ -57,10 +52,6 @@ struct Object {
     QWidget* widget = nullptr;
     Kind kind = Kind::GROUP;
     bool reports = false;  // a string gadget or checkbox that reports
-    int id = 0;
-    Object* parent = nullptr;
-    WindowObject* window = nullptr;
-    std::vector<Object*> children;
     std::vector<QMetaObject::Connection> connections;
     ObjectCount counted;
 };

@@ -11,8 +11,6 @@ namespace intuition {
 
 namespace {
 
-long opens_until_failure = 0;
-
 // A top-level window whose close button asks the program instead of closing.
 class WindowWidget : public QWidget {
 public:
@@ -92,7 +90,7 @@ Window* WM_OPEN(Object* object) {
         bring_to_front(window->widget);
         return &window->open_window;
     }
-    if (opens_until_failure > 0 && --opens_until_failure == 0) {
+    if (!window_may_open()) {
         return nullptr;
     }
     // The size the window had when it was closed stays: the person may
@@ -132,7 +130,5 @@ void EasyRequest(Object* window_object, const char* title, const char* body, con
     box->setWindowModality(Qt::WindowModal);
     box->open();
 }
-
-void fail_window_open(long n) { opens_until_failure = n; }
 
 }  // namespace intuition

@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""The terminal editor in tmux (100 by 30) beside its anchors, in one run.
+
+terminal_bench.py EDITOR CCMAKE_BUILD_DIR HOSTING_FILE CHECKER [RUNS]
+
+- start to the first full screen: a shell printing one line (the floor),
+  ccmake opening a build directory, the editor with no file and with the
+  hosting file;
+- a key press to the screen changed (the page keys, F7 and F8);
+- CPU time over 10 s of idle, the editor beside ccmake;
+- peak memory, the editor beside the file checker reading the same file
+  (and the time the checker takes to read it).
+
+Times come from looking at the screen with tmux capture-pane until the text
+shows: each look costs about a millisecond, which every figure carries.
+"""
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+SOCKET = f"qm-bench-{os.getpid()}"
+
+
+def tmux(*args, check=True):
+    return subprocess.run(["tmux", "-L", SOCKET, *args], check=check, capture_output=True,
+                          text=True).stdout
+
+
+def screen():
+    return tmux("capture-pane", "-p", "-t", "bench:run", check=False)
+
+
+def wait_for(text, timeout=20.0):
+    deadline = time.monotonic() + timeout
+    while text not in screen():
+        if time.monotonic() > deadline:
+            raise RuntimeError(f"the screen never showed {text!r}:\n{screen()}")
+
+
+def start(command, env):
+    """Starts `command` in a new window; returns the time it was asked for."""
+    prefix = " ".join(f"{name}='{value}'" for name, value in env.items())
+    began = time.monotonic()
+    tmux("new-window", "-d", "-t", "bench:", "-n", "run", f"{prefix} exec {command}")
+    return began
+
+
+def stop():
+    tmux("kill-window", "-t", "bench:run", check=False)
+    time.sleep(0.05)
+
+
+def pane_pid():
+    return int(tmux("display-message", "-p", "-t", "bench:run", "#{pane_pid}").strip())
+
+
+def first_screen(command, text, env, runs):
+    times = []
+    for _ in range(runs):
+        began = start(command, env)
+        wait_for(text)
+        times.append((time.monotonic() - began) * 1000)
+        stop()
+    return statistics.median(times)
+
+
+def cpu_ns(pid):
+    with open(f"/proc/{pid}/schedstat") as stat:
+        return int(stat.read().split()[0])
+
+
+def peak_kib(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+def idle_cpu_ms(command, text, env, seconds=10):
+    start(command, env)
+    wait_for(text)
+    time.sleep(0.5)
+    pid = pane_pid()
+    before = cpu_ns(pid)
+    time.sleep(seconds)
+    used = (cpu_ns(pid) - before) / 1e6
+    stop()
+    return used
+
+
+def key_latency_ms(command, env, presses):
+    start(command, env)
+    wait_for("QuillMarsh Preferences")
+    times = []
+    pages = ["[ Basic Settings ]", "[ Servers ]"]
+    for i in range(presses):
+        key, shown = ("F8", pages[1]) if i % 2 == 0 else ("F7", pages[0])
+        began = time.monotonic()
+        tmux("send-keys", "-t", "bench:run", key)
+        wait_for(shown)
+        times.append((time.monotonic() - began) * 1000)
+    stop()
+    return statistics.median(times), max(times)
+
+
+def editor_peak_kib(command, text, env):
+    start(command, env)
+    wait_for(text)
+    peak = peak_kib(pane_pid())
+    stop()
+    return peak
+
+
+def checker_ms(checker, file, runs):
+    times = []
+    for _ in range(runs):
+        began = time.monotonic()
+        subprocess.run([checker, file], stdout=subprocess.DEVNULL, check=False)
+        times.append((time.monotonic() - began) * 1000)
+    return statistics.median(times)
+
+
+def checker_peak_kib(checker, file):
+    child = subprocess.Popen([checker, file], stdout=subprocess.DEVNULL)
+    _, _, usage = os.wait4(child.pid, 0)
+    return usage.ru_maxrss
+
+
+def main():
+    editor, build_dir, hosting, checker = sys.argv[1:5]
+    runs = int(sys.argv[5]) if len(sys.argv) > 5 else 20
+    tmux("-f", "/dev/null", "new-session", "-d", "-s", "bench", "-x", "100", "-y", "30")
+    try:
+        with tempfile.TemporaryDirectory() as empty, tempfile.TemporaryDirectory() as loaded:
+            os.makedirs(f"{loaded}/env")
+            with open(hosting, "rb") as source, open(f"{loaded}/env/quillmarsh.prefs", "wb") as copy:
+                copy.write(source.read())
+            empty_env = {"QUILLMARSH_ENV": f"{empty}/env", "QUILLMARSH_ENVARC": f"{empty}/envarc"}
+            loaded_env = {"QUILLMARSH_ENV": f"{loaded}/env",
+                          "QUILLMARSH_ENVARC": f"{loaded}/envarc"}
+            ready = "Tab next"
+            print(f"first full screen in tmux 100x30, median of {runs}:")
+            floor = first_screen("sh -c 'echo one-line; sleep 60'", "one-line", {}, runs)
+            ccmake = first_screen(f"ccmake {build_dir}", "CMake Version", {}, runs)
+            alone = first_screen(editor, ready, empty_env, runs)
+            hosting_start = first_screen(editor, ready, loaded_env, runs)
+            print(f"  shell printing one line   {floor:7.1f} ms")
+            print(f"  ccmake on a build dir     {ccmake:7.1f} ms")
+            print(f"  terminal editor, no file  {alone:7.1f} ms  ({alone / ccmake:.2f} x ccmake)")
+            print(f"  terminal editor, hosting  {hosting_start:7.1f} ms  "
+                  f"({hosting_start / alone:.2f} x no file)")
+            print(f"  the file checker reading the hosting file, to its end: "
+                  f"{checker_ms(checker, hosting, runs):.1f} ms")
+            median, worst = key_latency_ms(editor, empty_env, 2 * runs)
+            print(f"key press to screen changed, {2 * runs} presses: median {median:.1f} ms, "
+                  f"worst {worst:.1f} ms")
+            print("CPU time over 10 s idle:")
+            print(f"  ccmake                    {idle_cpu_ms(f'ccmake {build_dir}', 'CMake Version', {}):7.3f} ms")
+            print(f"  terminal editor           {idle_cpu_ms(editor, ready, empty_env):7.3f} ms")
+            print("peak memory:")
+            print(f"  file checker, hosting     {checker_peak_kib(checker, hosting) / 1024:7.1f} MiB")
+            print(f"  terminal editor, no file  {editor_peak_kib(editor, ready, empty_env) / 1024:7.1f} MiB")
+            print(f"  terminal editor, hosting  {editor_peak_kib(editor, ready, loaded_env) / 1024:7.1f} MiB")
+    finally:
+        tmux("kill-server", check=False)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,136 @@
+// Buttons, text and number fields, checkboxes, labels, spaces and bevels.
+#pragma once
+
+#include <string>
+
+#include "platform/intuition/terminal/objects.h"
+
+namespace intuition {
+
+class Button : public Object {
+public:
+    explicit Button(const char* marked_text);
+
+    Size minimum() const override;
+    void draw(Canvas& canvas) const override;
+    bool takes_focus() const override { return true; }
+    KeyResult key(int key) override;
+    void click(int x, int y) override;
+    // The lower-case letter after "_", or 0.
+    char shortcut() const { return shortcut_; }
+    // The text with "_" before its shortcut letter, as it was given.
+    std::string marked_text() const;
+    // Pressed as a person does: the edit in the focused field ends first.
+    void press();
+
+private:
+    std::string text_;
+    int shortcut_index_ = -1;
+    char shortcut_ = 0;
+};
+
+// A line of bytes edited in place; the number field is one too.
+class TextField : public Object {
+public:
+    TextField(int max_chars, const char* text, bool hidden, bool reports);
+
+    Size minimum() const override;
+    void draw(Canvas& canvas) const override;
+    bool takes_focus() const override { return true; }
+    void focus_lost() override { end_edit(false); }
+    KeyResult key(int key) override;
+    void click(int x, int y) override;
+    bool cursor(int* x, int* y) const override;
+
+    // Set by the program: the edit starts afresh.
+    void set_bytes(const char* text);
+    const std::string& bytes() const { return bytes_; }
+    // Replaces the text as typing does; the edit has not ended.
+    void replace_typed(const std::string& text);
+    // Return (`by_return`) or the focus leaving ends the edit: a field that
+    // reports queues its gadget-up when Return ended it or the text changed.
+    void end_edit(bool by_return);
+    bool is_hidden() const { return hidden_; }
+    bool reports() const { return reports_; }
+    std::size_t limit() const { return limit_; }
+
+protected:
+    // Whether the field may hold `candidate`.
+    virtual bool accepts(const std::string& candidate) const;
+    virtual void edit_ended() {}
+    void set_shown_bytes(const std::string& text);
+
+private:
+    void insert(unsigned char byte);
+    void keep_cursor_in_view(int width) const;
+
+    std::string bytes_;
+    std::size_t limit_;  // in bytes, without the terminating zero
+    bool hidden_;
+    bool reports_;
+    bool changed_ = false;
+    int cursor_ = 0;
+    mutable int scroll_ = 0;
+};
+
+class IntegerField : public TextField {
+public:
+    IntegerField(std::int32_t minimum, std::int32_t maximum, std::int32_t number);
+
+    Size minimum() const override;
+    KeyResult key(int key) override;
+    void set_number(std::int32_t number);
+    std::int32_t number() const { return number_; }
+    std::int32_t lowest() const { return minimum_; }
+    std::int32_t highest() const { return maximum_; }
+
+protected:
+    bool accepts(const std::string& candidate) const override;
+    void edit_ended() override;
+
+private:
+    std::int32_t minimum_;
+    std::int32_t maximum_;
+    std::int32_t number_;
+};
+
+class CheckBox : public Object {
+public:
+    CheckBox(const char* text, bool checked, bool reports);
+
+    Size minimum() const override;
+    void draw(Canvas& canvas) const override;
+    bool takes_focus() const override { return true; }
+    KeyResult key(int key) override;
+    void click(int x, int y) override;
+    bool cursor(int* x, int* y) const override;
+    // Toggled as a person does: reports when it reports.
+    void toggle();
+
+    bool reports() const { return reports_; }
+
+    bool checked = false;
+    std::string text;
+
+private:
+    bool reports_;
+};
+
+class Label : public Object {
+public:
+    explicit Label(const char* text) : text(text) {}
+    Size minimum() const override { return {static_cast<int>(text.size()), 1}; }
+    void draw(Canvas& canvas) const override;
+
+    std::string text;
+};
+
+class Space : public Object {};
+
+class Bevel : public Object {
+public:
+    Size minimum() const override { return {0, 1}; }
+    void draw(Canvas& canvas) const override;
+};
+
+}  // namespace intuition

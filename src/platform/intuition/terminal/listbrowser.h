@@ -1,0 +1,56 @@
+// The list browser: a view over a list of rows whose column texts it reads
+// straight from the rows, when it draws them. A row chosen by a person
+// (keys or mouse) reports a gadget-up; a row the program selects does not.
+#pragma once
+
+#include <vector>
+
+#include "platform/intuition/kept_selection.h"
+#include "platform/intuition/listbrowser_node.h"
+#include "platform/intuition/terminal/objects.h"
+
+namespace intuition {
+
+class ListBrowser : public Object {
+public:
+    ListBrowser(std::initializer_list<Column> columns, bool column_titles);
+
+    Size minimum() const override;
+    void draw(Canvas& canvas) const override;
+    bool takes_focus() const override { return true; }
+    KeyResult key(int key) override;
+    void click(int x, int y) override;
+    bool cursor(int* x, int* y) const override;
+
+    void show(exec::List* list);
+    exec::List* list() const { return list_; }
+    int row_count() const { return static_cast<int>(rows_.size()); }
+    const ListBrowserNode* row(int index) const { return rows_[static_cast<std::size_t>(index)]; }
+    int row_of(const exec::Node* node) const;
+    int selected() const { return selected_; }
+    // Selects `row` (-1: none) as the program does: nothing reports.
+    void select(int row);
+    // Selects `row` as a person does: reports when the selection changes.
+    void choose(int row);
+    void scroll_to(int row) const;
+    const std::vector<Column>& columns() const { return columns_; }
+    bool has_titles() const { return titles_; }
+
+    KeptSelection kept;
+
+private:
+    int first_row_line() const { return place.y + (titles_ ? 1 : 0); }
+    int visible_rows() const;
+    // The columns' start and width inside the place.
+    std::vector<Rect> column_places() const;
+
+    std::vector<Column> columns_;
+    bool titles_;
+    exec::List* list_ = nullptr;
+    std::vector<ListBrowserNode*> rows_;
+    int selected_ = -1;
+    int cursor_ = 0;
+    mutable int top_ = 0;
+};
+
+}  // namespace intuition

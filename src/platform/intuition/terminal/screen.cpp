@@ -1,0 +1,267 @@
+// The public screen is the terminal: LockPubScreen takes it when standard
+// input and output are terminals of a type the library can drive.
+#include "platform/intuition/terminal/screen.h"
+#include "platform/intuition/terminal/terminal_testing.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#define NCURSES_NOMACROS
+#include <ncursesw/curses.h>
+#include <ncursesw/panel.h>
+
+#include "platform/dos/output.h"
+#include "platform/exec/signals.h"
+#include "platform/intuition/backend.h"
+
+namespace intuition {
+
+struct Screen {};
+
+namespace {
+
+// The smallest terminal that shows every window whole.
+constexpr int NEEDED_COLUMNS = 80;
+constexpr int NEEDED_LINES = 24;
+
+const char* const KEYS_LINE =
+    "Tab next  F6 window  F7/F8 page  Alt/Esc+letter button  F10 close  ^C quit";
+const char* const ROOM_LINE = "The terminal needs at least 80 x 24 characters";
+
+bool screen_fails = false;
+Screen the_screen;
+SCREEN* terminal = nullptr;
+std::FILE* input_file = nullptr;
+std::FILE* output_file = nullptr;
+std::vector<WindowObject*> stack;
+sigset_t mask_before;
+sigset_t mask_waiting;
+
+// The library's resize handler runs only while the pump waits.
+void hold_resizes() {
+    sigset_t resize;
+    sigemptyset(&resize);
+    sigaddset(&resize, SIGWINCH);
+    sigprocmask(SIG_BLOCK, &resize, &mask_before);
+    mask_waiting = mask_before;
+    sigdelset(&mask_waiting, SIGWINCH);
+}
+
+WindowObject* stack_top() { return stack.empty() ? nullptr : stack.back(); }
+
+bool is_terminal(std::FILE* file) { return file != nullptr && isatty(fileno(file)) == 1; }
+
+bool take_terminal() {
+    std::FILE* input = input_file != nullptr ? input_file : stdin;
+    std::FILE* output = output_file != nullptr ? output_file : stdout;
+    const char* type = std::getenv("TERM");
+    if (!is_terminal(input) || !is_terminal(output) || type == nullptr || type[0] == '\0') {
+        return false;
+    }
+    std::setlocale(LC_CTYPE, "");
+    set_wide_characters(std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0);
+    std::fflush(output);
+    terminal = newterm(type, output, input);
+    if (terminal == nullptr) {
+        return false;
+    }
+    hold_resizes();
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    set_escdelay(50);
+    mousemask(BUTTON1_PRESSED, nullptr);
+    mouseinterval(0);
+    curs_set(0);
+    dos::hold_output();
+    on_intuition_closed(give_back_screen);
+    exec::set_event_pump(pump_events);
+    // The connection gone, or the system asking the editor to end: as Ctrl-C.
+    exec::break_on_signal(SIGHUP);
+    exec::break_on_signal(SIGTERM);
+    return true;
+}
+
+void draw_help_line() {
+    int width = getmaxx(stdscr);
+    int line = getmaxy(stdscr) - 1;
+    bool small = width < NEEDED_COLUMNS || getmaxy(stdscr) < NEEDED_LINES;
+    wmove(stdscr, line, 0);
+    wclrtoeol(stdscr);
+    Canvas canvas(stdscr);
+    canvas.text(0, line, small ? ROOM_LINE : KEYS_LINE, small ? REVERSE | BOLD : PLAIN, width);
+}
+
+void place_cursor() {
+    WindowObject* active = active_window();
+    int x = 0;
+    int y = 0;
+    if (active == nullptr || active->has_requester || active->focused() == nullptr ||
+        !active->focused()->cursor(&x, &y)) {
+        curs_set(0);
+        return;
+    }
+    wmove(panel_window(active->panel_), y, x);
+    curs_set(1);
+}
+
+void make_panel(WindowObject* window) {
+    int lines = std::max(getmaxy(stdscr) - 1, 1);
+    window->place_on_screen(getmaxx(stdscr), lines);
+    WINDOW* made =
+        newwin(window->frame.height, window->frame.width, window->frame.y, window->frame.x);
+    if (window->panel_ == nullptr) {
+        window->panel_ = new_panel(made);
+        return;
+    }
+    WINDOW* old = panel_window(window->panel_);
+    replace_panel(window->panel_, made);
+    delwin(old);
+}
+
+// The window that stops being the active one ends the edit in its field.
+void change_active(WindowObject* next) {
+    WindowObject* active = stack_top();
+    if (active != nullptr && active != next) {
+        active->end_focused_edit();
+    }
+}
+
+}  // namespace
+
+Screen* LockPubScreen() {
+    if (screen_fails) {
+        return nullptr;
+    }
+    if (terminal == nullptr && !take_terminal()) {
+        return nullptr;
+    }
+    return &the_screen;
+}
+
+void UnlockPubScreen(Screen*) {}
+
+void fail_screen(bool fail) { screen_fails = fail; }
+
+bool screen_taken() { return terminal != nullptr; }
+
+void use_terminal(std::FILE* input, std::FILE* output) {
+    input_file = input;
+    output_file = output;
+}
+
+void give_back_screen() {
+    if (terminal == nullptr) {
+        return;
+    }
+    for (WindowObject* window : stack) {
+        WINDOW* drawn = panel_window(window->panel_);
+        del_panel(window->panel_);
+        delwin(drawn);
+        window->panel_ = nullptr;
+    }
+    stack.clear();
+    // A terminal without a screen of its own for full-screen programs keeps
+    // what they drew: the editor's windows go at least.
+    char* restore = tigetstr("rmcup");
+    if (restore == nullptr || restore == reinterpret_cast<char*>(-1)) {
+        wclear(stdscr);
+        wrefresh(stdscr);
+    }
+    endwin();
+    delscreen(terminal);
+    terminal = nullptr;
+    sigprocmask(SIG_SETMASK, &mask_before, nullptr);
+    dos::release_output();
+}
+
+void window_opened(WindowObject* window) {
+    change_active(window);
+    window->fills_screen = stack.empty();
+    stack.push_back(window);
+    if (terminal != nullptr) {
+        make_panel(window);
+    }
+}
+
+void window_closed(WindowObject* window) {
+    std::erase(stack, window);
+    if (window->panel_ != nullptr) {
+        WINDOW* drawn = panel_window(window->panel_);
+        del_panel(window->panel_);
+        delwin(drawn);
+        window->panel_ = nullptr;
+    }
+}
+
+void raise_window(WindowObject* window) {
+    auto at = std::find(stack.begin(), stack.end(), window);
+    if (at == stack.end() || window == active_window()) {
+        return;
+    }
+    change_active(window);
+    stack.erase(at);
+    stack.push_back(window);
+    if (window->panel_ != nullptr) {
+        top_panel(window->panel_);
+    }
+}
+
+void lower_window(WindowObject* window) {
+    if (stack.size() < 2 || window != active_window()) {
+        return;
+    }
+    change_active(stack[stack.size() - 2]);
+    stack.pop_back();
+    stack.insert(stack.begin(), window);
+    if (window->panel_ != nullptr) {
+        bottom_panel(window->panel_);
+    }
+}
+
+const sigset_t& resize_unblocked() { return mask_waiting; }
+
+int terminal_input_fd() { return fileno(input_file != nullptr ? input_file : stdin); }
+
+WindowObject* active_window() { return stack.empty() ? nullptr : stack.back(); }
+
+const std::vector<WindowObject*>& window_stack() { return stack; }
+
+void screen_resized() {
+    if (terminal == nullptr) {
+        return;
+    }
+    for (WindowObject* window : stack) {
+        make_panel(window);
+    }
+    for (WindowObject* window : stack) {
+        top_panel(window->panel_);
+    }
+    wclear(stdscr);
+}
+
+void render() {
+    if (terminal == nullptr) {
+        return;
+    }
+    draw_help_line();
+    for (WindowObject* window : stack) {
+        WINDOW* drawn = panel_window(window->panel_);
+        werase(drawn);
+        Canvas canvas(drawn);
+        window->draw_window(canvas, window == active_window());
+    }
+    place_cursor();
+    update_panels();
+    doupdate();
+}
+
+}  // namespace intuition

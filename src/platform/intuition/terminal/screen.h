@@ -1,0 +1,49 @@
+// The terminal while the toolkit owns it: the open windows in their
+// stacking order (the top one is active), drawing, and input.
+#pragma once
+
+#include <signal.h>
+
+#include <cstdio>
+
+#include "platform/intuition/terminal/window_object.h"
+
+namespace intuition {
+
+// Whether LockPubScreen has taken the terminal.
+bool screen_taken();
+// Gives the terminal back as it was (mode, cursor, screen contents) and
+// writes out the messages held back meanwhile. Nothing when not taken.
+void give_back_screen();
+
+void window_opened(WindowObject* window);
+void window_closed(WindowObject* window);
+// Brings an open window to the top: it becomes the active one.
+void raise_window(WindowObject* window);
+// Sends the active window to the bottom: the one under it becomes active.
+void lower_window(WindowObject* window);
+WindowObject* active_window();
+// The open windows from the bottom up.
+const std::vector<WindowObject*>& window_stack();
+
+// Draws every open window and brings the terminal up to date.
+void render();
+// Handles one key or click as the person gave it: take_key reads Ctrl-C,
+// Escape then a letter and a resize; handle_key the keys of the windows.
+void take_key(int key);
+void handle_key(int key);
+void handle_click(int x, int y);
+// Alt+letter in `window`: presses the button with that shortcut letter.
+void press_shortcut_in(WindowObject* window, char letter);
+// The descriptor that the terminal's keys come from.
+int terminal_input_fd();
+// The signal mask to wait with: the program's, with SIGWINCH (which the
+// screen blocks while it is taken) let through.
+const sigset_t& resize_unblocked();
+// The event pump that exec's Wait runs: blocks until the terminal has input
+// or `wake` can be read (the break), never polling, and handles the input.
+void pump_events(int wake);
+// Lays the windows out again for the terminal's size.
+void screen_resized();
+
+}  // namespace intuition

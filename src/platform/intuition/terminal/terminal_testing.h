@@ -1,0 +1,29 @@
+// What the tests of the terminal backend need beyond the toolkit's test
+// port: the terminal itself.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/intuition/testing.h"
+
+namespace intuition {
+
+// Takes the screen from these files instead of standard input and output
+// (none: those again), before LockPubScreen.
+void use_terminal(std::FILE* input, std::FILE* output);
+// One key as the terminal gives it (a character, or a Key of keys.h).
+void send_key(int key);
+// A click of the mouse's first button at column x of line y.
+void send_click(int x, int y);
+// The terminal changed to `columns` by `lines`.
+void resize_screen(int columns, int lines);
+// Draws the screen and returns its lines as UTF-8, trailing blanks cut.
+std::vector<std::string> screen_lines();
+// The window that has the keyboard, or none.
+Object* active_window_object();
+// The gadget with the focus in the window, or none.
+Object* focused_gadget(Object* window_object);
+
+}  // namespace intuition

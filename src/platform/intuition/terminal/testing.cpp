@@ -1,0 +1,270 @@
+#include "platform/intuition/testing.h"
+
+#define NCURSES_NOMACROS
+#include <ncursesw/curses.h>
+
+#include <climits>
+#include <cwchar>
+
+#include "platform/intuition/terminal/gadgets.h"
+#include "platform/intuition/terminal/layout.h"
+#include "platform/intuition/terminal/listbrowser.h"
+#include "platform/intuition/terminal/screen.h"
+#include "platform/intuition/terminal/terminal_testing.h"
+
+namespace intuition {
+
+namespace {
+
+WindowObject* window_of(Object* object) { return static_cast<WindowObject*>(object); }
+
+void take_focus(Object* gadget) {
+    raise_window(gadget->window);
+    gadget->window->move_focus(gadget);
+}
+
+std::string utf8(const std::wstring& text) {
+    std::string bytes;
+    std::mbstate_t state{};
+    for (wchar_t character : text) {
+        char buffer[MB_LEN_MAX];
+        std::size_t length = std::wcrtomb(buffer, character, &state);
+        bytes.append(buffer, length == static_cast<std::size_t>(-1) ? 0 : length);
+    }
+    return bytes;
+}
+
+// A line-drawing character as the screen keeps it, in Unicode.
+wchar_t line_drawing(wchar_t character) {
+    const struct {
+        wchar_t kept;
+        wchar_t shown;
+    } lines[] = {{L'l', L'┌'}, {L'k', L'┐'}, {L'm', L'└'},
+                 {L'j', L'┘'}, {L'q', L'─'}, {L'x', L'│'}};
+    for (const auto& line : lines) {
+        if (line.kept == character) {
+            return line.shown;
+        }
+    }
+    return character;
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string label_of(const Object* object) { return quoted(object->name); }
+
+// One object's line, without its indentation; "" for a label, which the
+// gadget beside it names.
+std::string line_of(const Object* object) {
+    std::string id = std::to_string(object->id);
+    if (const WindowObject* window = dynamic_cast<const WindowObject*>(object)) {
+        return "window " + quoted(window->title);
+    }
+    if (const Group* group = dynamic_cast<const Group*>(object)) {
+        return std::string(group->is_vertical() ? "group vertical" : "group horizontal") +
+               (group->frame_label.empty() ? "" : " " + quoted(group->frame_label));
+    }
+    if (dynamic_cast<const PageGroup*>(object) != nullptr) {
+        return "pages";
+    }
+    if (const ClickTab* strip = dynamic_cast<const ClickTab*>(object)) {
+        std::string tabs;
+        for (int tab = 0; tab < strip->count(); ++tab) {
+            tabs += (tab > 0 ? "|" : "") + strip->tab_text(tab);
+        }
+        return "clicktab " + id + " " + quoted(tabs) + " current " +
+               std::to_string(strip->current());
+    }
+    if (const Button* button = dynamic_cast<const Button*>(object)) {
+        return "button " + id + " " + quoted(button->marked_text());
+    }
+    if (const IntegerField* number = dynamic_cast<const IntegerField*>(object)) {
+        return "integer " + id + " " + label_of(object) + " range " +
+               std::to_string(number->lowest()) + ".." + std::to_string(number->highest()) + " " +
+               std::to_string(number->number());
+    }
+    if (const TextField* field = dynamic_cast<const TextField*>(object)) {
+        return "string " + id + " " + label_of(object) + " limit " +
+               std::to_string(field->limit()) + (field->is_hidden() ? " hidden" : "") +
+               (field->reports() ? " reports" : "") + " " + quoted(field->bytes());
+    }
+    if (const CheckBox* box = dynamic_cast<const CheckBox*>(object)) {
+        return "checkbox " + id + " " + quoted(box->text) + (box->checked ? " on" : " off") +
+               (box->reports() ? " reports" : "");
+    }
+    if (const ListBrowser* list = dynamic_cast<const ListBrowser*>(object)) {
+        std::string columns;
+        for (const Column& column : list->columns()) {
+            columns += (columns.empty() ? "" : "|") +
+                       std::string(column.title != nullptr ? column.title : "") + ":" +
+                       std::to_string(column.width_percent);
+        }
+        return "listbrowser " + id + " " + label_of(object) + " " + quoted(columns) +
+               (list->has_titles() ? " titles" : "") + " rows " + std::to_string(list->row_count());
+    }
+    if (dynamic_cast<const Space*>(object) != nullptr) {
+        return "space";
+    }
+    if (dynamic_cast<const Bevel*>(object) != nullptr) {
+        return "bevel";
+    }
+    return "";
+}
+
+void describe_tree(const Object* object, int depth, std::string* out) {
+    std::string line = line_of(object);
+    if (!line.empty()) {
+        bool disabled =
+            dynamic_cast<const WindowObject*>(object) == nullptr && object->is_disabled();
+        *out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + line +
+                (disabled ? " disabled" : "") + "\n";
+    }
+    for (const Object* child : object->children) {
+        describe_tree(child, depth + 1, out);
+    }
+}
+
+}  // namespace
+
+void queue_input(Object* window_object, std::uint32_t event) {
+    window_of(window_object)->input.queue(event);
+}
+
+void focus(Object* gadget) { take_focus(gadget); }
+
+void press(Object* button) {
+    raise_window(button->window);
+    button->click(button->place.x, button->place.y);
+}
+
+void press_shortcut(Object* window_object, char letter) {
+    raise_window(window_of(window_object));
+    press_shortcut_in(window_of(window_object), letter);
+}
+
+void type_text(Object* string_gadget, const char* text) {
+    take_focus(string_gadget);
+    static_cast<TextField*>(string_gadget)->replace_typed(text);
+}
+
+void end_edit(Object* string_gadget) {
+    take_focus(string_gadget);
+    static_cast<TextField*>(string_gadget)->end_edit(true);
+}
+
+void enter_number(Object* integer_gadget, std::int32_t number) {
+    take_focus(integer_gadget);
+    IntegerField* field = static_cast<IntegerField*>(integer_gadget);
+    field->replace_typed(std::to_string(number));
+    field->end_edit(true);
+}
+
+void click_checkbox(Object* checkbox) {
+    take_focus(checkbox);
+    static_cast<CheckBox*>(checkbox)->toggle();
+}
+
+void choose_row(Object* listbrowser, int row) {
+    take_focus(listbrowser);
+    static_cast<ListBrowser*>(listbrowser)->choose(row);
+}
+
+void choose_tab(Object* clicktab, int tab) {
+    take_focus(clicktab);
+    static_cast<ClickTab*>(clicktab)->choose(tab);
+}
+
+void close_window(Object* window_object) {
+    window_of(window_object)->input.queue(WMHI_CLOSEWINDOW);
+}
+
+bool is_enabled(Object* gadget) { return !gadget->is_disabled(); }
+
+bool is_open(Object* window_object) { return window_of(window_object)->is_open; }
+
+std::string title_of(Object* window_object) { return window_of(window_object)->title; }
+
+std::string text_shown(Object* gadget) {
+    if (IntegerField* number = dynamic_cast<IntegerField*>(gadget)) {
+        return std::to_string(number->number());
+    }
+    if (TextField* field = dynamic_cast<TextField*>(gadget)) {
+        return field->bytes();
+    }
+    if (CheckBox* box = dynamic_cast<CheckBox*>(gadget)) {
+        return box->checked ? "on" : "off";
+    }
+    return "";
+}
+
+std::vector<std::string> rows_of(Object* listbrowser) {
+    ListBrowser* list = static_cast<ListBrowser*>(listbrowser);
+    std::vector<std::string> rows;
+    for (int index = 0; index < list->row_count(); ++index) {
+        const ListBrowserNode* node = list->row(index);
+        std::string row;
+        for (int column = 0; column < node->column_count; ++column) {
+            row += (column > 0 ? "|" : "") + std::string(node->column_text[column]);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+int selected_row(Object* listbrowser) { return static_cast<ListBrowser*>(listbrowser)->selected(); }
+
+int current_tab(Object* clicktab) { return static_cast<ClickTab*>(clicktab)->current(); }
+
+std::string requester_of(Object* window_object) {
+    WindowObject* window = window_of(window_object);
+    if (!window->has_requester) {
+        return "";
+    }
+    return window->requester.title + "|" + window->requester.body + "|" + window->requester.button;
+}
+
+void answer_requester(Object* window_object) { window_of(window_object)->has_requester = false; }
+
+std::string describe(Object* window_object) {
+    std::string out;
+    describe_tree(window_object, 0, &out);
+    return out;
+}
+
+void send_key(int key) { take_key(key); }
+
+void send_click(int x, int y) { handle_click(x, y); }
+
+void resize_screen(int columns, int lines) {
+    resize_term(lines, columns);
+    screen_resized();
+}
+
+std::vector<std::string> screen_lines() {
+    render();
+    std::vector<std::string> lines;
+    for (int y = 0; y < getmaxy(curscr); ++y) {
+        std::wstring line;
+        for (int x = 0; x < getmaxx(curscr); ++x) {
+            cchar_t cell;
+            wchar_t text[CCHARW_MAX + 1] = {};
+            attr_t attributes = 0;
+            short pair = 0;
+            mvwin_wch(curscr, y, x, &cell);
+            getcchar(&cell, text, &attributes, &pair, nullptr);
+            wchar_t shown = text[0] != L'\0' ? text[0] : L' ';
+            line += (attributes & A_ALTCHARSET) ? line_drawing(shown) : shown;
+        }
+        while (!line.empty() && line.back() == L' ') {
+            line.pop_back();
+        }
+        lines.push_back(utf8(line));
+    }
+    return lines;
+}
+
+Object* active_window_object() { return active_window(); }
+
+Object* focused_gadget(Object* window_object) { return window_of(window_object)->focused(); }
+
+}  // namespace intuition

@@ -1,0 +1,201 @@
+#include "platform/intuition/terminal/window_object.h"
+
+#define NCURSES_NOMACROS
+#include <ncursesw/curses.h>
+#include <ncursesw/panel.h>
+
+#include <algorithm>
+
+#include "platform/exec/signals.h"
+#include "platform/intuition/terminal/layout.h"
+#include "platform/intuition/terminal/screen.h"
+
+namespace intuition {
+
+namespace {
+
+void collect_focus(const Object* object, std::vector<Object*>* chain) {
+    for (Object* child : object->children) {
+        if (!object->is_visible_child(child)) {
+            continue;
+        }
+        if (child->takes_focus() && !child->is_disabled()) {
+            chain->push_back(child);
+        }
+        collect_focus(child, chain);
+    }
+}
+
+// The requester's box inside a window of `frame`'s size.
+Rect requester_box(const Requester& requester, const Rect& frame) {
+    int width = static_cast<int>(std::max(
+        {requester.title.size() + 6, requester.body.size() + 4, requester.button.size() + 8}));
+    width = std::min(width, frame.width);
+    int height = std::min(6, frame.height);
+    return {(frame.width - width) / 2, (frame.height - height) / 2, width, height};
+}
+
+}  // namespace
+
+WindowObject::WindowObject(const WindowSpec& spec, int signal_bit)
+    : title(spec.title), input(signal_bit) {}
+
+WindowObject::~WindowObject() {
+    if (is_open) {
+        window_closed(this);
+    }
+}
+
+std::vector<Object*> WindowObject::focus_chain() const {
+    std::vector<Object*> chain;
+    collect_focus(this, &chain);
+    return chain;
+}
+
+bool WindowObject::has_focus(const Object* gadget) const {
+    return focus_ == gadget && active_window() == this;
+}
+
+void WindowObject::move_focus(Object* gadget) {
+    if (gadget == focus_) {
+        return;
+    }
+    Object* leaving = focus_;
+    focus_ = gadget;
+    if (leaving != nullptr) {
+        leaving->focus_lost();
+    }
+}
+
+void WindowObject::step_focus(int direction) {
+    std::vector<Object*> chain = focus_chain();
+    if (chain.empty()) {
+        move_focus(nullptr);
+        return;
+    }
+    auto at = std::find(chain.begin(), chain.end(), focus_);
+    long count = static_cast<long>(chain.size());
+    long index = at == chain.end() ? (direction > 0 ? -1 : 0) : at - chain.begin();
+    move_focus(chain[static_cast<std::size_t>((index + direction + count) % count)]);
+}
+
+void WindowObject::end_focused_edit() {
+    if (focus_ != nullptr) {
+        focus_->focus_lost();
+    }
+}
+
+void WindowObject::settle_focus() {
+    std::vector<Object*> chain = focus_chain();
+    if (std::find(chain.begin(), chain.end(), focus_) == chain.end()) {
+        move_focus(chain.empty() ? nullptr : chain.front());
+    }
+}
+
+// The first control of the page, past the tab strips over it.
+void WindowObject::focus_first_control() {
+    std::vector<Object*> chain = focus_chain();
+    auto first = std::find_if(chain.begin(), chain.end(), [](Object* control) {
+        return dynamic_cast<ClickTab*>(control) == nullptr;
+    });
+    move_focus(first != chain.end() ? *first : chain.empty() ? nullptr : chain.front());
+}
+
+Size WindowObject::wanted_size() const {
+    Size inner = root()->minimum();
+    return {inner.width + 4, inner.height + 2};
+}
+
+void WindowObject::place_on_screen(int screen_width, int screen_height) {
+    Size wanted = wanted_size();
+    int width = std::min(std::max(wanted.width, fills_screen ? std::min(screen_width, 100) : 56),
+                         screen_width);
+    int height = std::min(std::max(wanted.height, fills_screen ? std::min(screen_height, 30) : 0),
+                          screen_height);
+    frame = {(screen_width - width) / 2, (screen_height - height) / 2, std::max(width, 1),
+             std::max(height, 1)};
+    root()->arrange({2, 1, std::max(frame.width - 4, 0), std::max(frame.height - 2, 0)});
+}
+
+void WindowObject::draw_window(Canvas& canvas, bool active) const {
+    root()->draw(canvas);
+    Rect edge{0, 0, frame.width, frame.height};
+    canvas.frame(edge, title, active ? BOLD | REVERSE : PLAIN);
+    canvas.text(frame.width - 4, 0, "[x]", active ? BOLD : PLAIN, 3);
+    if (!has_requester) {
+        return;
+    }
+    Rect box = requester_box(requester, frame);
+    for (int y = box.y; y < box.y + box.height; ++y) {
+        canvas.fill(box.x, y, box.width, ' ', PLAIN);
+    }
+    canvas.frame(box, requester.title, active ? BOLD | REVERSE : BOLD);
+    canvas.text(box.x + 2, box.y + 2, requester.body, PLAIN, box.width - 4);
+    std::string button = "< " + requester.button + " >";
+    canvas.text(box.x + (box.width - static_cast<int>(button.size())) / 2, box.y + 4, button,
+                active ? REVERSE : PLAIN, box.width - 2);
+}
+
+bool WindowObject::on_requester_button(int x, int y) const {
+    Rect box = requester_box(requester, frame);
+    return has_requester && y == frame.y + box.y + 4 && x >= frame.x + box.x &&
+           x < frame.x + box.x + box.width;
+}
+
+Object* NewWindowObject(const WindowSpec& spec, Object* root) {
+    int bit = root != nullptr && object_may_be_made() ? exec::AllocSignal() : -1;
+    if (bit < 0) {
+        DisposeObject(root);
+        return nullptr;
+    }
+    WindowObject* window = new WindowObject(spec, bit);
+    window->adopt(root);
+    window->set_window(window);
+    return window;
+}
+
+void set_window_title(Object* window_object, const char* title) {
+    static_cast<WindowObject*>(window_object)->title = title;
+}
+
+Window* WM_OPEN(Object* object) {
+    WindowObject* window = static_cast<WindowObject*>(object);
+    if (window->is_open) {
+        raise_window(window);
+        return &window->open_window;
+    }
+    if (!window_may_open()) {
+        return nullptr;
+    }
+    window->is_open = true;
+    window_opened(window);
+    window->focus_first_control();
+    return &window->open_window;
+}
+
+void WM_CLOSE(Object* object) {
+    WindowObject* window = static_cast<WindowObject*>(object);
+    if (window->is_open) {
+        window->move_focus(nullptr);
+        window_closed(window);
+    }
+    window->is_open = false;
+    window->input.drop();
+}
+
+std::uint32_t WM_HANDLEINPUT(Object* object) {
+    return static_cast<WindowObject*>(object)->input.next();
+}
+
+std::uint32_t sig_mask_of(Object* object) {
+    WindowObject* window = static_cast<WindowObject*>(object);
+    return window->is_open ? window->input.signal_mask() : 0;
+}
+
+void EasyRequest(Object* window_object, const char* title, const char* body, const char* button) {
+    WindowObject* window = static_cast<WindowObject*>(window_object);
+    window->requester = {title, body, button};
+    window->has_requester = true;
+}
+
+}  // namespace intuition

@@ -1,0 +1,71 @@
+// A window object: a framed window of the terminal with its title, the
+// root group inside, the control that has its keyboard focus, its queue of
+// input and, at times, a requester over it.
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "platform/intuition/input_queue.h"
+#include "platform/intuition/terminal/objects.h"
+
+struct panel;
+
+namespace intuition {
+
+struct Window {
+    WindowObject* object;
+};
+
+// The message box that EasyRequest shows over a window.
+struct Requester {
+    std::string title;
+    std::string body;
+    std::string button;
+};
+
+class WindowObject : public Object {
+public:
+    WindowObject(const WindowSpec& spec, int signal_bit);
+    ~WindowObject() override;
+
+    Object* root() const { return children.front(); }
+    // The controls that Tab stops at, in reading order.
+    std::vector<Object*> focus_chain() const;
+    bool has_focus(const Object* gadget) const;
+    Object* focused() const { return focus_; }
+    // Moves the focus to `gadget` (none: to no control); the control that
+    // had it ends its edit first.
+    void move_focus(Object* gadget);
+    // Forward (1) or back (-1) along the focus chain.
+    void step_focus(int direction);
+    // The edit in the focused field ends (as when a button is pressed).
+    void end_focused_edit();
+    // Keeps the focus on a control that can take it.
+    void settle_focus();
+    // The focus goes to the first control of the page shown.
+    void focus_first_control();
+
+    // The place on the screen (frame included), chosen when it opens or
+    // the screen changes size.
+    void place_on_screen(int screen_width, int screen_height);
+    Size wanted_size() const;
+    void draw_window(Canvas& canvas, bool active) const;
+    // Whether (x, y) of the screen lies on the requester's button.
+    bool on_requester_button(int x, int y) const;
+
+    Window open_window{this};
+    bool is_open = false;
+    std::string title;
+    Rect frame;  // on the screen
+    panel* panel_ = nullptr;
+    bool fills_screen = false;  // opened while no other window was
+    bool has_requester = false;
+    Requester requester;
+    InputQueue input;
+
+private:
+    Object* focus_ = nullptr;
+};
+
+}  // namespace intuition

@@ -1,0 +1,405 @@
+// The terminal backend: what it draws on a screen of 80 by 24, the focus
+// order, keys, clicks, resizes, and the terminal given back.
+#include <string>
+#include <vector>
+
+#include "platform/exec/signals.h"
+#include "platform/intuition/listbrowser_node.h"
+#include "platform/intuition/terminal/keys.h"
+#include "terminal_fixture.h"
+
+using namespace intuition;
+
+namespace {
+
+enum { ID_NAME = 1, ID_PORT, ID_SECRET, ID_ACTIVE, ID_LIST, ID_OK, ID_CANCEL, ID_TABS, ID_OTHER };
+
+// A field, a number, a password, a checkbox, a list and two buttons.
+Object* form() {
+    return NewLayout({LAYOUT_VERTICAL, nullptr, false, true},
+                     {{NewString(ID_NAME, 8, "abc", false, true), "Name", true},
+                      {NewInteger(ID_PORT, 1, 255, 80), "Port", true},
+                      {NewString(ID_SECRET, 16, "hush", true, false), "Secret", true},
+                      {NewCheckBox(ID_ACTIVE, "Active", false, true), nullptr, true},
+                      {NewListBrowser(ID_LIST, {{"Name", 50}, {"Kind", 50}}, true)},
+                      {NewLayout({LAYOUT_HORIZONTAL, nullptr, true, false},
+                                 {{NewButton(ID_OK, "_OK"), nullptr, true},
+                                  {NewSpace()},
+                                  {NewButton(ID_CANCEL, "_Cancel"), nullptr, true}}),
+                       nullptr, true}});
+}
+
+Object* find(Object* object, int id) {
+    if (object->id == id) {
+        return object;
+    }
+    for (Object* child : object->children) {
+        if (Object* found = find(child, id)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+int focused_id(Object* window) {
+    Object* gadget = focused_gadget(window);
+    return gadget != nullptr ? gadget->id : 0;
+}
+
+bool shows(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& line : lines) {
+        if (line.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+struct Row : ListBrowserNode {
+    std::string name;
+    std::string kind;
+};
+
+}  // namespace
+
+TEST_F(TerminalTest, DrawsTheFirstWindowOverTheScreenAboveTheKeyLine) {
+    Object* window = open_window("Demo", form());
+    std::vector<std::string> lines = screen();
+    ASSERT_EQ(lines.size(), 24u);
+    const std::vector<std::pair<int, std::string>> expected = {
+        {0, "┌──────────────────────────────────── Demo ─────────────────────────────────[x]┐"},
+        {1, "│ Name   abc                                                                   │"},
+        {2, "│ Port   80                                                                    │"},
+        {3, "│ Secret ****                                                                  │"},
+        {4, "│ [ ] Active                                                                   │"},
+        {5, "│  Name                                 Kind                                   │"},
+        {6, "│                                                                              │"},
+        {21, "│   < OK >                                                          < Cancel > │"},
+        {22, "└──────────────────────────────────────────────────────────────────────────────┘"},
+        {23, "Tab next  F6 window  F7/F8 page  Alt/Esc+letter button  F10 close  ^C quit"},
+    };
+    for (const auto& [line, text] : expected) {
+        EXPECT_EQ(lines[static_cast<std::size_t>(line)], text) << "line " << line;
+    }
+    EXPECT_EQ(focused_id(window), ID_NAME);
+}
+
+TEST_F(TerminalTest, AWindowOpenedOverAnotherIsCentredAndActive) {
+    Object* first = open_window("First", form());
+    Object* second =
+        open_window("Second", NewLayout({LAYOUT_VERTICAL, nullptr, false, true},
+                                        {{NewButton(ID_OTHER, "_Go"), nullptr, true}}));
+    std::vector<std::string> lines = screen();
+    // 56 wide (the least a later window is), 3 high, in the middle.
+    EXPECT_EQ(lines[10],
+              "│           ┌─────────────────────── Second ────────────────────[x]┐           │");
+    EXPECT_EQ(lines[11],
+              "│           │                        < Go >                        │           │");
+    EXPECT_EQ(lines[12],
+              "│           └──────────────────────────────────────────────────────┘           │");
+    EXPECT_EQ(active_window_object(), second);
+    send_key(KEY_NEXT_WINDOW);
+    EXPECT_EQ(active_window_object(), first);
+    send_key(KEY_PREVIOUS_WINDOW);
+    EXPECT_EQ(active_window_object(), second);
+    // A click on the window under it activates that one.
+    send_click(10, 2);
+    EXPECT_EQ(active_window_object(), first);
+    EXPECT_EQ(focused_id(first), ID_PORT);
+    // The active window's title stands out: reversed.
+    screen();
+    EXPECT_TRUE(wrote("7m First ")) << written();
+}
+
+TEST_F(TerminalTest, TabAndShiftTabGoInReadingOrderPastDisabledControls) {
+    Object* root = form();
+    Object* window = open_window("Demo", root);
+    set_disabled(find(root, ID_SECRET), true);
+    std::vector<int> forward = {focused_id(window)};
+    for (int i = 0; i < 6; ++i) {
+        send_key(KEY_TAB);
+        forward.push_back(focused_id(window));
+    }
+    EXPECT_EQ(forward,
+              (std::vector<int>{ID_NAME, ID_PORT, ID_ACTIVE, ID_LIST, ID_OK, ID_CANCEL, ID_NAME}));
+    send_key(KEY_BACK_TAB);
+    EXPECT_EQ(focused_id(window), ID_CANCEL);
+}
+
+TEST_F(TerminalTest, ATabStripShowsItsPagesAndFocusesOnlyTheShownOne) {
+    Object* pages =
+        NewPageGroup({NewLayout({LAYOUT_VERTICAL, nullptr, false, true},
+                                {{NewString(ID_NAME, 8, "one", false, false), "Name", true}}),
+                      NewLayout({LAYOUT_VERTICAL, nullptr, false, true},
+                                {{NewCheckBox(ID_ACTIVE, "Active", true, false), nullptr, true}})});
+    Object* tabs = NewClickTab(ID_TABS, {"First", "Second"}, pages);
+    Object* window =
+        open_window("Tabs", NewLayout({LAYOUT_VERTICAL, nullptr, false, true}, {{tabs}}));
+    std::vector<std::string> lines = screen();
+    EXPECT_EQ(lines[1].rfind("│ [ First ]  Second   ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[3].rfind("│ Name one   ", 0), 0u) << lines[3];
+    send_key(KEY_NEXT_PAGE);
+    EXPECT_EQ(current_tab(tabs), 1);
+    lines = screen();
+    EXPECT_EQ(lines[1].rfind("│   First  [ Second ]   ", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[3].rfind("│ [x] Active   ", 0), 0u) << lines[3];
+    EXPECT_FALSE(shows(lines, "Name one"));
+    // The name field lies on the hidden page: the focus goes to the strip.
+    EXPECT_EQ(focused_id(window), ID_TABS);
+    send_key(KEY_TAB);
+    EXPECT_EQ(focused_id(window), ID_ACTIVE);
+    send_key(KEY_TAB);
+    EXPECT_EQ(focused_id(window), ID_TABS);
+    send_key(KEY_LEFT_ARROW);
+    EXPECT_EQ(current_tab(tabs), 0);
+}
+
+TEST_F(TerminalTest, AFieldKeepsItsLimitAndTakesNoLineBreak) {
+    Object* root = form();
+    Object* window = open_window("Demo", root);
+    Object* name = find(root, ID_NAME);
+    for (int key : std::vector<int>{'d', 'e', 'f', 'g', 'h', '\n', KEY_RETURN, 'i'}) {
+        send_key(key);
+    }
+    // 8 characters with the terminating zero: 7 bytes.
+    EXPECT_EQ(text_shown(name), "abcdefg");
+    type_text(name, "x\ny\rz");
+    EXPECT_EQ(text_shown(name), "xyz");
+    send_key(KEY_HOME_KEY);
+    send_key(KEY_DELETE_KEY);
+    send_key(KEY_END_KEY);
+    send_key(KEY_BACKSPACE_KEY);
+    EXPECT_EQ(text_shown(name), "y");
+    EXPECT_EQ(events(window), (std::vector<std::string>{"up 1"}));  // the Return
+}
+
+TEST_F(TerminalTest, ABytesShowsAsItsLatin1CharacterAndComesBackUnchanged) {
+    Object* root = form();
+    open_window("Demo", root);
+    Object* name = find(root, ID_NAME);
+    set_text(name, "caf\xe9");
+    EXPECT_TRUE(shows(screen(), "Name   café"));
+    send_key(0xfc);    // ü, as the terminal gives it
+    send_key(0x20ac);  // €, which has no byte: "?"
+    EXPECT_EQ(text_shown(name), "caf\xe9\xfc?");
+    EXPECT_STREQ(text_of(name), "caf\xe9\xfc?");
+}
+
+TEST_F(TerminalTest, APasswordShowsStarsAndKeepsItsBytes) {
+    Object* root = form();
+    open_window("Demo", root);
+    Object* secret = find(root, ID_SECRET);
+    type_text(secret, "s3cret");
+    std::vector<std::string> lines = screen();
+    EXPECT_TRUE(shows(lines, "Secret ******"));
+    EXPECT_FALSE(shows(lines, "s3cret"));
+    EXPECT_STREQ(text_of(secret), "s3cret");
+}
+
+TEST_F(TerminalTest, ANumberFieldKeepsItsRange) {
+    struct Case {
+        std::vector<int> keys;
+        std::int32_t number;
+    } cases[] = {
+        {{'9', '9', '9', KEY_RETURN}, 255},  // three digits, above the top
+        {{'0', KEY_RETURN}, 1},              // below the bottom
+        {{'4', 'x', '2', KEY_RETURN}, 42},   // a letter is not taken
+        {{'-', '7', KEY_RETURN}, 7},         // no sign where none is allowed
+        {{KEY_RETURN, KEY_UP_ARROW}, 81},
+        {{KEY_BACKSPACE_KEY, KEY_BACKSPACE_KEY, KEY_RETURN}, 80},  // empty keeps the number
+    };
+    for (const Case& c : cases) {
+        Object* root = form();
+        Object* window = open_window("Demo", root);
+        Object* port = find(root, ID_PORT);
+        focus(port);
+        if (c.keys.front() != KEY_RETURN && c.keys.front() != KEY_BACKSPACE_KEY) {
+            type_text(port, "");
+        }
+        for (int key : c.keys) {
+            send_key(key);
+        }
+        EXPECT_EQ(number_of(port), c.number) << "after " << c.keys.size() << " keys";
+        EXPECT_EQ(text_shown(port), std::to_string(c.number));
+        WM_CLOSE(window);
+    }
+}
+
+TEST_F(TerminalTest, SpaceTogglesACheckboxThatReports) {
+    Object* root = form();
+    Object* window = open_window("Demo", root);
+    focus(find(root, ID_ACTIVE));
+    send_key(' ');
+    EXPECT_TRUE(is_checked(find(root, ID_ACTIVE)));
+    EXPECT_TRUE(shows(screen(), "[x] Active"));
+    send_key(' ');
+    EXPECT_FALSE(is_checked(find(root, ID_ACTIVE)));
+    EXPECT_EQ(events(window), (std::vector<std::string>{"up 4", "up 4"}));
+}
+
+TEST_F(TerminalTest, AShortcutEndsTheEditInTheFieldBeforeItPressesItsButton) {
+    struct Case {
+        std::vector<int> keys;
+        std::vector<std::string> events;
+    } cases[] = {
+        {{'x', KEY_ESCAPE, 'o'}, {"up 1", "up 6"}},  // Escape then the letter
+        {{'x', KEY_ESCAPE, 'C'}, {"up 1", "up 7"}},  // either case
+        {{KEY_ESCAPE, 'o'}, {"up 6"}},               // nothing edited: no report
+        {{'x', KEY_ESCAPE, KEY_ESCAPE, 'o'}, {}},    // a second Escape takes it back
+        {{'x', KEY_TAB}, {"up 1"}},                  // the focus leaving ends it too
+    };
+    for (const Case& c : cases) {
+        Object* root = form();
+        Object* window = open_window("Demo", root);
+        for (int key : c.keys) {
+            send_key(key);
+        }
+        EXPECT_EQ(events(window), c.events) << "after " << c.keys.size() << " keys";
+        WM_CLOSE(window);
+    }
+}
+
+TEST_F(TerminalTest, AListShowsItsColumnsScrollsAndTakesARowByKeysAndMouse) {
+    Object* root = form();
+    Object* window = open_window("Demo", root);
+    Object* list = find(root, ID_LIST);
+    exec::List rows;
+    exec::NewList(&rows);
+    std::vector<Row*> made;
+    for (int i = 0; i < 30; ++i) {
+        Row* row = AllocListBrowserNode<Row>(2);
+        row->name = "row" + std::to_string(i);
+        row->kind = i % 2 == 0 ? "even" : "odd";
+        SetListBrowserNodeText(row, 0, row->name.c_str());
+        SetListBrowserNodeText(row, 1, row->kind.c_str());
+        exec::AddTail(&rows, row);
+        made.push_back(row);
+    }
+    set_labels(list, &rows);
+    std::vector<std::string> lines = screen();
+    EXPECT_EQ(lines[6],
+              "│  row0                                 even                                   │");
+    focus(list);
+    send_key(KEY_DOWN_ARROW);
+    send_key(KEY_DOWN_ARROW);
+    EXPECT_EQ(selected_row(list), 1);
+    send_key(KEY_END_KEY);
+    EXPECT_EQ(selected_row(list), 29);
+    lines = screen();
+    EXPECT_TRUE(shows(lines, "row29"));
+    EXPECT_FALSE(shows(lines, "row0 "));
+    EXPECT_TRUE(shows(lines, "^"));
+    send_key(KEY_HOME_KEY);
+    send_key(KEY_RETURN);  // the row chosen already: nothing new
+    EXPECT_EQ(events(window), (std::vector<std::string>{"up 5", "up 5", "up 5", "up 5"}));
+    send_click(5, 8);  // the third row on the screen
+    EXPECT_EQ(selected_row(list), 2);
+    EXPECT_EQ(events(window), (std::vector<std::string>{"up 5"}));
+    select_node(list, made[7]);  // the program's choice reports nothing
+    EXPECT_EQ(events(window), (std::vector<std::string>{}));
+    set_labels(list, nullptr);
+    for (Row* row : made) {
+        exec::Remove(row);
+        FreeListBrowserNode(row);
+    }
+}
+
+TEST_F(TerminalTest, TheFailedSaveRequesterIsABoxOverTheWindowAndTakesTheKeys) {
+    Object* root = form();
+    Object* window = open_window("Demo", root);
+    EasyRequest(window, "Demo", "Unable to write 'ENVARC:x'", "OK");
+    std::vector<std::string> lines = screen();
+    EXPECT_TRUE(shows(lines, "│ Unable to write 'ENVARC:x' │"));
+    EXPECT_TRUE(shows(lines, "< OK >"));
+    send_key('q');
+    send_key(KEY_TAB);
+    EXPECT_EQ(text_shown(find(root, ID_NAME)), "abc");
+    EXPECT_EQ(focused_id(window), ID_NAME);
+    send_key(KEY_RETURN);
+    EXPECT_EQ(requester_of(window), "");
+    EXPECT_FALSE(shows(screen(), "Unable to write"));
+    EXPECT_EQ(events(window), (std::vector<std::string>{}));
+}
+
+TEST_F(TerminalTest, F10AndTheCloseBoxAskToCloseTheWindow) {
+    Object* window = open_window("Demo", form());
+    send_key(KEY_CLOSE_WINDOW);
+    send_click(77, 0);
+    EXPECT_EQ(events(window), (std::vector<std::string>{"close", "close"}));
+}
+
+TEST_F(TerminalTest, ASmallTerminalShowsWhatFitsAndAsksForRoom) {
+    open_window("Demo", form());
+    resize_screen(60, 20);
+    std::vector<std::string> lines = screen();
+    ASSERT_EQ(lines.size(), 20u);
+    EXPECT_EQ(lines[19], "The terminal needs at least 80 x 24 characters");
+    EXPECT_EQ(lines[0].rfind("┌", 0), 0u);
+    EXPECT_TRUE(shows(lines, "Name   abc"));
+    resize_screen(80, 24);
+    lines = screen();
+    ASSERT_EQ(lines.size(), 24u);
+    EXPECT_EQ(lines[23].rfind("Tab next", 0), 0u);
+    EXPECT_EQ(lines[22].rfind("└", 0), 0u);
+}
+
+TEST_F(TerminalTest, CtrlCIsTheBreak) {
+    open_window("Demo", form());
+    send_key(KEY_CTRL_C);
+    EXPECT_EQ(exec::Wait(exec::SIGBREAKF_CTRL_C), exec::SIGBREAKF_CTRL_C);
+}
+
+// Wait sleeps in the pump until a key comes from the terminal.
+TEST_F(TerminalTest, WaitBlocksUntilAKeyFromTheTerminal) {
+    Object* root = form();
+    Object* window = open_window("Demo", root);
+    focus(find(root, ID_OK));
+    std::thread typist([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        type_into_terminal("\r");
+    });
+    std::uint32_t mask = sig_mask_of(window);
+    EXPECT_EQ(exec::Wait(mask), mask);
+    typist.join();
+    EXPECT_EQ(events(window), (std::vector<std::string>{"up 6"}));
+}
+
+TEST_F(TerminalTest, KeysFromTheTerminalReachTheProgramOneEventAtATime) {
+    Object* root = form();
+    Object* window = open_window("Demo", root);
+    std::uint32_t mask = sig_mask_of(window);
+    // A letter, then Alt+o as tmux sends it: the edit ends, then OK.
+    type_into_terminal("x\x1bo");
+    EXPECT_EQ(exec::Wait(mask), mask);
+    EXPECT_EQ(events(window), (std::vector<std::string>{"up 1", "up 6"}));
+    // Two presses typed at once reach the program one by one.
+    focus(find(root, ID_OK));
+    type_into_terminal("\r\r");
+    EXPECT_EQ(exec::Wait(mask), mask);
+    EXPECT_EQ(events(window), (std::vector<std::string>{"up 6"}));
+    EXPECT_EQ(exec::Wait(mask), mask);
+    EXPECT_EQ(events(window), (std::vector<std::string>{"up 6"}));
+}
+
+TEST_F(TerminalTest, TheTerminalIsGivenBackAsItWas) {
+    open_window("Demo", form());
+    screen();
+    termios during{};
+    tcgetattr(terminal_, &during);
+    EXPECT_EQ(during.c_lflag & ICANON, 0u);
+    give_back();
+    termios after{};
+    tcgetattr(terminal_, &after);
+    EXPECT_EQ(after.c_lflag, settings_before_.c_lflag);
+    EXPECT_EQ(after.c_iflag, settings_before_.c_iflag);
+    EXPECT_EQ(after.c_oflag, settings_before_.c_oflag);
+    // The terminal's screen for full-screen programs was taken and left (the
+    // contents before come back), and the cursor shows again.
+    EXPECT_TRUE(wrote("\x1b[?1049h"));
+    EXPECT_TRUE(wrote("\x1b[?1049l"));
+    std::string drawn = written();
+    std::size_t shown = drawn.rfind("\x1b[?25h");
+    ASSERT_NE(shown, std::string::npos);
+    std::size_t hidden = drawn.rfind("\x1b[?25l");
+    EXPECT_TRUE(hidden == std::string::npos || hidden < shown);
+}
