@@ -128,12 +128,18 @@ void make_link_to_regular(const std::string& path) {
 void make_dangling_link(const std::string& path) {
     ASSERT_EQ(symlink((path + ".real").c_str(), path.c_str()), 0);
 }
+void make_relative_link(const std::string& path) {
+    write_file(path + ".real", "old\n");
+    std::string name = path.substr(path.rfind('/') + 1);
+    ASSERT_EQ(symlink((name + ".real").c_str(), path.c_str()), 0);
+}
 
 const Accepted accepted[] = {
     {"regular_file", make_regular, ""},
     {"nothing_yet", make_nothing, ""},
     {"link_to_a_regular_file", make_link_to_regular, ".real"},
     {"dangling_link", make_dangling_link, ".real"},
+    {"relative_link", make_relative_link, ".real"},
 };
 
 class AcceptedTarget : public ::testing::TestWithParam<Accepted> {};

@@ -84,8 +84,9 @@ std::size_t LongestLine(const File* file);
 // returns 1.
 int Close(File* file);
 
-// Closes a new file without putting it in place: the target stays as it
-// was and no temporary file is left.
+// Closes `file` without finishing it: a new file is not put in place (its
+// target stays as it was and no temporary file is left), and the text
+// written to standard output is dropped.
 void Discard(File* file);
 
 // Removes the temporary file of a new file not yet put in place, so that

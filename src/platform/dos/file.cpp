@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/dos/dos.h"
@@ -68,12 +70,14 @@ int target_error(const std::string& path) {
 }
 
 // Keeps the first error of a new file, when `done` says a step failed.
-void keep_error(File* file, bool done) {
+void keep_error(NewFile* file, bool done) {
     if (!done && file->error == 0) {
         file->error = errno != 0 ? errno : EIO;
     }
 }
 
+// The directory that holds `path`, as a name to open: "." for a name
+// without a slash, "/" for one right under the root.
 std::string directory_part(const std::string& path) {
     std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
@@ -82,25 +86,26 @@ std::string directory_part(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The file that writing `path` must replace: the end of its chain of
-// symbolic links, or `path` itself.
-std::string link_target(std::string path) {
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat info;
-        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            return path;
+// The file that writing `name` must replace: the end of its chain of
+// symbolic links (of 40 at most), or `name` itself.
+std::string link_target(const std::string& name) {
+    std::filesystem::path path = name;
+    std::error_code error;
+    for (int hops = 0;
+         hops < 40 && std::filesystem::is_symlink(std::filesystem::symlink_status(path, error));
+         ++hops) {
+        std::filesystem::path link = std::filesystem::read_symlink(path, error);
+        if (error) {
+            break;
         }
-        char link[PATH_MAX];
-        ssize_t length = readlink(path.c_str(), link, sizeof link - 1);
-        if (length < 0) {
-            return path;
-        }
-        link[length] = '\0';
-        path = link[0] == '/' ? std::string(link) : directory_part(path) + "/" + link;
+        path = path.parent_path() / link;
     }
-    return path;
+    return path.string();
 }
 
+// Makes `directory` and the parents it lacks, each with mode 0700, so that
+// only the user can read the files they will hold. What cannot be made is
+// left for the open that follows to report.
 void make_directories(const std::string& directory) {
     for (std::size_t slash = directory.find('/', 1); slash != std::string::npos;
          slash = directory.find('/', slash + 1)) {
@@ -110,7 +115,7 @@ void make_directories(const std::string& directory) {
 }
 
 ssize_t write_all(void* cookie, const char* data, std::size_t size) {
-    File* file = static_cast<File*>(cookie);
+    NewFile* file = static_cast<NewFile*>(cookie);
     if (write_budget >= 0) {
         if (static_cast<std::size_t>(write_budget) < size) {
             write_budget = 0;
@@ -135,8 +140,9 @@ ssize_t write_all(void* cookie, const char* data, std::size_t size) {
     return static_cast<ssize_t>(size);
 }
 
-void remove_temporary(File* file) {
+void remove_temporary(NewFile* file) {
     unlink(file->temporary.c_str());
+    file->temporary.clear();
     unfinished[0] = '\0';
 }
 
@@ -162,9 +168,7 @@ File* open_old(const char* name) {
         last_error = refused;
         return nullptr;
     }
-    ReadFile* file = new ReadFile;
-    file->descriptor = descriptor;
-    return file;
+    return new ReadFile(descriptor);
 }
 
 // Reads the next block of the file; false at its end or on an error.
@@ -179,28 +183,14 @@ bool refill(ReadFile* file) {
     return got > 0;
 }
 
-// The text for standard output is held until Close, so that a file
-// discarded leaves nothing there either.
 File* open_console() {
-    File* file = new File;
+    auto file = std::make_unique<ConsoleFile>();
     file->stream = open_memstream(&file->held, &file->held_size);
     if (file->stream == nullptr) {
         last_error = errno;
-        delete file;
         return nullptr;
     }
-    file->mode = MODE_NEWFILE;
-    file->console = true;
-    return file;
-}
-
-int close_console(File* file) {
-    bool written = std::fclose(file->stream) == 0;
-    written = written && std::fwrite(file->held, 1, file->held_size, stdout) == file->held_size;
-    written = std::fflush(stdout) == 0 && written;
-    last_error = written ? 0 : errno;
-    std::free(file->held);
-    return written ? 1 : 0;
+    return file.release();
 }
 
 File* open_new(const char* name) {
@@ -216,30 +206,26 @@ File* open_new(const char* name) {
     if (last_error != 0) {
         return nullptr;
     }
-    File* file = new File;
-    file->mode = MODE_NEWFILE;
+    auto file = std::make_unique<NewFile>();
     file->target = link_target(path);
-    file->temporary = file->target + ".XXXXXX";
-    file->descriptor = mkstemp(file->temporary.data());
+    std::string temporary = file->target + ".XXXXXX";
+    file->descriptor = mkstemp(temporary.data());
     if (file->descriptor < 0) {
         last_error = errno;
-        delete file;
         return nullptr;
     }
+    file->temporary = temporary;
     set_unfinished(file->temporary);
     struct stat info;
     if (stat(file->target.c_str(), &info) == 0) {
         fchmod(file->descriptor, info.st_mode & 07777);
     }
-    file->stream = fopencookie(file, "w", {nullptr, write_all, nullptr, keep_open});
+    file->stream = fopencookie(file.get(), "w", {nullptr, write_all, nullptr, keep_open});
     if (file->stream == nullptr) {
         last_error = errno;
-        close(file->descriptor);
-        remove_temporary(file);
-        delete file;
         return nullptr;
     }
-    return file;
+    return file.release();
 }
 
 bool sync_directory(const std::string& path) {
@@ -253,31 +239,64 @@ bool sync_directory(const std::string& path) {
 }
 
 // Flushes and closes the temporary file; true when everything reached it.
-bool finish_temporary(File* file) {
+bool finish_temporary(NewFile* file) {
     keep_error(file, std::fflush(file->stream) == 0 && std::ferror(file->stream) == 0);
     keep_error(file, std::fclose(file->stream) == 0);
+    file->stream = nullptr;
     keep_error(file, fsync(file->descriptor) == 0);
     keep_error(file, close(file->descriptor) == 0);
+    file->descriptor = -1;
     return file->error == 0;
 }
 
-int close_new(File* file) {
-    bool written = finish_temporary(file);
-    if (written) {
-        keep_error(file, rename(file->temporary.c_str(), file->target.c_str()) == 0);
-        written = file->error == 0;
-    }
-    if (written) {
-        unfinished[0] = '\0';
-        sync_directory(file->target);
-    } else {
-        remove_temporary(file);
-    }
-    last_error = file->error;
+}  // namespace
+
+ReadFile::~ReadFile() { close(descriptor); }
+
+int ConsoleFile::finish() {
+    bool written = std::fclose(stream) == 0;
+    stream = nullptr;
+    written = written && std::fwrite(held, 1, held_size, stdout) == held_size;
+    written = std::fflush(stdout) == 0 && written;
+    last_error = written ? 0 : errno;
     return written ? 1 : 0;
 }
 
-}  // namespace
+ConsoleFile::~ConsoleFile() {
+    if (stream != nullptr) {
+        std::fclose(stream);
+    }
+    std::free(held);
+}
+
+int NewFile::finish() {
+    bool written = finish_temporary(this);
+    if (written) {
+        keep_error(this, rename(temporary.c_str(), target.c_str()) == 0);
+        written = error == 0;
+    }
+    if (written) {
+        temporary.clear();
+        unfinished[0] = '\0';
+        sync_directory(target);
+    } else {
+        remove_temporary(this);
+    }
+    last_error = error;
+    return written ? 1 : 0;
+}
+
+NewFile::~NewFile() {
+    if (stream != nullptr) {
+        std::fclose(stream);
+    }
+    if (descriptor >= 0) {
+        close(descriptor);
+    }
+    if (!temporary.empty()) {
+        remove_temporary(this);
+    }
+}
 
 File* Open(const char* name, OpenMode mode) {
     if (mode == MODE_OLDFILE) {
@@ -312,30 +331,12 @@ char* FGets(File* file, char* buffer, int size) {
 }
 
 int Close(File* file) {
-    int result = 1;
-    if (file->console) {
-        result = close_console(file);
-    } else if (file->mode == MODE_NEWFILE) {
-        result = close_new(file);
-    } else {
-        close(file->descriptor);
-        delete static_cast<ReadFile*>(file);
-        return result;
-    }
+    int result = file->finish();
     delete file;
     return result;
 }
 
-void Discard(File* file) {
-    if (file->console) {
-        std::fclose(file->stream);
-        std::free(file->held);
-    } else {
-        finish_temporary(file);
-        remove_temporary(file);
-    }
-    delete file;
-}
+void Discard(File* file) { delete file; }
 
 int IoErr() { return last_error; }
 

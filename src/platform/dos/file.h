@@ -1,4 +1,5 @@
-// What an open file is, for the file services.
+// What an open file is, for the file services: one of three kinds, each of
+// which releases what it holds when it is deleted.
 #pragma once
 
 #include <cstdio>
@@ -9,25 +10,52 @@
 namespace dos {
 
 struct File {
-    std::FILE* stream = nullptr;  // a new file's
-    OpenMode mode = MODE_OLDFILE;
-    bool console = false;
-    int descriptor = -1;
-    std::string temporary;         // a new file until it is put in place
-    std::string target;            // the file a new file replaces
-    int error = 0;                 // the first error of a new file
-    std::size_t line_length = 0;   // of the line being written
-    std::size_t longest_line = 0;  // of the lines written whole
-    char* held = nullptr;          // standard output's text until Close
-    std::size_t held_size = 0;
+    virtual ~File() = default;
+
+    // What Close returns for this kind, once its work is done; the file is
+    // deleted afterwards. A file read has nothing to finish.
+    virtual int finish() { return 1; }
 };
 
 // A file opened for reading: its bytes come through a buffer of its own.
 struct ReadFile : File {
+    explicit ReadFile(int descriptor) : descriptor(descriptor) {}
+    ~ReadFile() override;
+
+    int descriptor;
     static constexpr std::size_t BUFFER_SIZE = 65536;
     char buffer[BUFFER_SIZE];
     std::size_t begin = 0;  // the first byte not yet handed out
     std::size_t end = 0;    // behind the last byte read
+};
+
+// A file written with FPrintf: its text goes to `stream`.
+struct WrittenFile : File {
+    std::FILE* stream = nullptr;
+    std::size_t line_length = 0;   // of the line being written
+    std::size_t longest_line = 0;  // of the lines written whole
+};
+
+// Standard output, whose text is held until Close, so that a file
+// discarded leaves nothing there either.
+struct ConsoleFile : WrittenFile {
+    ~ConsoleFile() override;
+    int finish() override;
+
+    char* held = nullptr;
+    std::size_t held_size = 0;
+};
+
+// A new file, written to a temporary file beside its target until Close
+// puts it in place; deleted before, it leaves the target as it was.
+struct NewFile : WrittenFile {
+    ~NewFile() override;
+    int finish() override;
+
+    int descriptor = -1;
+    std::string temporary;  // "" once put in place or removed
+    std::string target;
+    int error = 0;  // the first error of a write, flush or close
 };
 
 }  // namespace dos

@@ -11,7 +11,7 @@ namespace dos {
 namespace {
 
 // Keeps the length of the longest line written to `file`.
-void measure_lines(File* file, const char* data, std::size_t size) {
+void measure_lines(WrittenFile* file, const char* data, std::size_t size) {
     const char* end = data + size;
     for (const char* newline; (newline = static_cast<const char*>(std::memchr(
                                    data, '\n', static_cast<std::size_t>(end - data)))) != nullptr;
@@ -27,7 +27,7 @@ void measure_lines(File* file, const char* data, std::size_t size) {
 // in one call (or in a few, for a very long line).
 class Pieces {
 public:
-    explicit Pieces(File* file) : file_(file), stream_(file->stream) {}
+    explicit Pieces(WrittenFile* file) : file_(file), stream_(file->stream) {}
     ~Pieces() { flush(); }
 
     void add(const char* data, std::size_t size) {
@@ -49,7 +49,7 @@ private:
         used_ = 0;
     }
 
-    File* file_;
+    WrittenFile* file_;
     std::FILE* stream_;
     char buffer_[4096];
     std::size_t used_ = 0;
@@ -58,7 +58,7 @@ private:
 }  // namespace
 
 void write_formatted(File* file, const char* format, const FormatArg* args, std::size_t count) {
-    Pieces pieces(file);
+    Pieces pieces(static_cast<WrittenFile*>(file));
     std::size_t next = 0;
     for (const char* c; (c = std::strchr(format, '%')) != nullptr;) {
         pieces.add(format, static_cast<std::size_t>(c - format));
@@ -80,7 +80,8 @@ void write_formatted(File* file, const char* format, const FormatArg* args, std:
 }
 
 std::size_t LongestLine(const File* file) {
-    return std::max(file->longest_line, file->line_length);
+    const WrittenFile* written = static_cast<const WrittenFile*>(file);
+    return std::max(written->longest_line, written->line_length);
 }
 
 }  // namespace dos

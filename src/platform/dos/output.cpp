@@ -11,7 +11,7 @@ namespace {
 
 char* held_text = nullptr;
 std::size_t held_size = 0;
-File channel;
+WrittenFile channel;
 
 std::FILE* stream() { return channel.stream != nullptr ? channel.stream : stdout; }
 
