@@ -1,6 +1,7 @@
 // The window toolkit: libraries and classes, the public screen, and objects
 // (windows, layout groups, gadgets and images) with their attributes and
-// methods, drawn with Qt Widgets. Nothing here names a Qt type.
+// methods, drawn by a backend (qt/ or terminal/). Nothing here names a type
+// of either.
 //
 // Text is 8-bit: a byte shows as the character of the same number and comes
 // back unchanged. A text field takes no line break and no zero.
