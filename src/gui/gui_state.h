@@ -23,7 +23,6 @@ inline constexpr int TOOLKIT_LIBRARY_COUNT = 12;
 
 struct GuiState {
     intuition::Object* gadgets[GID_COUNT] = {};
-    intuition::Object* window_objects[WINDOW_COUNT] = {};
     exec::MsgPort* port = nullptr;
     intuition::Library* libraries[TOOLKIT_LIBRARY_COUNT] = {};
     intuition::Interface* interfaces[TOOLKIT_LIBRARY_COUNT] = {};

@@ -62,7 +62,7 @@ const char* const default_index_files[] = {"index.html", "index.htm", "default.h
 bool build_window(WindowIndex which) {
     BuildTable table;
     Object* window = builds[which](&table);
-    gui().window_objects[which] = window;
+    slot_of(which).object = window;
     if (window == nullptr) {
         return false;
     }
@@ -141,14 +141,6 @@ std::string load_settings_in_use() {
     return message;
 }
 
-void record_window_slots() {
-    slots().main.object = gui().window_objects[WINDOW_MAIN];
-    slots().server.object = gui().window_objects[WINDOW_SERVER];
-    slots().vhost.object = gui().window_objects[WINDOW_VHOST];
-    slots().path.object = gui().window_objects[WINDOW_PATH];
-    slots().user.object = gui().window_objects[WINDOW_USER];
-}
-
 // The window objects' controls leave the gadget table with them.
 void forget_gadgets() {
     for (Object*& object : gui().gadgets) {
@@ -190,12 +182,11 @@ int gui_init() {
     if (!build_main() || !build_property_windows()) {
         return 0;
     }
-    record_window_slots();
     if (mime_init() == 0) {
         return 0;
     }
     std::string unread = load_settings_in_use();
-    slots().main.window = WM_OPEN(gui().window_objects[WINDOW_MAIN]);
+    slots().main.window = WM_OPEN(slots().main.object);
     if (slots().main.window == nullptr) {
         dos::Printf("Unable to open GUI\n");
         return 0;
@@ -208,16 +199,15 @@ int gui_init() {
 
 void show_problem(const char* title, const std::string& lines) {
     std::string body = lines.substr(0, lines.size() - 1);
-    EasyRequest(gui().window_objects[WINDOW_MAIN], title, body.c_str(), "OK");
+    EasyRequest(slots().main.object, title, body.c_str(), "OK");
 }
 
 void gui_cleanup() {
     save_prefs_free_buffers();
     mime_free();
     install_basic_settings(nullptr);
-    for (Object*& window : gui().window_objects) {
-        DisposeObject(window);
-        window = nullptr;
+    for (int which = WINDOW_MAIN; which < WINDOW_COUNT; ++which) {
+        DisposeObject(slot_of(static_cast<WindowIndex>(which)).object);
     }
     forget_gadgets();
     slots() = WindowSlots();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "gui/gui_state.h"
 #include "model/entries.h"
 #include "model/gadget_ids.h"
 #include "model/text.h"
@@ -65,6 +66,12 @@ struct WindowSlots {
 };
 
 WindowSlots& slots();
+
+// The record of the window `which`.
+WindowSlot& slot_of(WindowIndex which);
+
+// The window object of `which`; none before start-up has built it.
+inline intuition::Object* window_object(WindowIndex which) { return slot_of(which).object; }
 
 // The Path Properties window's four level fields, in the order of the levels.
 inline constexpr GadgetId PATH_LEVEL_FIELDS[LEVEL_COUNT] = {GID_PATH_READ, GID_PATH_DIRLIST,

@@ -43,7 +43,7 @@ protected:
         pass();
     }
 
-    intuition::Object* window_object(WindowIndex window) { return gui().window_objects[window]; }
+    intuition::Object* window_object(WindowIndex window) { return ::window_object(window); }
     std::string title(WindowIndex window) { return intuition::title_of(window_object(window)); }
     // The rows a list view shows, each as its column texts joined by "|".
     std::vector<std::string> rows(GadgetId list_view) {

@@ -40,7 +40,7 @@ protected:
 
     // The chain of a window with the page `page` of its tab strip shown.
     std::vector<std::string> chain_on_page(WindowIndex window, int page) {
-        QWidget* top = intuition::widget_of(gui().window_objects[window]);
+        QWidget* top = intuition::widget_of(window_object(window));
         top->show();
         if (QTabWidget* tabs = top->findChild<QTabWidget*>()) {
             tabs->setCurrentIndex(page);
@@ -93,7 +93,7 @@ TEST_F(Keyboard, TabGoesThroughThePropertyWindowsInReadingOrder) {
 }
 
 TEST_F(Keyboard, ControlTabSwitchesTheTabs) {
-    QWidget* window = intuition::widget_of(gui().window_objects[WINDOW_MAIN]);
+    QWidget* window = intuition::widget_of(window_object(WINDOW_MAIN));
     QTabWidget* tabs = static_cast<QTabWidget*>(widget(GID_TABS));
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
@@ -112,7 +112,7 @@ TEST_F(Keyboard, ControlTabSwitchesTheTabs) {
 // of pressing a button.
 TEST_F(Keyboard, ShortcutsAreUniqueInEachWindow) {
     for (int w = 0; w < WINDOW_COUNT; ++w) {
-        QWidget* window = intuition::widget_of(gui().window_objects[w]);
+        QWidget* window = intuition::widget_of(window_object(static_cast<WindowIndex>(w)));
         std::vector<QChar> letters;
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
             int mark = button->text().indexOf(QLatin1Char('&'));

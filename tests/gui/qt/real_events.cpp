@@ -8,13 +8,12 @@
 #include <QTimer>
 
 #include "gui/event_loop.h"
+#include "gui/window_protocol.h"
 #include "platform/intuition/qt/widget_of.h"
 
 namespace real_events {
 
-QWidget* window_widget(WindowIndex window) {
-    return intuition::widget_of(gui().window_objects[window]);
-}
+QWidget* window_widget(WindowIndex window) { return intuition::widget_of(window_object(window)); }
 
 void activate(QWidget* top) {
     if (!top->isActiveWindow()) {

@@ -136,11 +136,11 @@ TEST_F(ShortcutEdit, TheFieldsGadgetUpComesBeforeTheButtons) {
     edit(fields[0], "first.htm");
     key(window_widget(WINDOW_MAIN), Qt::Key_U, Qt::AltModifier);
     QTest::qWait(120);
-    EXPECT_EQ(intuition::WM_HANDLEINPUT(gui().window_objects[WINDOW_MAIN]),
+    EXPECT_EQ(intuition::WM_HANDLEINPUT(window_object(WINDOW_MAIN)),
               intuition::WMHI_GADGETUP | GID_INDEX_NAME);
-    EXPECT_EQ(intuition::WM_HANDLEINPUT(gui().window_objects[WINDOW_MAIN]),
+    EXPECT_EQ(intuition::WM_HANDLEINPUT(window_object(WINDOW_MAIN)),
               intuition::WMHI_GADGETUP | GID_USE);
-    EXPECT_EQ(intuition::WM_HANDLEINPUT(gui().window_objects[WINDOW_MAIN]), 0u);
+    EXPECT_EQ(intuition::WM_HANDLEINPUT(window_object(WINDOW_MAIN)), 0u);
 }
 
 // Disposing the windows with the focus in a reporting field, untouched or

@@ -41,7 +41,7 @@ TEST_F(QtWindows, TitlesAndTabs) {
     EXPECT_EQ(title(WINDOW_VHOST), "Virtual Host Properties");
     EXPECT_EQ(title(WINDOW_PATH), "Path Properties");
     EXPECT_EQ(title(WINDOW_USER), "User Properties");
-    EXPECT_EQ(intuition::widget_of(gui().window_objects[WINDOW_MAIN])->windowIconText(),
+    EXPECT_EQ(intuition::widget_of(window_object(WINDOW_MAIN))->windowIconText(),
               "QuillMarsh Prefs");
     QTabWidget* tabs = static_cast<QTabWidget*>(widget(GID_TABS));
     QStringList names;
@@ -51,7 +51,7 @@ TEST_F(QtWindows, TitlesAndTabs) {
     EXPECT_EQ(names.join(","), "Basic Settings,Servers,Users,Mime Types,DynDNS");
     EXPECT_EQ(tabs->currentIndex(), 0);
     QTabWidget* server_tabs =
-        intuition::widget_of(gui().window_objects[WINDOW_SERVER])->findChild<QTabWidget*>();
+        intuition::widget_of(window_object(WINDOW_SERVER))->findChild<QTabWidget*>();
     ASSERT_NE(server_tabs, nullptr);
     EXPECT_EQ(
         server_tabs->tabText(0) + "," + server_tabs->tabText(1) + "," + server_tabs->tabText(2),

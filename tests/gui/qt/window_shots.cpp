@@ -39,7 +39,7 @@ QPalette dark_palette() {
 }
 
 void save(WindowIndex window, const std::string& path) {
-    QWidget* widget = intuition::widget_of(gui().window_objects[window]);
+    QWidget* widget = intuition::widget_of(window_object(window));
     QApplication::processEvents();
     if (!widget->grab().save(QString::fromStdString(path))) {
         std::fprintf(stderr, "window-shots: cannot write %s\n", path.c_str());
