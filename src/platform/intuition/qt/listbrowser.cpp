@@ -130,15 +130,61 @@ private:
 
 }  // namespace
 
+// The rows and the selection exist from the start; the view over them is
+// made with the window's widgets.
 struct ListBrowserObject : Object {
-    RowModel* rows = nullptr;
+    ListBrowserObject(std::vector<Column> columns, bool column_titles)
+        : rows(new RowModel(std::move(columns))),
+          selection(new QItemSelectionModel(rows)),
+          titles(column_titles) {}
+
+    ~ListBrowserObject() override {
+        if (view == nullptr) {
+            delete selection;
+            delete rows;
+        }
+    }
+
+    QWidget* make_widget() override;
+
+    RowModel* rows;
+    QItemSelectionModel* selection;
+    bool titles;
     QTreeView* view = nullptr;
+    int visible_row = -1;  // the row to scroll into view when the view is made
     // While the program selects a row, the selection reports nothing.
     bool selecting = false;
     // What a detach left, to select again when the same list comes back.
     exec::List* detached_list = nullptr;
     exec::Node* detached_selection = nullptr;
 };
+
+QWidget* ListBrowserObject::make_widget() {
+    view = new ListView;
+    view->setModel(rows);
+    QItemSelectionModel* made_by_view = view->selectionModel();
+    view->setSelectionModel(selection);
+    delete made_by_view;
+    rows->setParent(view);
+    selection->setParent(view);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setUniformRowHeights(true);
+    view->setAllColumnsShowFocus(true);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The columns share the width, so there is nothing to scroll sideways.
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->header()->setVisible(titles);
+    view->header()->setStretchLastSection(true);
+    view->header()->setSectionsMovable(false);
+    view->header()->setMinimumSectionSize(view->fontMetrics().averageCharWidth());
+    if (visible_row >= 0) {
+        view->scrollTo(rows->index(visible_row, 0));
+    }
+    return view;
+}
 
 namespace {
 
@@ -148,7 +194,7 @@ ListBrowserObject* as_listbrowser(Object* object) {
 
 void select_row(ListBrowserObject* browser, int row) {
     browser->selecting = true;
-    QItemSelectionModel* selection = browser->view->selectionModel();
+    QItemSelectionModel* selection = browser->selection;
     if (row < 0) {
         selection->clearSelection();
         selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
@@ -165,29 +211,10 @@ Object* NewListBrowser(int id, std::initializer_list<Column> columns, bool colum
     if (!object_may_be_made()) {
         return nullptr;
     }
-    ListBrowserObject* object = new ListBrowserObject;
+    ListBrowserObject* object = new ListBrowserObject(std::vector<Column>(columns), column_titles);
     object->id = id;
-    QTreeView* view = new ListView;
-    object->rows = new RowModel(std::vector<Column>(columns));
-    object->rows->setParent(view);
-    view->setModel(object->rows);
-    view->setRootIsDecorated(false);
-    view->setItemsExpandable(false);
-    view->setUniformRowHeights(true);
-    view->setAllColumnsShowFocus(true);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The columns share the width, so there is nothing to scroll sideways.
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->header()->setVisible(column_titles);
-    view->header()->setStretchLastSection(true);
-    view->header()->setSectionsMovable(false);
-    view->header()->setMinimumSectionSize(view->fontMetrics().averageCharWidth());
-    object->view = view;
-    object->widget = view;
     object->kind = Kind::LISTBROWSER;
-    object->on(view->selectionModel(), &QItemSelectionModel::selectionChanged, [object] {
+    object->on(object->selection, &QItemSelectionModel::selectionChanged, [object] {
         if (!object->selecting) {
             object->report();
         }
@@ -203,6 +230,7 @@ void set_labels(Object* listbrowser, exec::List* list) {
     } else if (list != nullptr && list == browser->rows->list()) {
         keep = selected_node_of(listbrowser);
     }
+    browser->visible_row = -1;
     browser->selecting = true;
     browser->rows->show(list);
     browser->selecting = false;
@@ -219,6 +247,7 @@ void detach_labels(Object* listbrowser) {
         browser->detached_list = browser->rows->list();
         browser->detached_selection = selected_node_of(listbrowser);
     }
+    browser->visible_row = -1;
     browser->selecting = true;
     browser->rows->show(nullptr);
     browser->selecting = false;
@@ -243,7 +272,7 @@ exec::List* labels_of(Object* listbrowser) { return as_listbrowser(listbrowser)-
 
 exec::Node* selected_node_of(Object* listbrowser) {
     ListBrowserObject* browser = as_listbrowser(listbrowser);
-    QModelIndexList rows = browser->view->selectionModel()->selectedRows();
+    QModelIndexList rows = browser->selection->selectedRows();
     return rows.isEmpty() ? nullptr : browser->rows->node_at(rows.first().row());
 }
 
@@ -256,7 +285,11 @@ int select_node(Object* listbrowser, exec::Node* node) {
 
 void make_visible(Object* listbrowser, int index) {
     ListBrowserObject* browser = as_listbrowser(listbrowser);
-    if (index >= 0) {
+    if (index < 0) {
+        return;
+    }
+    browser->visible_row = index;
+    if (browser->view != nullptr) {
         browser->view->scrollTo(browser->rows->index(index, 0));
     }
 }

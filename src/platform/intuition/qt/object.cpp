@@ -27,6 +27,35 @@ void Object::set_window(WindowObject* holder) {
     }
 }
 
+void Object::build() {
+    if (built) {
+        return;
+    }
+    built = true;
+    for (Object* child : children) {
+        child->build();
+    }
+    widget = make_widget();
+    if (widget == nullptr) {
+        return;
+    }
+    if (disabled) {
+        widget->setEnabled(false);
+    }
+    if (!accessible_name.isEmpty()) {
+        widget->setAccessibleName(accessible_name);
+    }
+}
+
+Object* built(Object* object) {
+    Object* root = object;
+    while (root->parent != nullptr) {
+        root = root->parent;
+    }
+    root->build();
+    return object;
+}
+
 void Object::report() const {
     if (window != nullptr && window->is_open) {
         window->input.queue(WMHI_GADGETUP | static_cast<std::uint32_t>(id));

@@ -33,6 +33,11 @@ enum class Kind {
 
 // Every object owns the objects put into it. Its widget belongs to the
 // widget it lies in, or to the object itself while it lies in none.
+//
+// An object keeps its attributes without a widget: the widgets of a window
+// are made when it first opens (a window object's own widget at once), or
+// when the test port or widget_of needs them, and show every attribute set
+// before.
 struct Object {
     Object() = default;
     virtual ~Object();
@@ -43,6 +48,9 @@ struct Object {
     void adopt(Object* child);
     // Tells every object in the tree which window object holds it.
     void set_window(WindowObject* window);
+    // Makes the widgets of this object and of everything in it, once.
+    void build();
+    bool is_built() const { return built; }
     // Queues a gadget-up with this object's ID in its window.
     void report() const;
     // Connects `signal` of `sender` (this object's widget or a part of it)
@@ -58,15 +66,34 @@ struct Object {
     Kind kind = Kind::GROUP;
     bool reports = false;  // a string gadget or checkbox that reports
     int id = 0;
+    bool disabled = false;
+    QString accessible_name;
     Object* parent = nullptr;
     WindowObject* window = nullptr;
     std::vector<Object*> children;
     std::vector<QMetaObject::Connection> connections;
     ObjectCount counted;
+
+protected:
+    // This object's widget, made when the widgets of its children are; none
+    // for an object without one of its own.
+    virtual QWidget* make_widget() = 0;
+
+private:
+    bool built = false;
 };
 
-// The string gadget's text as bytes, kept for text_of.
+// Makes the widgets of the whole window (or tree of objects) that `object`
+// lies in, and returns `object`.
+Object* built(Object* object);
+
+// The string gadget's text, and its bytes kept for text_of.
 struct StringObject : Object {
+    QWidget* make_widget() override;
+
+    int max_length = 0;
+    bool hidden = false;
+    QString text;
     QByteArray bytes;
 };
 
@@ -78,6 +105,7 @@ class WindowObject : public Object {
 public:
     WindowObject(const WindowSpec& spec, int signal_bit);
     ~WindowObject() override;
+    QWidget* make_widget() override;
 
     InputQueue input;
     Window open_window{this};
