@@ -16,7 +16,10 @@ namespace intuition {
 namespace {
 
 // The rows of the list shown, in list order. The only place that knows
-// the row layout.
+// the row layout. The rows are taken from the list when they are first
+// asked for after it is attached, so that a list attached again after each
+// entry added while nothing reads it (a file being read before its window
+// is drawn) is walked once, not once an entry.
 class RowModel : public QAbstractTableModel {
 public:
     explicit RowModel(std::vector<Column> columns) : columns_(std::move(columns)) {}
@@ -25,21 +28,17 @@ public:
         beginResetModel();
         list_ = list;
         rows_.clear();
-        if (list != nullptr) {
-            for (exec::Node* node = exec::first_node(list); node != nullptr;
-                 node = exec::next_node(node)) {
-                rows_.push_back(static_cast<ListBrowserNode*>(node));
-            }
-        }
+        taken_ = false;
         endResetModel();
     }
 
     exec::List* list() const { return list_; }
-    exec::Node* node_at(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    exec::Node* node_at(int row) const { return rows()[static_cast<std::size_t>(row)]; }
 
     int row_of(const exec::Node* node) const {
-        for (std::size_t row = 0; row < rows_.size(); ++row) {
-            if (rows_[row] == node) {
+        const std::vector<ListBrowserNode*>& shown = rows();
+        for (std::size_t row = 0; row < shown.size(); ++row) {
+            if (shown[row] == node) {
                 return static_cast<int>(row);
             }
         }
@@ -51,7 +50,7 @@ public:
     }
 
     int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+        return parent.isValid() ? 0 : static_cast<int>(rows().size());
     }
 
     int columnCount(const QModelIndex& parent) const override {
@@ -62,7 +61,7 @@ public:
         if (role != Qt::DisplayRole || !index.isValid()) {
             return {};
         }
-        const ListBrowserNode* row = rows_[static_cast<std::size_t>(index.row())];
+        const ListBrowserNode* row = rows()[static_cast<std::size_t>(index.row())];
         if (index.column() >= row->column_count) {
             return {};
         }
@@ -78,8 +77,20 @@ public:
     }
 
 private:
+    const std::vector<ListBrowserNode*>& rows() const {
+        if (!taken_ && list_ != nullptr) {
+            for (exec::Node* node = exec::first_node(list_); node != nullptr;
+                 node = exec::next_node(node)) {
+                rows_.push_back(static_cast<ListBrowserNode*>(node));
+            }
+        }
+        taken_ = true;
+        return rows_;
+    }
+
     std::vector<Column> columns_;
-    std::vector<ListBrowserNode*> rows_;
+    mutable std::vector<ListBrowserNode*> rows_;
+    mutable bool taken_ = false;
     exec::List* list_ = nullptr;
 };
 
