@@ -1,7 +1,9 @@
-// startup-bench RUNS TITLE COMMAND...: starts COMMAND RUNS times on the X
-// display and measures, each time, the time from the start to the first
-// drawing of its window titled TITLE, and the peak memory of the process.
-// Prints the median time and the median peak memory.
+// startup-bench RUNS TITLE COMMAND... [-- TITLE COMMAND...]...: starts each
+// COMMAND in turn, RUNS times each after two warm-up rounds, on the X display,
+// and measures, each time, the time from the start to the first drawing of
+// its window titled TITLE, and the peak memory of the process. Prints each
+// command's median time and median peak memory, and the ratios of the last
+// command's medians to each of the others'.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -114,34 +116,75 @@ T median(std::vector<T> values) {
     return values[values.size() / 2];
 }
 
+struct Series {
+    std::string title;
+    char** command;
+    std::vector<double> times;
+    std::vector<long> peaks;
+};
+
+// The series of the arguments after RUNS: TITLE COMMAND..., split at "--".
+std::vector<Series> series_of(int argc, char** argv) {
+    std::vector<Series> all;
+    int start = 2;
+    for (int i = 2; i <= argc; ++i) {
+        if (i == argc || std::strcmp(argv[i], "--") == 0) {
+            if (i - start < 2) {
+                return {};
+            }
+            argv[i] = nullptr;
+            all.push_back({argv[start], argv + start + 1, {}, {}});
+            start = i + 1;
+        }
+    }
+    return all;
+}
+
+std::string command_text(char** command) {
+    std::string text;
+    for (char** word = command; *word != nullptr; ++word) {
+        text += std::string(text.empty() ? "" : " ") + *word;
+    }
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "Usage: startup-bench RUNS TITLE COMMAND...\n");
+    int runs = argc > 1 ? std::atoi(argv[1]) : 0;
+    std::vector<Series> series = series_of(argc, argv);
+    if (runs < 1 || series.empty()) {
+        std::fprintf(stderr,
+                     "Usage: startup-bench RUNS TITLE COMMAND... [-- TITLE COMMAND...]...\n");
         return 64;
     }
-    int runs = std::atoi(argv[1]);
-    std::string title = argv[2];
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
         std::fprintf(stderr, "startup-bench: no display\n");
         return 1;
     }
     xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    std::vector<double> times;
-    std::vector<long> peaks;
-    for (int i = 0; i < runs; ++i) {
-        Run run = run_once(connection, root, title, argv + 3);
-        times.push_back(run.milliseconds);
-        peaks.push_back(run.peak_kib);
+    for (int round = -2; round < runs; ++round) {
+        for (Series& s : series) {
+            Run run = run_once(connection, root, s.title, s.command);
+            if (round >= 0) {
+                s.times.push_back(run.milliseconds);
+                s.peaks.push_back(run.peak_kib);
+            }
+        }
     }
-    std::string command;
-    for (char** word = argv + 3; *word != nullptr; ++word) {
-        command += std::string(command.empty() ? "" : " ") + *word;
+    std::printf("medians of %d interleaved runs each:\n", runs);
+    for (const Series& s : series) {
+        std::printf("  %-60s %6.1f ms to the window drawn, peak memory %5.1f MiB\n",
+                    command_text(s.command).c_str(), median(s.times), median(s.peaks) / 1024.0);
     }
-    std::printf("%s: median %.1f ms to the window drawn, median peak memory %.1f MiB (%d runs)\n",
-                command.c_str(), median(times), median(peaks) / 1024.0, runs);
+    const Series& last = series.back();
+    for (std::size_t i = 0; i + 1 < series.size(); ++i) {
+        std::printf(
+            "  ratio to %s: time %.2f, memory %.2f\n", command_text(series[i].command).c_str(),
+            median(last.times) / median(series[i].times),
+            static_cast<double>(median(last.peaks)) / static_cast<double>(median(series[i].peaks)));
+    }
     xcb_disconnect(connection);
     return 0;
 }

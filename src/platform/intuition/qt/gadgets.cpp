@@ -1,10 +1,11 @@
-// Buttons, string, integer and checkbox gadgets, labels, spaces and bevels.
+// Buttons, string, integer and checkbox gadgets, spaces and bevels.
 #include <QCheckBox>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QValidator>
+#include <algorithm>
 
 #include "platform/intuition/qt/objects.h"
 
@@ -51,131 +52,207 @@ T* made() {
     return object_may_be_made() ? new T : nullptr;
 }
 
+struct ButtonObject : Object {
+    QWidget* make_widget() override {
+        QPushButton* button = new QPushButton(text);
+        button->setAutoDefault(false);
+        // A shortcut presses the button without moving the focus. The
+        // button takes it, as a click does, so that the edit in the focused
+        // field ends (and reports) before the button reports.
+        on(button, &QPushButton::clicked, [this, button] {
+            button->setFocus(Qt::ShortcutFocusReason);
+            report();
+        });
+        return button;
+    }
+
+    QString text;  // with "&" before the shortcut letter
+};
+
+struct IntegerObject : Object {
+    QWidget* make_widget() override {
+        QSpinBox* spin = new QSpinBox;
+        spin->setRange(minimum, maximum);
+        spin->setValue(number);
+        return spin;
+    }
+
+    QSpinBox* spin() const { return static_cast<QSpinBox*>(widget); }
+
+    std::int32_t minimum = 0;
+    std::int32_t maximum = 0;
+    std::int32_t number = 0;  // while there is no widget
+};
+
+struct CheckBoxObject : Object {
+    QWidget* make_widget() override {
+        QCheckBox* box = new QCheckBox(text);
+        box->setChecked(checked);
+        if (reports) {
+            on(box, &QCheckBox::clicked, [this] { report(); });
+        }
+        return box;
+    }
+
+    QCheckBox* box() const { return static_cast<QCheckBox*>(widget); }
+
+    QString text;
+    bool checked = false;  // while there is no widget
+};
+
+struct SpaceObject : Object {
+    QWidget* make_widget() override {
+        QWidget* space = new QWidget;
+        space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        return space;
+    }
+};
+
+struct BevelObject : Object {
+    QWidget* make_widget() override {
+        QFrame* line = new QFrame;
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        return line;
+    }
+};
+
+QLineEdit* edit_of(Object* string_gadget) { return static_cast<QLineEdit*>(string_gadget->widget); }
+
 }  // namespace
 
-Object* NewButton(int id, const char* text) {
-    Object* object = made<Object>();
-    if (object == nullptr) {
-        return nullptr;
+QWidget* StringObject::make_widget() {
+    QLineEdit* edit = new QLineEdit;
+    edit->setMaxLength(max_length);
+    edit->setValidator(new ByteTextValidator(edit));
+    edit->setText(text);
+    if (hidden) {
+        edit->setEchoMode(QLineEdit::Password);
     }
-    QPushButton* button = new QPushButton(shortcut_text(text));
-    button->setAutoDefault(false);
-    object->widget = button;
-    object->kind = Kind::BUTTON;
-    object->id = id;
-    // A shortcut presses the button without moving the focus. The button
-    // takes it, as a click does, so that the edit in the focused field ends
-    // (and reports) before the button reports.
-    object->on(button, &QPushButton::clicked, [object, button] {
-        button->setFocus(Qt::ShortcutFocusReason);
-        object->report();
-    });
+    if (reports) {
+        on(edit, &QLineEdit::editingFinished, [this] { report(); });
+    }
+    return edit;
+}
+
+Object* NewButton(int id, const char* text) {
+    ButtonObject* object = made<ButtonObject>();
+    if (object != nullptr) {
+        object->text = shortcut_text(text);
+        object->kind = Kind::BUTTON;
+        object->id = id;
+    }
     return object;
 }
 
 Object* NewString(int id, int max_chars, const char* text, bool hidden, bool reports) {
     StringObject* object = made<StringObject>();
-    if (object == nullptr) {
-        return nullptr;
-    }
-    QLineEdit* edit = new QLineEdit;
-    edit->setMaxLength(max_chars - 1);
-    edit->setValidator(new ByteTextValidator(edit));
-    edit->setText(from_bytes(text));
-    if (hidden) {
-        edit->setEchoMode(QLineEdit::Password);
-    }
-    object->widget = edit;
-    object->kind = Kind::STRING;
-    object->reports = reports;
-    object->id = id;
-    if (reports) {
-        object->on(edit, &QLineEdit::editingFinished, [object] { object->report(); });
+    if (object != nullptr) {
+        object->max_length = max_chars - 1;
+        object->text = from_bytes(text).left(object->max_length);
+        object->hidden = hidden;
+        object->kind = Kind::STRING;
+        object->reports = reports;
+        object->id = id;
     }
     return object;
 }
 
 Object* NewInteger(int id, std::int32_t minimum, std::int32_t maximum, std::int32_t number) {
-    Object* object = made<Object>();
-    if (object == nullptr) {
-        return nullptr;
+    IntegerObject* object = made<IntegerObject>();
+    if (object != nullptr) {
+        object->minimum = minimum;
+        object->maximum = maximum;
+        object->number = std::clamp(number, minimum, maximum);
+        object->kind = Kind::INTEGER;
+        object->id = id;
     }
-    QSpinBox* spin = new QSpinBox;
-    spin->setRange(minimum, maximum);
-    spin->setValue(number);
-    object->widget = spin;
-    object->kind = Kind::INTEGER;
-    object->id = id;
     return object;
 }
 
 Object* NewCheckBox(int id, const char* text, bool selected, bool reports) {
-    Object* object = made<Object>();
-    if (object == nullptr) {
-        return nullptr;
-    }
-    QCheckBox* box = new QCheckBox(from_bytes(text));
-    box->setChecked(selected);
-    object->widget = box;
-    object->kind = Kind::CHECKBOX;
-    object->reports = reports;
-    object->id = id;
-    if (reports) {
-        object->on(box, &QCheckBox::clicked, [object] { object->report(); });
+    CheckBoxObject* object = made<CheckBoxObject>();
+    if (object != nullptr) {
+        object->text = from_bytes(text);
+        object->checked = selected;
+        object->kind = Kind::CHECKBOX;
+        object->reports = reports;
+        object->id = id;
     }
     return object;
 }
 
 Object* NewSpace() {
-    Object* object = made<Object>();
+    Object* object = made<SpaceObject>();
     if (object != nullptr) {
-        object->widget = new QWidget;
         object->kind = Kind::SPACE;
-        object->widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     }
     return object;
 }
 
 Object* NewBevel() {
-    Object* object = made<Object>();
+    Object* object = made<BevelObject>();
     if (object != nullptr) {
-        QFrame* line = new QFrame;
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        object->widget = line;
         object->kind = Kind::BEVEL;
     }
     return object;
 }
 
 void set_accessible_name(Object* gadget, const char* name) {
-    gadget->widget->setAccessibleName(from_bytes(name));
+    gadget->accessible_name = from_bytes(name);
+    if (gadget->widget != nullptr) {
+        gadget->widget->setAccessibleName(gadget->accessible_name);
+    }
 }
 
-void set_disabled(Object* gadget, bool disabled) { gadget->widget->setEnabled(!disabled); }
+void set_disabled(Object* gadget, bool disabled) {
+    gadget->disabled = disabled;
+    if (gadget->widget != nullptr) {
+        gadget->widget->setEnabled(!disabled);
+    }
+}
 
 void set_text(Object* string_gadget, const char* text) {
-    static_cast<QLineEdit*>(string_gadget->widget)->setText(from_bytes(text));
+    StringObject* object = static_cast<StringObject*>(string_gadget);
+    object->text = from_bytes(text).left(object->max_length);
+    if (object->is_built()) {
+        edit_of(object)->setText(object->text);
+    }
 }
 
 const char* text_of(Object* string_gadget) {
     StringObject* object = static_cast<StringObject*>(string_gadget);
-    object->bytes = to_bytes(static_cast<QLineEdit*>(object->widget)->text());
+    if (object->is_built()) {
+        object->text = edit_of(object)->text();
+    }
+    object->bytes = to_bytes(object->text);
     return object->bytes.constData();
 }
 
 void set_number(Object* integer_gadget, std::int32_t number) {
-    static_cast<QSpinBox*>(integer_gadget->widget)->setValue(number);
+    IntegerObject* object = static_cast<IntegerObject*>(integer_gadget);
+    object->number = std::clamp(number, object->minimum, object->maximum);
+    if (object->is_built()) {
+        object->spin()->setValue(number);
+    }
 }
 
 std::int32_t number_of(Object* integer_gadget) {
-    return static_cast<QSpinBox*>(integer_gadget->widget)->value();
+    IntegerObject* object = static_cast<IntegerObject*>(integer_gadget);
+    return object->is_built() ? object->spin()->value() : object->number;
 }
 
 void set_checked(Object* checkbox, bool checked) {
-    static_cast<QCheckBox*>(checkbox->widget)->setChecked(checked);
+    CheckBoxObject* object = static_cast<CheckBoxObject*>(checkbox);
+    object->checked = checked;
+    if (object->is_built()) {
+        object->box()->setChecked(checked);
+    }
 }
 
-bool is_checked(Object* checkbox) { return static_cast<QCheckBox*>(checkbox->widget)->isChecked(); }
+bool is_checked(Object* checkbox) {
+    CheckBoxObject* object = static_cast<CheckBoxObject*>(checkbox);
+    return object->is_built() ? object->box()->isChecked() : object->checked;
+}
 
 }  // namespace intuition

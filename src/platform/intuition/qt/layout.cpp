@@ -14,16 +14,27 @@ namespace intuition {
 namespace {
 
 // A label image that names its field, for the keyboard and for screen readers.
+struct LabelObject : Object {
+    QWidget* make_widget() override {
+        field->build();
+        QLabel* label = new QLabel(text);
+        label->setBuddy(field->widget);
+        return label;
+    }
+
+    QString text;
+    Object* field = nullptr;
+};
+
 Object* new_label(const char* text, Object* field) {
     if (!object_may_be_made()) {
         return nullptr;
     }
-    Object* label = new Object;
-    QLabel* widget = new QLabel(from_bytes(text));
-    widget->setBuddy(field->widget);
-    field->widget->setAccessibleName(widget->text());
-    label->widget = widget;
+    LabelObject* label = new LabelObject;
+    label->text = from_bytes(text);
+    label->field = field;
     label->kind = Kind::LABEL;
+    field->accessible_name = label->text;
     return label;
 }
 
@@ -40,53 +51,94 @@ bool make_labels(const std::vector<Child>& children, std::vector<Object*>* label
     return true;
 }
 
-void lay_out_vertically(QWidget* box, const LayoutSpec& spec, const std::vector<Child>& children,
-                        const std::vector<Object*>& labels) {
+// A child of a group with the label beside it (none for none).
+struct Cell {
+    Object* label;
+    Object* object;
+    bool fixed;
+};
+
+void lay_out_vertically(QWidget* box, bool margins, const std::vector<Cell>& cells) {
     QGridLayout* grid = new QGridLayout(box);
-    if (!spec.margins) {
+    if (!margins) {
         grid->setContentsMargins(0, 0, 0, 0);
     }
     int row = 0;
-    for (const Child& child : children) {
-        Object* label = labels[static_cast<std::size_t>(row)];
-        if (label != nullptr) {
-            grid->addWidget(label->widget, row, 0);
-            grid->addWidget(child.object->widget, row, 1);
+    for (const Cell& cell : cells) {
+        if (cell.label != nullptr) {
+            grid->addWidget(cell.label->widget, row, 0);
+            grid->addWidget(cell.object->widget, row, 1);
         } else {
-            grid->addWidget(child.object->widget, row, 0, 1, 2);
+            grid->addWidget(cell.object->widget, row, 0, 1, 2);
         }
-        grid->setRowStretch(row, child.fixed ? 0 : 1);
+        grid->setRowStretch(row, cell.fixed ? 0 : 1);
         ++row;
     }
     grid->setColumnStretch(1, 1);
 }
 
-void lay_out_horizontally(QWidget* box, const LayoutSpec& spec, const std::vector<Child>& children,
-                          const std::vector<Object*>& labels) {
+void lay_out_horizontally(QWidget* box, bool margins, bool even_size,
+                          const std::vector<Cell>& cells) {
     QHBoxLayout* row = new QHBoxLayout(box);
-    if (!spec.margins) {
+    if (!margins) {
         row->setContentsMargins(0, 0, 0, 0);
     }
     int widest = 0;
-    std::size_t index = 0;
-    for (const Child& child : children) {
-        if (labels[index] != nullptr) {
-            row->addWidget(labels[index]->widget, 0);
+    for (const Cell& cell : cells) {
+        if (cell.label != nullptr) {
+            row->addWidget(cell.label->widget, 0);
         }
-        ++index;
-        row->addWidget(child.object->widget, child.fixed ? 0 : 1);
-        if (child.fixed) {
-            widest = std::max(widest, child.object->widget->sizeHint().width());
+        row->addWidget(cell.object->widget, cell.fixed ? 0 : 1);
+        if (cell.fixed) {
+            widest = std::max(widest, cell.object->widget->sizeHint().width());
         }
     }
-    if (spec.even_size) {
-        for (const Child& child : children) {
-            if (child.fixed) {
-                child.object->widget->setMinimumWidth(widest);
+    if (even_size) {
+        for (const Cell& cell : cells) {
+            if (cell.fixed) {
+                cell.object->widget->setMinimumWidth(widest);
             }
         }
     }
 }
+
+struct GroupObject : Object {
+    QWidget* make_widget() override {
+        QWidget* box = framed ? new QGroupBox(frame_label) : new QWidget;
+        if (orientation == LAYOUT_VERTICAL) {
+            lay_out_vertically(box, margins, cells);
+        } else {
+            lay_out_horizontally(box, margins, even_size, cells);
+        }
+        return box;
+    }
+
+    Orientation orientation = LAYOUT_VERTICAL;
+    bool framed = false;
+    QString frame_label;
+    bool even_size = false;
+    bool margins = true;
+    std::vector<Cell> cells;
+};
+
+struct PagesObject : Object {
+    QWidget* make_widget() override { return nullptr; }
+};
+
+struct ClickTabObject : Object {
+    QWidget* make_widget() override {
+        QTabWidget* strip = new QTabWidget;
+        // Every tab stays in sight: the window grows to hold them all.
+        strip->setUsesScrollButtons(false);
+        std::size_t tab = 0;
+        for (Object* page : children.front()->children) {
+            strip->addTab(page->widget, tabs[tab++]);
+        }
+        return strip;
+    }
+
+    std::vector<QString> tabs;
+};
 
 }  // namespace
 
@@ -95,9 +147,9 @@ Object* NewLayout(const LayoutSpec& spec, const std::vector<Child>& children) {
         return nullptr;
     }
     std::vector<Object*> labels;
-    Object* group = nullptr;
+    GroupObject* group = nullptr;
     if (make_labels(children, &labels) && object_may_be_made()) {
-        group = new Object;
+        group = new GroupObject;
     }
     if (group == nullptr) {
         for (Object* label : labels) {
@@ -108,18 +160,17 @@ Object* NewLayout(const LayoutSpec& spec, const std::vector<Child>& children) {
         }
         return nullptr;
     }
-    group->widget =
-        spec.frame_label != nullptr ? new QGroupBox(from_bytes(spec.frame_label)) : new QWidget;
+    group->orientation = spec.orientation;
+    group->framed = spec.frame_label != nullptr;
+    group->frame_label = from_bytes(spec.frame_label != nullptr ? spec.frame_label : "");
+    group->even_size = spec.even_size;
+    group->margins = spec.margins;
     for (std::size_t i = 0; i < children.size(); ++i) {
         if (labels[i] != nullptr) {
             group->adopt(labels[i]);
         }
         group->adopt(children[i].object);
-    }
-    if (spec.orientation == LAYOUT_VERTICAL) {
-        lay_out_vertically(group->widget, spec, children, labels);
-    } else {
-        lay_out_horizontally(group->widget, spec, children, labels);
+        group->cells.push_back({labels[i], children[i].object, children[i].fixed});
     }
     return group;
 }
@@ -128,7 +179,7 @@ Object* NewPageGroup(std::initializer_list<Object*> pages) {
     if (!page_group_may_be_made(pages)) {
         return nullptr;
     }
-    Object* group = new Object;
+    Object* group = new PagesObject;
     group->kind = Kind::PAGES;
     for (Object* page : pages) {
         group->adopt(page);
@@ -141,17 +192,12 @@ Object* NewClickTab(int id, std::initializer_list<const char*> tabs, Object* pag
         DisposeObject(pages);
         return nullptr;
     }
-    Object* strip = new Object;
+    ClickTabObject* strip = new ClickTabObject;
     strip->id = id;
     strip->kind = Kind::CLICKTAB;
-    QTabWidget* widget = new QTabWidget;
-    // Every tab stays in sight: the window grows to hold them all.
-    widget->setUsesScrollButtons(false);
-    const char* const* tab = tabs.begin();
-    for (Object* page : pages->children) {
-        widget->addTab(page->widget, from_bytes(*tab++));
+    for (const char* tab : tabs) {
+        strip->tabs.push_back(from_bytes(tab));
     }
-    strip->widget = widget;
     strip->adopt(pages);
     return strip;
 }

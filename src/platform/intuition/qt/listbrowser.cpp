@@ -17,7 +17,10 @@ namespace intuition {
 namespace {
 
 // The rows of the list shown, in list order. The only place that knows
-// the row layout.
+// the row layout. The rows are taken from the list when they are first
+// asked for after it is attached, so that a list attached again after each
+// entry added while nothing reads it (a file being read before its window
+// is drawn) is walked once, not once an entry.
 class RowModel : public QAbstractTableModel {
 public:
     explicit RowModel(std::vector<Column> columns) : columns_(std::move(columns)) {}
@@ -25,16 +28,18 @@ public:
     void show(exec::List* list) {
         beginResetModel();
         list_ = list;
-        rows_ = rows_in(list);
+        rows_.clear();
+        taken_ = false;
         endResetModel();
     }
 
     exec::List* list() const { return list_; }
-    exec::Node* node_at(int row) const { return rows_[static_cast<std::size_t>(row)]; }
+    exec::Node* node_at(int row) const { return rows()[static_cast<std::size_t>(row)]; }
 
     int row_of(const exec::Node* node) const {
-        for (std::size_t row = 0; row < rows_.size(); ++row) {
-            if (rows_[row] == node) {
+        const std::vector<ListBrowserNode*>& shown = rows();
+        for (std::size_t row = 0; row < shown.size(); ++row) {
+            if (shown[row] == node) {
                 return static_cast<int>(row);
             }
         }
@@ -46,7 +51,7 @@ public:
     }
 
     int rowCount(const QModelIndex& parent) const override {
-        return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+        return parent.isValid() ? 0 : static_cast<int>(rows().size());
     }
 
     int columnCount(const QModelIndex& parent) const override {
@@ -57,7 +62,7 @@ public:
         if (role != Qt::DisplayRole || !index.isValid()) {
             return {};
         }
-        const ListBrowserNode* row = rows_[static_cast<std::size_t>(index.row())];
+        const ListBrowserNode* row = rows()[static_cast<std::size_t>(index.row())];
         if (index.column() >= row->column_count) {
             return {};
         }
@@ -73,8 +78,17 @@ public:
     }
 
 private:
+    const std::vector<ListBrowserNode*>& rows() const {
+        if (!taken_) {
+            rows_ = rows_in(list_);
+            taken_ = true;
+        }
+        return rows_;
+    }
+
     std::vector<Column> columns_;
-    std::vector<ListBrowserNode*> rows_;
+    mutable std::vector<ListBrowserNode*> rows_;
+    mutable bool taken_ = false;
     exec::List* list_ = nullptr;
 };
 
@@ -125,14 +139,60 @@ private:
 
 }  // namespace
 
+// The rows and the selection exist from the start; the view over them is
+// made with the window's widgets.
 struct ListBrowserObject : Object {
-    RowModel* rows = nullptr;
+    ListBrowserObject(std::vector<Column> columns, bool column_titles)
+        : rows(new RowModel(std::move(columns))),
+          selection(new QItemSelectionModel(rows)),
+          titles(column_titles) {}
+
+    ~ListBrowserObject() override {
+        if (view == nullptr) {
+            delete selection;
+            delete rows;
+        }
+    }
+
+    QWidget* make_widget() override;
+
+    RowModel* rows;
+    QItemSelectionModel* selection;
+    bool titles;
     QTreeView* view = nullptr;
+    int visible_row = -1;  // the row to scroll into view when the view is made
     // While the program selects a row, the selection reports nothing.
     bool selecting = false;
     // What a detach left, to select again when the same list comes back.
     KeptSelection kept;
 };
+
+QWidget* ListBrowserObject::make_widget() {
+    view = new ListView;
+    view->setModel(rows);
+    QItemSelectionModel* made_by_view = view->selectionModel();
+    view->setSelectionModel(selection);
+    delete made_by_view;
+    rows->setParent(view);
+    selection->setParent(view);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setUniformRowHeights(true);
+    view->setAllColumnsShowFocus(true);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The columns share the width, so there is nothing to scroll sideways.
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->header()->setVisible(titles);
+    view->header()->setStretchLastSection(true);
+    view->header()->setSectionsMovable(false);
+    view->header()->setMinimumSectionSize(view->fontMetrics().averageCharWidth());
+    if (visible_row >= 0) {
+        view->scrollTo(rows->index(visible_row, 0));
+    }
+    return view;
+}
 
 namespace {
 
@@ -142,7 +202,7 @@ ListBrowserObject* as_listbrowser(Object* object) {
 
 void select_row(ListBrowserObject* browser, int row) {
     browser->selecting = true;
-    QItemSelectionModel* selection = browser->view->selectionModel();
+    QItemSelectionModel* selection = browser->selection;
     if (row < 0) {
         selection->clearSelection();
         selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
@@ -159,29 +219,10 @@ Object* NewListBrowser(int id, std::initializer_list<Column> columns, bool colum
     if (!object_may_be_made()) {
         return nullptr;
     }
-    ListBrowserObject* object = new ListBrowserObject;
+    ListBrowserObject* object = new ListBrowserObject(std::vector<Column>(columns), column_titles);
     object->id = id;
-    QTreeView* view = new ListView;
-    object->rows = new RowModel(std::vector<Column>(columns));
-    object->rows->setParent(view);
-    view->setModel(object->rows);
-    view->setRootIsDecorated(false);
-    view->setItemsExpandable(false);
-    view->setUniformRowHeights(true);
-    view->setAllColumnsShowFocus(true);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The columns share the width, so there is nothing to scroll sideways.
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->header()->setVisible(column_titles);
-    view->header()->setStretchLastSection(true);
-    view->header()->setSectionsMovable(false);
-    view->header()->setMinimumSectionSize(view->fontMetrics().averageCharWidth());
-    object->view = view;
-    object->widget = view;
     object->kind = Kind::LISTBROWSER;
-    object->on(view->selectionModel(), &QItemSelectionModel::selectionChanged, [object] {
+    object->on(object->selection, &QItemSelectionModel::selectionChanged, [object] {
         if (!object->selecting) {
             object->report();
         }
@@ -193,6 +234,7 @@ void set_labels(Object* listbrowser, exec::List* list) {
     ListBrowserObject* browser = as_listbrowser(listbrowser);
     exec::Node* keep =
         browser->kept.attach(list, browser->rows->list(), selected_node_of(listbrowser));
+    browser->visible_row = -1;
     browser->selecting = true;
     browser->rows->show(list);
     browser->selecting = false;
@@ -204,6 +246,7 @@ void set_labels(Object* listbrowser, exec::List* list) {
 void detach_labels(Object* listbrowser) {
     ListBrowserObject* browser = as_listbrowser(listbrowser);
     browser->kept.detach(browser->rows->list(), selected_node_of(listbrowser));
+    browser->visible_row = -1;
     browser->selecting = true;
     browser->rows->show(nullptr);
     browser->selecting = false;
@@ -228,7 +271,7 @@ exec::List* labels_of(Object* listbrowser) { return as_listbrowser(listbrowser)-
 
 exec::Node* selected_node_of(Object* listbrowser) {
     ListBrowserObject* browser = as_listbrowser(listbrowser);
-    QModelIndexList rows = browser->view->selectionModel()->selectedRows();
+    QModelIndexList rows = browser->selection->selectedRows();
     return rows.isEmpty() ? nullptr : browser->rows->node_at(rows.first().row());
 }
 
@@ -241,7 +284,11 @@ int select_node(Object* listbrowser, exec::Node* node) {
 
 void make_visible(Object* listbrowser, int index) {
     ListBrowserObject* browser = as_listbrowser(listbrowser);
-    if (index >= 0) {
+    if (index < 0) {
+        return;
+    }
+    browser->visible_row = index;
+    if (browser->view != nullptr) {
         browser->view->scrollTo(browser->rows->index(index, 0));
     }
 }

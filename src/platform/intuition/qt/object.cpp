@@ -15,6 +15,35 @@ Object::~Object() {
     }
 }
 
+void Object::build() {
+    if (built) {
+        return;
+    }
+    built = true;
+    for (Object* child : children) {
+        child->build();
+    }
+    widget = make_widget();
+    if (widget == nullptr) {
+        return;
+    }
+    if (disabled) {
+        widget->setEnabled(false);
+    }
+    if (!accessible_name.isEmpty()) {
+        widget->setAccessibleName(accessible_name);
+    }
+}
+
+Object* built(Object* object) {
+    Object* root = object;
+    while (root->parent != nullptr) {
+        root = root->parent;
+    }
+    root->build();
+    return object;
+}
+
 void DisposeObject(Object* object) { delete object; }
 
 }  // namespace intuition

@@ -157,12 +157,14 @@ void queue_input(Object* window_object, std::uint32_t event) {
 }
 
 void focus(Object* gadget) {
+    built(gadget);
     reveal(gadget->widget);
     activate(gadget->widget);
     gadget->widget->setFocus(Qt::TabFocusReason);
 }
 
 void press(Object* button) {
+    built(button);
     reveal(button->widget);
     activate(button->widget);
     QTest::mouseClick(button->widget, Qt::LeftButton, Qt::NoModifier,
@@ -170,6 +172,7 @@ void press(Object* button) {
 }
 
 void press_shortcut(Object* window_object, char letter) {
+    built(window_object);
     QWidget* top = window_object->widget;
     activate(top);
     QWidget* target = QApplication::focusWidget();
@@ -196,7 +199,9 @@ void type_text(Object* string_gadget, const char* text) {
     }
 }
 
-void end_edit(Object* string_gadget) { QTest::keyClick(string_gadget->widget, Qt::Key_Return); }
+void end_edit(Object* string_gadget) {
+    QTest::keyClick(built(string_gadget)->widget, Qt::Key_Return);
+}
 
 void enter_number(Object* integer_gadget, std::int32_t number) {
     focus(integer_gadget);
@@ -208,6 +213,7 @@ void enter_number(Object* integer_gadget, std::int32_t number) {
 }
 
 void click_checkbox(Object* checkbox) {
+    built(checkbox);
     reveal(checkbox->widget);
     activate(checkbox->widget);
     QCheckBox* box = static_cast<QCheckBox*>(checkbox->widget);
@@ -217,6 +223,7 @@ void click_checkbox(Object* checkbox) {
 }
 
 void choose_row(Object* listbrowser, int row) {
+    built(listbrowser);
     QTreeView* view = static_cast<QTreeView*>(listbrowser->widget);
     view->selectionModel()->setCurrentIndex(
         view->model()->index(row, 0),
@@ -224,12 +231,16 @@ void choose_row(Object* listbrowser, int row) {
 }
 
 void choose_tab(Object* clicktab, int tab) {
+    built(clicktab);
     static_cast<QTabWidget*>(clicktab->widget)->tabBar()->setCurrentIndex(tab);
 }
 
 void close_window(Object* window_object) { window_object->widget->close(); }
 
-bool is_enabled(Object* gadget) { return gadget->widget->isEnabledTo(gadget->widget->window()); }
+bool is_enabled(Object* gadget) {
+    QWidget* widget = built(gadget)->widget;
+    return widget->isEnabledTo(widget->window());
+}
 
 bool is_open(Object* window_object) { return window_object->widget->isVisible(); }
 
@@ -238,6 +249,7 @@ std::string title_of(Object* window_object) {
 }
 
 std::string text_shown(Object* gadget) {
+    built(gadget);
     switch (gadget->kind) {
         case Kind::STRING: return bytes_of(static_cast<QLineEdit*>(gadget->widget)->text());
         case Kind::INTEGER: return std::to_string(static_cast<QSpinBox*>(gadget->widget)->value());
@@ -248,6 +260,7 @@ std::string text_shown(Object* gadget) {
 }
 
 std::vector<std::string> rows_of(Object* listbrowser) {
+    built(listbrowser);
     QAbstractItemModel* model = static_cast<QTreeView*>(listbrowser->widget)->model();
     std::vector<std::string> shown;
     for (int row = 0; row < model->rowCount(); ++row) {
@@ -261,13 +274,14 @@ std::vector<std::string> rows_of(Object* listbrowser) {
 }
 
 int selected_row(Object* listbrowser) {
+    built(listbrowser);
     QModelIndexList rows =
         static_cast<QTreeView*>(listbrowser->widget)->selectionModel()->selectedRows();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
 int current_tab(Object* clicktab) {
-    return static_cast<QTabWidget*>(clicktab->widget)->currentIndex();
+    return static_cast<QTabWidget*>(built(clicktab)->widget)->currentIndex();
 }
 
 std::string requester_of(Object* window_object) {
@@ -291,6 +305,7 @@ void answer_requester(Object* window_object) {
 }
 
 std::string describe(Object* window_object) {
+    built(window_object);
     std::string text;
     describe_tree(window_object, 0, &text);
     return text;

@@ -4,6 +4,6 @@
 
 namespace intuition {
 
-QWidget* widget_of(Object* object) { return object->widget; }
+QWidget* widget_of(Object* object) { return built(object)->widget; }
 
 }  // namespace intuition

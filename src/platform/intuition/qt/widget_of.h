@@ -9,6 +9,7 @@ class QWidget;
 
 namespace intuition {
 
+// Makes the widgets of the window that `object` lies in first.
 QWidget* widget_of(Object* object);
 
 }  // namespace intuition

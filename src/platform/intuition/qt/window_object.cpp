@@ -66,6 +66,12 @@ WindowObject::WindowObject(const WindowSpec& spec, int signal_bit) : input(signa
 
 WindowObject::~WindowObject() { static_cast<WindowWidget*>(widget)->forget_object(); }
 
+QWidget* WindowObject::make_widget() {
+    QVBoxLayout* layout = new QVBoxLayout(widget);
+    layout->addWidget(children.front()->widget);
+    return widget;
+}
+
 Object* NewWindowObject(const WindowSpec& spec, Object* root) {
     int bit = root != nullptr && object_may_be_made() ? exec::AllocSignal() : -1;
     if (bit < 0) {
@@ -73,8 +79,6 @@ Object* NewWindowObject(const WindowSpec& spec, Object* root) {
         return nullptr;
     }
     WindowObject* window = new WindowObject(spec, bit);
-    QVBoxLayout* layout = new QVBoxLayout(window->widget);
-    layout->addWidget(root->widget);
     window->adopt(root);
     window->set_window(window);
     return window;
@@ -96,6 +100,7 @@ Window* WM_OPEN(Object* object) {
     // The size the window had when it was closed stays: the person may
     // have made it larger.
     if (!window->was_opened) {
+        window->build();
         window->widget->adjustSize();
         window->was_opened = true;
     }
