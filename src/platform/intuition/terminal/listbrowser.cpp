@@ -122,22 +122,33 @@ void ListBrowser::click(int, int y) {
 }
 
 bool ListBrowser::cursor(int* x, int* y) const {
-    scroll_to(cursor_);
+    int at = std::clamp(cursor_, 0, std::max(row_count() - 1, 0));
+    scroll_to(at);
     *x = place.x;
-    *y = first_row_line() + std::max(cursor_ - top_, 0);
+    *y = first_row_line() + std::max(at - top_, 0);
     return true;
 }
 
 void ListBrowser::show(exec::List* list) {
     list_ = list;
-    rows_ = rows_in(list);
+    rows_.clear();
+    taken_ = false;
     selected_ = -1;
-    cursor_ = std::clamp(cursor_, 0, std::max(row_count() - 1, 0));
+}
+
+const std::vector<ListBrowserNode*>& ListBrowser::rows() const {
+    if (!taken_) {
+        rows_ = rows_in(list_);
+        taken_ = true;
+        cursor_ = std::clamp(cursor_, 0, std::max(row_count() - 1, 0));
+    }
+    return rows_;
 }
 
 int ListBrowser::row_of(const exec::Node* node) const {
-    auto found = std::find(rows_.begin(), rows_.end(), node);
-    return found == rows_.end() ? -1 : static_cast<int>(found - rows_.begin());
+    const std::vector<ListBrowserNode*>& shown = rows();
+    auto found = std::find(shown.begin(), shown.end(), node);
+    return found == shown.end() ? -1 : static_cast<int>(found - shown.begin());
 }
 
 void ListBrowser::select(int row) {

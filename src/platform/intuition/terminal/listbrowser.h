@@ -24,8 +24,8 @@ public:
 
     void show(exec::List* list);
     exec::List* list() const { return list_; }
-    int row_count() const { return static_cast<int>(rows_.size()); }
-    const ListBrowserNode* row(int index) const { return rows_[static_cast<std::size_t>(index)]; }
+    int row_count() const { return static_cast<int>(rows().size()); }
+    const ListBrowserNode* row(int index) const { return rows()[static_cast<std::size_t>(index)]; }
     int row_of(const exec::Node* node) const;
     int selected() const { return selected_; }
     // Selects `row` (-1: none) as the program does: nothing reports.
@@ -39,6 +39,10 @@ public:
     KeptSelection kept;
 
 private:
+    // The rows of the list shown, taken from it when first asked for after
+    // it is attached, so that a list attached again after each entry added
+    // while nothing reads it (a file being read) is walked once.
+    const std::vector<ListBrowserNode*>& rows() const;
     int first_row_line() const { return place.y + (titles_ ? 1 : 0); }
     int visible_rows() const;
     // The columns' start and width inside the place.
@@ -47,9 +51,10 @@ private:
     std::vector<Column> columns_;
     bool titles_;
     exec::List* list_ = nullptr;
-    std::vector<ListBrowserNode*> rows_;
+    mutable std::vector<ListBrowserNode*> rows_;
+    mutable bool taken_ = false;
     int selected_ = -1;
-    int cursor_ = 0;
+    mutable int cursor_ = 0;
     mutable int top_ = 0;
 };
 
