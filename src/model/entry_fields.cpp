@@ -53,9 +53,8 @@ void user_set_password(UserNode* user, const char* password) {
     static constexpr char stars[] =
         "***************************************************************";
     static_assert(sizeof stars == decltype(user->password)::capacity);
-    user->password.set(password);
-    intuition::SetListBrowserNodeText(user, 1,
-                                      stars + (sizeof stars - 1 - user->password.length()));
+    std::size_t length = user->password.set(password);
+    intuition::SetListBrowserNodeText(user, 1, stars + (sizeof stars - 1 - length));
 }
 
 void user_set_level(UserNode* user, std::uint16_t level) {

@@ -12,10 +12,12 @@ public:
 
     Text() { chars_[0] = '\0'; }
 
-    void set(const char* text) {
+    // Returns the length of the text as stored.
+    std::size_t set(const char* text) {
         std::size_t length = strnlen(text, N - 1);
         std::memcpy(chars_, text, length);
         chars_[length] = '\0';
+        return length;
     }
 
     const char* c_str() const { return chars_; }

@@ -267,28 +267,35 @@ constexpr int KEYWORD_COUNT = sizeof keywords / sizeof keywords[0];
 // The keyword matcher reads the first HEAD_SIZE characters of a line at
 // once (`head_of`), however short the line is: the line buffer keeps that
 // many bytes of room behind the part that is read into.
-constexpr std::size_t HEAD_SIZE = sizeof(std::uint64_t);
+constexpr std::size_t HEAD_WORDS = 2;
+constexpr std::size_t HEAD_SIZE = HEAD_WORDS * sizeof(std::uint64_t);
 
-// The first HEAD_SIZE characters of a text as one number, to compare them
-// at once; the bytes may lie behind the text's zero, in the line buffer's
-// room (`load_prefs`).
-std::uint64_t head_of(const char* text) {
-    std::uint64_t head;
-    std::memcpy(&head, text, HEAD_SIZE);
+// The first HEAD_SIZE characters of a text as numbers, to compare them a
+// word at a time; the bytes may lie behind the text's zero, in the line
+// buffer's room (`load_prefs`).
+struct Head {
+    std::uint64_t words[HEAD_WORDS];
+};
+
+Head head_of(const char* text) {
+    Head head;
+    std::memcpy(head.words, text, HEAD_SIZE);
     return head;
 }
 
-// A keyword made ready for a quick comparison: its first HEAD_SIZE characters
-// (or fewer) as a number with a mask over the bytes they take.
+// A keyword made ready for a quick comparison: its first HEAD_SIZE
+// characters (or fewer) as a head, with a mask over the bytes they take.
 struct Candidate {
     const Keyword* keyword = nullptr;
-    std::uint64_t head = 0;
-    std::uint64_t mask = 0;
+    Head head = {};
+    Head mask = {};
 
     // Whether `text` begins with the keyword. A zero ends a text, and no
     // keyword holds one, so bytes behind the zero never make a match.
     bool begins(const char* text) const {
-        if ((head_of(text) & mask) != head) {
+        Head text_head = head_of(text);
+        if ((text_head.words[0] & mask.words[0]) != head.words[0] ||
+            (text_head.words[1] & mask.words[1]) != head.words[1]) {
             return false;
         }
         std::string_view word = keyword->word;

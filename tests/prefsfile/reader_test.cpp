@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "describe_model.h"
 #include "files.h"
@@ -135,6 +136,54 @@ TEST_F(Reader, OverlongLinesArePieces) {
     EXPECT_EQ(report.lines, 5);
     EXPECT_EQ(report.rejected, 1);
     EXPECT_EQ(got.model, "setting logdir 'c'\n");
+}
+
+// Where a line is cut: 3111 characters make one line, newline included;
+// one more makes two. An escape at the end of a piece escapes its end.
+TEST_F(Reader, PiecesEndAt3111Characters) {
+    const struct {
+        const char* what;
+        std::string contents;
+        long lines;
+        const char* messages;
+    } cases[] = {
+        {"3110 characters and the newline", "# " + std::string(3108, 'x') + "\n", 1, ""},
+        {"3111 characters and the newline", "# " + std::string(3109, 'x') + "\n", 2, ""},
+        {"3111 characters without a newline", "# " + std::string(3109, 'x'), 1, ""},
+        {"a quote at the last character", "logdir '" + std::string(3101, 'x') + "'\n", 1, ""},
+        {"a quote just past the piece", "logdir '" + std::string(3103, 'x') + "'\n", 2,
+         "Missing quote in 'FILE', line 1\n"},
+        {"an escape at the last character", "logdir '" + std::string(3102, 'x') + "\\'\n", 2,
+         "Missing quote in 'FILE', line 1\n"},
+    };
+    for (const auto& c : cases) {
+        LoadReport report;
+        ReadResult got = read(c.contents, &report);
+        EXPECT_EQ(report.lines, c.lines) << c.what;
+        EXPECT_EQ(got.messages, c.messages) << c.what;
+    }
+}
+
+// The file comes in blocks of 64 KiB: lines that run across the end of a
+// block are read whole, wherever in them the block ends.
+TEST_F(Reader, LinesAcrossTheFilesBlocks) {
+    std::string contents;
+    std::vector<std::string> names;
+    for (int i = 0; contents.size() < 3 * 65536; ++i) {
+        names.push_back("user" + std::to_string(i) +
+                        std::string(static_cast<std::size_t>(i % 13), 'u'));
+        contents += "user '" + names.back() + "'\n";
+    }
+    LoadReport report;
+    EXPECT_EQ(read(contents, &report).messages, "");
+    EXPECT_EQ(report.lines, static_cast<long>(names.size()));
+    std::size_t i = 0;
+    for (const UserNode* user : exec::entries<UserNode>(model().global_users)) {
+        ASSERT_LT(i, names.size());
+        EXPECT_EQ(user->name.c_str(), names[i]) << i;
+        ++i;
+    }
+    EXPECT_EQ(i, names.size());
 }
 
 TEST_F(Reader, LongestWrittenPathLineFitsWhole) {

@@ -183,6 +183,33 @@ bool refill(ReadFile* file) {
     return got > 0;
 }
 
+// FGets for every case: a line that goes on behind the bytes in the
+// buffer, one that fills `buffer`, and the end of the file.
+// Kept out of FGets, whose quick path then needs few registers.
+[[gnu::noinline]] char* read_line(ReadFile* in, char* buffer, int size) {
+    std::size_t room = static_cast<std::size_t>(size - 1);
+    std::size_t taken = 0;
+    while (taken < room && (in->begin < in->end || refill(in))) {
+        const char* next = in->buffer + in->begin;
+        std::size_t piece = std::min(in->end - in->begin, room - taken);
+        const char* newline = static_cast<const char*>(std::memchr(next, '\n', piece));
+        if (newline != nullptr) {
+            piece = static_cast<std::size_t>(newline - next) + 1;
+        }
+        std::memcpy(buffer + taken, next, piece);
+        taken += piece;
+        in->begin += piece;
+        if (newline != nullptr) {
+            break;
+        }
+    }
+    if (taken == 0) {
+        return nullptr;
+    }
+    buffer[taken] = '\0';
+    return buffer;
+}
+
 File* open_console() {
     auto file = std::make_unique<ConsoleFile>();
     file->stream = open_memstream(&file->held, &file->held_size);
@@ -305,28 +332,19 @@ File* Open(const char* name, OpenMode mode) {
     return std::strcmp(name, "*") == 0 ? open_console() : open_new(name);
 }
 
+// Most lines lie whole in the buffer: they take one search and one copy.
 char* FGets(File* file, char* buffer, int size) {
     ReadFile* in = static_cast<ReadFile*>(file);
-    std::size_t room = static_cast<std::size_t>(size - 1);
-    std::size_t taken = 0;
-    while (taken < room && (in->begin < in->end || refill(in))) {
-        const char* next = in->buffer + in->begin;
-        std::size_t piece = std::min(in->end - in->begin, room - taken);
-        const char* newline = static_cast<const char*>(std::memchr(next, '\n', piece));
-        if (newline != nullptr) {
-            piece = static_cast<std::size_t>(newline - next) + 1;
-        }
-        std::memcpy(buffer + taken, next, piece);
-        taken += piece;
-        in->begin += piece;
-        if (newline != nullptr) {
-            break;
-        }
+    const char* next = in->buffer + in->begin;
+    std::size_t piece = std::min(in->end - in->begin, static_cast<std::size_t>(size - 1));
+    const char* newline = static_cast<const char*>(std::memchr(next, '\n', piece));
+    if (newline == nullptr) {
+        return read_line(in, buffer, size);
     }
-    if (taken == 0) {
-        return nullptr;
-    }
-    buffer[taken] = '\0';
+    std::size_t length = static_cast<std::size_t>(newline - next) + 1;
+    std::memcpy(buffer, next, length);
+    buffer[length] = '\0';
+    in->begin += length;
     return buffer;
 }
 
