@@ -56,12 +56,9 @@ std::size_t path_line(const PathNode* path) {
 }
 
 std::string overlong_path() {
-    for (const ServerNode* s = exec::first<ServerNode>(model().servers); s != nullptr;
-         s = exec::next(s)) {
-        for (const VHostNode* h = exec::first<VHostNode>(s->vhosts); h != nullptr;
-             h = exec::next(h)) {
-            for (const PathNode* p = exec::first<PathNode>(h->paths); p != nullptr;
-                 p = exec::next(p)) {
+    for (const ServerNode* s : exec::entries<ServerNode>(model().servers)) {
+        for (const VHostNode* h : exec::entries<VHostNode>(s->vhosts)) {
+            for (const PathNode* p : exec::entries<PathNode>(h->paths)) {
                 std::size_t bytes = path_line(p);
                 if (bytes > LONGEST_LINE) {
                     return too_long("Virtual path and Actual Path of the path " +
