@@ -5,11 +5,9 @@
 # build directory.
 set -u
 build=$1
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-failures=0
+. "$(dirname "$0")/../support/test_support.sh"
 
-DESTDIR="$root" cmake --install "$build" --prefix /usr > /dev/null || { echo "FAIL cmake --install"; exit 1; }
+DESTDIR="$work" cmake --install "$build" --prefix /usr > /dev/null || { echo "FAIL cmake --install"; exit 1; }
 
 for file in \
     usr/bin/quillmarsh-prefs \
@@ -27,34 +25,27 @@ for file in \
     usr/share/doc/quillmarsh-prefs-tui/copyright \
     usr/share/doc/quillmarsh-prefs-check/changelog.gz \
     usr/share/doc/quillmarsh-prefs-check/copyright; do
-    if [ ! -s "$root/$file" ]; then
-        echo "FAIL missing /$file"
-        failures=$((failures + 1))
-    fi
+    [ -s "$work/$file" ] || fail "missing /$file"
 done
 for program in quillmarsh-prefs quillmarsh-prefs-check quillmarsh-prefs-tui; do
-    [ -x "$root/usr/bin/$program" ] || { echo "FAIL $program is not executable"; failures=$((failures + 1)); }
+    [ -x "$work/usr/bin/$program" ] || fail "$program is not executable"
 done
 
-grep -q '^Categories=Settings;' "$root/usr/share/applications/org.quillmarsh.Prefs.desktop" ||
-    { echo "FAIL the desktop entry is not under Settings"; failures=$((failures + 1)); }
-desktop-file-validate "$root/usr/share/applications/org.quillmarsh.Prefs.desktop" ||
-    { echo "FAIL desktop-file-validate"; failures=$((failures + 1)); }
-appstreamcli validate --no-net "$root/usr/share/metainfo/org.quillmarsh.Prefs.metainfo.xml" > /dev/null ||
-    { echo "FAIL appstreamcli validate"; failures=$((failures + 1)); }
+grep -q '^Categories=Settings;' "$work/usr/share/applications/org.quillmarsh.Prefs.desktop" ||
+    fail "the desktop entry is not under Settings"
+desktop-file-validate "$work/usr/share/applications/org.quillmarsh.Prefs.desktop" ||
+    fail "desktop-file-validate"
+appstreamcli validate --no-net "$work/usr/share/metainfo/org.quillmarsh.Prefs.metainfo.xml" > /dev/null ||
+    fail "appstreamcli validate"
 for page in quillmarsh-prefs quillmarsh-prefs-check quillmarsh-prefs-tui; do
-    man -l "$root/usr/share/man/man1/$page.1.gz" > /dev/null 2>&1 ||
-        { echo "FAIL the man page of $page does not format"; failures=$((failures + 1)); }
+    man -l "$work/usr/share/man/man1/$page.1.gz" > /dev/null 2>&1 ||
+        fail "the man page of $page does not format"
 done
 # The copyright file ends with the text of LICENSE, indented as Debian's
 # format wants it.
 license=$(dirname "$0")/../../LICENSE
-tail -n "$(wc -l < "$license")" "$root/usr/share/doc/quillmarsh-prefs/copyright" |
+tail -n "$(wc -l < "$license")" "$work/usr/share/doc/quillmarsh-prefs/copyright" |
     sed 's/^ //; s/^\.$//' | cmp -s - "$license" ||
-    { echo "FAIL the copyright file does not end with LICENSE"; failures=$((failures + 1)); }
+    fail "the copyright file does not end with LICENSE"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failed"
-    exit 1
-fi
-echo "installed tree: all passed"
+finish "installed tree"

@@ -8,7 +8,7 @@ set -u
 check=$1
 playbook=$2
 command -v ansible-playbook > /dev/null || { echo "no ansible-playbook"; exit 77; }
-. "$(dirname "$0")/test_support.sh"
+. "$(dirname "$0")/../support/test_support.sh"
 
 # Ansible with nothing of this machine's or this user's configuration, no
 # collections from outside, no facts and no retry files, in a home of its own.

@@ -9,7 +9,7 @@ set -u
 check=$1
 generate=$2
 cases=$3
-. "$(dirname "$0")/test_support.sh"
+. "$(dirname "$0")/../support/test_support.sh"
 
 # A section of a fixture: the lines after "=== $2" up to the next section.
 section() {

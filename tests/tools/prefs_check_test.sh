@@ -4,9 +4,7 @@
 set -u
 check=$1
 here=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
+. "$(dirname "$0")/../support/test_support.sh"
 
 expect() {  # description, expected, actual
     if [ "$2" != "$3" ]; then
@@ -159,8 +157,4 @@ expect "help names the options" 0 $?
 "$check" --bogus > /dev/null 2>&1
 expect "unknown option exits 64" 64 $?
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures failed"
-    exit 1
-fi
-echo "file checker: all passed"
+finish "file checker"
