@@ -143,7 +143,7 @@ bool dispatch_ready_input() {
                 handle_click(event.x, event.y);
             }
         } else if (got == KEY_CODE_YES && character == KEY_RESIZE) {
-            take_key(KEY_RESIZE + KEY_BASE);
+            screen_resized();
         } else if (got == KEY_CODE_YES) {
             take_key(key_of_code(static_cast<int>(character)));
         } else {
@@ -156,10 +156,6 @@ bool dispatch_ready_input() {
 }  // namespace
 
 void take_key(int key) {
-    if (key == KEY_RESIZE + KEY_BASE) {
-        screen_resized();
-        return;
-    }
     if (key == KEY_CTRL_C) {
         exec::Signal(exec::SIGBREAKF_CTRL_C);
         break_pressed = true;
