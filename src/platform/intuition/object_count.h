@@ -9,6 +9,12 @@ namespace intuition {
 // object fails.
 bool object_may_be_made();
 
+// A new T made of `args`, or none when object_may_be_made says no.
+template <class T, class... Args>
+T* made(Args... args) {
+    return object_may_be_made() ? new T(args...) : nullptr;
+}
+
 // False when the open-failure switch (fail_window_open) says that this
 // WM_OPEN fails.
 bool window_may_open();

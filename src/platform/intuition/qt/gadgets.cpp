@@ -47,11 +47,6 @@ QString shortcut_text(const char* text) {
     return marked;
 }
 
-template <class T>
-T* made() {
-    return object_may_be_made() ? new T : nullptr;
-}
-
 struct ButtonObject : Object {
     QWidget* make_widget() override {
         QPushButton* button = new QPushButton(text);

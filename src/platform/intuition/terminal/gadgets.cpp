@@ -12,11 +12,6 @@ namespace intuition {
 
 namespace {
 
-template <class T, class... Args>
-T* made(Args... args) {
-    return object_may_be_made() ? new T(args...) : nullptr;
-}
-
 template <class T>
 T* as(Object* object) {
     return static_cast<T*>(object);

@@ -65,18 +65,6 @@ int key_of_character(wint_t character) {
     return static_cast<int>(character);
 }
 
-void collect_buttons(Object* object, std::vector<Button*>* buttons) {
-    for (Object* child : object->children) {
-        if (!object->is_visible_child(child)) {
-            continue;
-        }
-        if (Button* button = dynamic_cast<Button*>(child)) {
-            buttons->push_back(button);
-        }
-        collect_buttons(child, buttons);
-    }
-}
-
 ClickTab* first_tab_strip(WindowObject* window) {
     for (Object* control : window->focus_chain()) {
         if (ClickTab* strip = dynamic_cast<ClickTab*>(control)) {
@@ -143,7 +131,7 @@ bool dispatch_ready_input() {
                 handle_click(event.x, event.y);
             }
         } else if (got == KEY_CODE_YES && character == KEY_RESIZE) {
-            take_key(KEY_RESIZE + KEY_BASE);
+            screen_resized();
         } else if (got == KEY_CODE_YES) {
             take_key(key_of_code(static_cast<int>(character)));
         } else {
@@ -156,10 +144,6 @@ bool dispatch_ready_input() {
 }  // namespace
 
 void take_key(int key) {
-    if (key == KEY_RESIZE + KEY_BASE) {
-        screen_resized();
-        return;
-    }
     if (key == KEY_CTRL_C) {
         exec::Signal(exec::SIGBREAKF_CTRL_C);
         break_pressed = true;
@@ -178,11 +162,11 @@ void press_shortcut_in(WindowObject* window, char letter) {
     if (window == nullptr || window->has_requester) {
         return;
     }
-    std::vector<Button*> buttons;
-    collect_buttons(window, &buttons);
     char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-    for (Button* button : buttons) {
-        if (button->shortcut() == wanted && !button->is_disabled()) {
+    // The buttons shown and enabled, in reading order, are in the focus chain.
+    for (Object* control : window->focus_chain()) {
+        Button* button = dynamic_cast<Button*>(control);
+        if (button != nullptr && button->shortcut() == wanted) {
             button->press();
             return;
         }

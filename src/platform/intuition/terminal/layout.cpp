@@ -169,7 +169,7 @@ Object* NewLayout(const LayoutSpec& spec, const std::vector<Child>& children) {
     for (const Child& child : children) {
         Label* label = nullptr;
         if (child.label != nullptr) {
-            label = object_may_be_made() ? new Label(child.label) : nullptr;
+            label = made<Label>(child.label);
             complete = complete && label != nullptr;
             child.object->name = child.label;
         }

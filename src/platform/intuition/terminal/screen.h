@@ -28,8 +28,8 @@ const std::vector<WindowObject*>& window_stack();
 
 // Draws every open window and brings the terminal up to date.
 void render();
-// Handles one key or click as the person gave it: take_key reads Ctrl-C,
-// Escape then a letter and a resize; handle_key the keys of the windows.
+// Handles one key or click as the person gave it: take_key reads Ctrl-C and
+// Escape then a letter; handle_key the keys of the windows.
 void take_key(int key);
 void handle_key(int key);
 void handle_click(int x, int y);
