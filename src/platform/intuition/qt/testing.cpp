@@ -16,10 +16,19 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
+#include <cstdlib>
 
 #include "platform/intuition/qt/objects.h"
 
 namespace intuition {
+
+namespace {
+
+// A program driven through the port draws offscreen, unless it asks for
+// another platform itself.
+const bool offscreen_unless_asked = setenv("QT_QPA_PLATFORM", "offscreen", 0) == 0;
+
+}  // namespace
 
 namespace {
 
