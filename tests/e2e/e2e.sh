@@ -82,6 +82,16 @@ cmp -s "$work/env/quillmarsh.prefs" "$here/defaults.expected" || {
 }
 [ -e "$work/envarc/quillmarsh.prefs" ] && fail "Use wrote the permanent file"
 
+# The first drawing of the main window loads no image-format plugin and
+# starts none of Qt's drawing threads: its frames are drawn without them.
+fresh_preferences
+start_editor
+sleep 1
+grep -qs '/imageformats/' "/proc/$pid/maps" && fail "the first drawing loaded image-format plugins"
+grep -qs 'Thread (pooled)' /proc/"$pid"/task/*/comm && fail "the first drawing started drawing threads"
+kill -INT "$pid"
+expect_exit "first drawing"
+
 # A start with a file shows its values: Use writes them back as read.
 fresh_preferences
 cp "$here/values.prefs" "$work/env/quillmarsh.prefs"

@@ -12,6 +12,7 @@
 #include "platform/intuition/backend.h"
 #include "platform/intuition/intuition.h"
 #include "platform/intuition/qt/event_pump.h"
+#include "platform/intuition/qt/frame_style.h"
 
 namespace intuition {
 
@@ -84,6 +85,7 @@ Screen* LockPubScreen() {
         new QApplication(argc, argv);
         QApplication::setApplicationName("quillmarsh-prefs");
         QApplication::setDesktopFileName("org.quillmarsh.Prefs");
+        use_frame_style();
         // The application made here goes with intuition.library.
         on_intuition_closed(close_application);
     }
