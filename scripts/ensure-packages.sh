@@ -21,4 +21,4 @@ ensure_packages() {
 }
 
 # What building the editors and the file checker needs.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libncurses-dev)
+BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libfontconfig-dev libncurses-dev)

@@ -12,6 +12,7 @@
 #include "platform/intuition/backend.h"
 #include "platform/intuition/intuition.h"
 #include "platform/intuition/qt/event_pump.h"
+#include "platform/intuition/qt/font_configuration.h"
 #include "platform/intuition/qt/frame_style.h"
 
 namespace intuition {
@@ -82,7 +83,10 @@ Screen* LockPubScreen() {
         static int argc = 1;
         static char name[] = "quillmarsh-prefs";
         static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        {
+            FontConfigurationLoad fonts;
+            new QApplication(argc, argv);
+        }
         QApplication::setApplicationName("quillmarsh-prefs");
         QApplication::setDesktopFileName("org.quillmarsh.Prefs");
         use_frame_style();
