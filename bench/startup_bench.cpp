@@ -4,6 +4,7 @@
 // its window titled TITLE, and the peak memory of the process. Prints each
 // command's median time and median peak memory, and the ratios of the last
 // command's medians to each of the others'.
+#include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,8 +84,29 @@ xcb_window_t find_window(xcb_connection_t* connection, xcb_window_t root,
     return found;
 }
 
+// The processor time that all threads of process `pid` have had so far.
+double cpu_milliseconds(pid_t pid) {
+    std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* directory = opendir(tasks.c_str());
+    if (directory == nullptr) {
+        return 0;
+    }
+    double nanoseconds = 0;
+    while (dirent* entry = readdir(directory)) {
+        if (entry->d_name[0] != '.') {
+            std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+            double on_cpu = 0;
+            schedstat >> on_cpu;
+            nanoseconds += on_cpu;
+        }
+    }
+    closedir(directory);
+    return nanoseconds / 1e6;
+}
+
 struct Run {
     double milliseconds;
+    double cpu_milliseconds;
     long peak_kib;
 };
 
@@ -103,11 +126,12 @@ Run run_once(xcb_connection_t* connection, xcb_window_t root, const std::string&
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    double cpu = cpu_milliseconds(child);
     kill(child, SIGINT);
     int status;
     struct rusage usage;
     wait4(child, &status, 0, &usage);
-    return {elapsed, usage.ru_maxrss};
+    return {elapsed, cpu, usage.ru_maxrss};
 }
 
 template <class T>
@@ -120,6 +144,7 @@ struct Series {
     std::string title;
     char** command;
     std::vector<double> times;
+    std::vector<double> cpu_times;
     std::vector<long> peaks;
 };
 
@@ -133,7 +158,7 @@ std::vector<Series> series_of(int argc, char** argv) {
                 return {};
             }
             argv[i] = nullptr;
-            all.push_back({argv[start], argv + start + 1, {}, {}});
+            all.push_back({argv[start], argv + start + 1, {}, {}, {}});
             start = i + 1;
         }
     }
@@ -164,25 +189,32 @@ int main(int argc, char** argv) {
         return 1;
     }
     xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    // Each round starts with the next command, so that none always runs
+    // right after the same other one.
     for (int round = -2; round < runs; ++round) {
-        for (Series& s : series) {
+        for (std::size_t i = 0; i < series.size(); ++i) {
+            Series& s = series[(static_cast<std::size_t>(round + 2) + i) % series.size()];
             Run run = run_once(connection, root, s.title, s.command);
             if (round >= 0) {
                 s.times.push_back(run.milliseconds);
+                s.cpu_times.push_back(run.cpu_milliseconds);
                 s.peaks.push_back(run.peak_kib);
             }
         }
     }
     std::printf("medians of %d interleaved runs each:\n", runs);
     for (const Series& s : series) {
-        std::printf("  %-60s %6.1f ms to the window drawn, peak memory %5.1f MiB\n",
-                    command_text(s.command).c_str(), median(s.times), median(s.peaks) / 1024.0);
+        std::printf(
+            "  %-60s %6.1f ms to the window drawn (processor %5.1f ms), peak memory %5.1f MiB\n",
+            command_text(s.command).c_str(), median(s.times), median(s.cpu_times),
+            median(s.peaks) / 1024.0);
     }
     const Series& last = series.back();
     for (std::size_t i = 0; i + 1 < series.size(); ++i) {
         std::printf(
-            "  ratio to %s: time %.2f, memory %.2f\n", command_text(series[i].command).c_str(),
-            median(last.times) / median(series[i].times),
+            "  ratio to %s: time %.2f, processor %.2f, memory %.2f\n",
+            command_text(series[i].command).c_str(), median(last.times) / median(series[i].times),
+            median(last.cpu_times) / median(series[i].cpu_times),
             static_cast<double>(median(last.peaks)) / static_cast<double>(median(series[i].peaks)));
     }
     xcb_disconnect(connection);
