@@ -121,19 +121,25 @@ struct GroupObject : Object {
     std::vector<Cell> cells;
 };
 
-struct PagesObject : Object {
-    QWidget* make_widget() override { return nullptr; }
-};
-
 struct ClickTabObject : Object {
     QWidget* make_widget() override {
         QTabWidget* strip = new QTabWidget;
         // Every tab stays in sight: the window grows to hold them all.
         strip->setUsesScrollButtons(false);
+        PagesObject* pages = static_cast<PagesObject*>(children.front());
         std::size_t tab = 0;
-        for (Object* page : children.front()->children) {
-            strip->addTab(page->widget, tabs[tab++]);
+        for (Object* page : pages->children) {
+            QWidget* place = new QWidget;
+            (new QVBoxLayout(place))->setContentsMargins(0, 0, 0, 0);
+            if (page->is_built()) {
+                place->layout()->addWidget(page->widget);
+            }
+            pages->places.push_back(place);
+            strip->addTab(place, tabs[tab++]);
         }
+        on(strip, &QTabWidget::currentChanged, [pages](int index) {
+            pages->make_page(pages->children[static_cast<std::size_t>(index)]);
+        });
         return strip;
     }
 

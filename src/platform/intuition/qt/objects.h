@@ -69,14 +69,33 @@ protected:
     // This object's widget, made when the widgets of its children are; none
     // for an object without one of its own.
     virtual QWidget* make_widget() = 0;
+    // Makes the widgets of the children that are shown with this object.
+    virtual void build_children();
 
 private:
     bool built = false;
 };
 
+// A page group makes the widgets of its first page with its window, and
+// those of each other page when it is first shown, when something needs
+// them, or after the window is first drawn, whichever comes first.
+struct PagesObject : Object {
+    QWidget* make_widget() override { return nullptr; }
+    void build_children() override;
+
+    // Makes the widgets of `page`, once, and puts them in its place.
+    void make_page(Object* page);
+
+    // Where each page's widgets go, in page order: set by the tab strip.
+    std::vector<QWidget*> places;
+};
+
 // Makes the widgets of the whole window (or tree of objects) that `object`
-// lies in, and returns `object`.
+// lies in, with those of the page it lies on, and returns `object`.
 Object* built(Object* object);
+
+// Makes the widgets of every page in `object`, as far down as pages go.
+void make_every_page(Object* object);
 
 // The string gadget's text, and its bytes kept for text_of.
 struct StringObject : Object {
@@ -97,11 +116,15 @@ public:
     WindowObject(const WindowSpec& spec, int signal_bit);
     ~WindowObject() override;
     QWidget* make_widget() override;
+    // Makes the widgets of the pages not shown yet, and fits the window to
+    // the largest of its pages.
+    void make_pages_not_shown();
 
     InputQueue input;
     Window open_window{this};
     bool is_open = false;
     bool was_opened = false;  // it has been opened and has its size
+    QSize first_size;         // the size it was given when first opened
 };
 
 // The columns of a list browser as "title:percent|...".

@@ -314,7 +314,7 @@ void answer_requester(Object* window_object) {
 }
 
 std::string describe(Object* window_object) {
-    built(window_object);
+    make_every_page(built(window_object));
     std::string text;
     describe_tree(window_object, 0, &text);
     return text;

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/intuition/qt/objects.h"
@@ -20,6 +21,19 @@ public:
     void forget_object() { object_ = nullptr; }
 
 protected:
+    // Once the window is first drawn, the pages not shown yet are made.
+    void paintEvent(QPaintEvent* event) override {
+        QWidget::paintEvent(event);
+        if (!drawn_) {
+            drawn_ = true;
+            QTimer::singleShot(0, this, [this] {
+                if (object_ != nullptr) {
+                    object_->make_pages_not_shown();
+                }
+            });
+        }
+    }
+
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         if (object_ != nullptr) {
@@ -29,6 +43,7 @@ protected:
 
 private:
     WindowObject* object_;
+    bool drawn_ = false;
 };
 
 void centre_on_screen(QWidget* widget) {
@@ -66,6 +81,16 @@ WindowObject::WindowObject(const WindowSpec& spec, int signal_bit) : input(signa
 
 WindowObject::~WindowObject() { static_cast<WindowWidget*>(widget)->forget_object(); }
 
+void WindowObject::make_pages_not_shown() {
+    make_every_page(this);
+    // A window the person has not resized grows to hold its largest page.
+    QSize wanted = first_size.expandedTo(widget->sizeHint());
+    if (widget->size() == first_size && wanted != first_size) {
+        widget->resize(wanted);
+        centre_on_screen(widget);
+    }
+}
+
 QWidget* WindowObject::make_widget() {
     QVBoxLayout* layout = new QVBoxLayout(widget);
     layout->addWidget(children.front()->widget);
@@ -102,6 +127,7 @@ Window* WM_OPEN(Object* object) {
     if (!window->was_opened) {
         window->build();
         window->widget->adjustSize();
+        window->first_size = window->widget->size();
         window->was_opened = true;
     }
     centre_on_screen(window->widget);
