@@ -1,9 +1,9 @@
 // startup-bench RUNS TITLE COMMAND... [-- TITLE COMMAND...]...: starts each
 // COMMAND in turn, RUNS times each after two warm-up rounds, on the X display,
 // and measures, each time, the time from the start to the first drawing of
-// its window titled TITLE, and the peak memory of the process. Prints each
-// command's median time and median peak memory, and the ratios of the last
-// command's medians to each of the others'.
+// its window titled TITLE, the processor time that all its threads took until
+// then, and the peak memory of the process. Prints each command's medians,
+// and the ratios of the last command's medians to each of the others'.
 #include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
