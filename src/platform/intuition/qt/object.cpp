@@ -41,7 +41,11 @@ void Object::build_children() {
     }
 }
 
-void PagesObject::build_children() { children.front()->build(); }
+void PagesObject::build_children() {
+    if (!children.empty()) {
+        children.front()->build();
+    }
+}
 
 namespace {
 
