@@ -29,7 +29,7 @@ void append_shown(GadgetId list_view, exec::List* list, exec::Node* node) {
 
 }  // namespace
 
-ServerNode* server_new(const char* name, std::uint16_t port) {
+ServerNode* server_new(std::string_view name, std::uint16_t port) {
     ServerNode* server = AllocListBrowserNode<ServerNode>(2);
     if (server == nullptr) {
         return nullptr;
@@ -48,7 +48,7 @@ ServerNode* server_new(const char* name, std::uint16_t port) {
     return server;
 }
 
-VHostNode* vhost_new(const char* pattern, std::int8_t priority) {
+VHostNode* vhost_new(std::string_view pattern, std::int8_t priority) {
     VHostNode* host = AllocListBrowserNode<VHostNode>(2);
     if (host == nullptr) {
         return nullptr;
@@ -65,7 +65,7 @@ VHostNode* vhost_new(const char* pattern, std::int8_t priority) {
     return host;
 }
 
-PathNode* path_new(const char* virtual_path, const char* actual_path, std::uint8_t read,
+PathNode* path_new(std::string_view virtual_path, std::string_view actual_path, std::uint8_t read,
                    std::uint8_t dirlist, std::uint8_t subdirs, std::uint8_t links) {
     PathNode* path = AllocListBrowserNode<PathNode>(6);
     if (path == nullptr) {
@@ -83,8 +83,8 @@ PathNode* path_new(const char* virtual_path, const char* actual_path, std::uint8
     return path;
 }
 
-UserNode* user_new(ServerNode* shown_server, ServerNode* owner, const char* name,
-                   const char* password, std::uint16_t level) {
+UserNode* user_new(ServerNode* shown_server, ServerNode* owner, std::string_view name,
+                   std::string_view password, std::uint16_t level) {
     UserNode* user = AllocListBrowserNode<UserNode>(3);
     if (user == nullptr) {
         return nullptr;
@@ -106,7 +106,7 @@ UserNode* user_new(ServerNode* shown_server, ServerNode* owner, const char* name
     return user;
 }
 
-MimeNode* mime_add(const char* extension, const char* type) {
+MimeNode* mime_add(std::string_view extension, std::string_view type) {
     MimeNode* mime = AllocListBrowserNode<MimeNode>(2);
     if (mime == nullptr) {
         return nullptr;
@@ -119,7 +119,7 @@ MimeNode* mime_add(const char* extension, const char* type) {
     return mime;
 }
 
-IndexNode* index_add(const char* name) {
+IndexNode* index_add(std::string_view name) {
     IndexNode* index = AllocListBrowserNode<IndexNode>(1);
     if (index == nullptr) {
         return nullptr;

@@ -49,7 +49,7 @@ void path_set_level(PathNode* path, PathLevel which, std::uint8_t level) {
 
 // The "Password" column shows one "*" for each character: it points into
 // this text of as many stars as a password can hold, that many from its end.
-void user_set_password(UserNode* user, const char* password) {
+void user_set_password(UserNode* user, std::string_view password) {
     static constexpr char stars[] =
         "***************************************************************";
     static_assert(sizeof stars == decltype(user->password)::capacity);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "model/entries.h"
 #include "platform/exec/list.h"
@@ -42,28 +43,28 @@ void global_users_free();
 // A server with two empty lists, in no list yet. Port 0 asks for the
 // automatic port: one above the highest port in the server list, at least
 // 80, and 1 after 65535.
-ServerNode* server_new(const char* name, std::uint16_t port);
+ServerNode* server_new(std::string_view name, std::uint16_t port);
 
 // A virtual host with an empty path list, no owner, in no list yet.
-VHostNode* vhost_new(const char* pattern, std::int8_t priority);
+VHostNode* vhost_new(std::string_view pattern, std::int8_t priority);
 
 // A path with no owner, in no list yet.
-PathNode* path_new(const char* virtual_path, const char* actual_path, std::uint8_t read,
+PathNode* path_new(std::string_view virtual_path, std::string_view actual_path, std::uint8_t read,
                    std::uint8_t dirlist, std::uint8_t subdirs, std::uint8_t links);
 
 // A user, already appended to the owner's user list, or to the global user
 // list without an owner. The list view that shows that list is refreshed:
 // GID_USER_LIST for a global user, GID_SRV_USER_LIST when the owner is
 // `shown_server`, the server the Server Properties window lists.
-UserNode* user_new(ServerNode* shown_server, ServerNode* owner, const char* name,
-                   const char* password, std::uint16_t level);
+UserNode* user_new(ServerNode* shown_server, ServerNode* owner, std::string_view name,
+                   std::string_view password, std::uint16_t level);
 
 // A MIME type appended to the MIME type list (GID_MIME_LIST refreshed). The
 // extension is cut to 15 characters, the type to 63.
-MimeNode* mime_add(const char* extension, const char* type);
+MimeNode* mime_add(std::string_view extension, std::string_view type);
 
 // An index file name appended to the index file list (GID_INDEX_LIST refreshed).
-IndexNode* index_add(const char* name);
+IndexNode* index_add(std::string_view name);
 
 // Puts `host` into the server's virtual host list by priority and makes the
 // server its owner. No list view changes.
@@ -77,7 +78,7 @@ void path_insert_sorted(VHostNode* host, PathNode* path);
 void server_set_port(ServerNode* server, std::uint16_t port);
 void vhost_set_priority(VHostNode* host, std::int8_t priority);
 void path_set_level(PathNode* path, PathLevel which, std::uint8_t level);
-void user_set_password(UserNode* user, const char* password);
+void user_set_password(UserNode* user, std::string_view password);
 void user_set_level(UserNode* user, std::uint16_t level);
 
 // Releases of single entries that are in no list any more (or whose whole

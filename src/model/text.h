@@ -2,8 +2,10 @@
 // terminating zero. Whatever does not fit is cut off.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 template <std::size_t N>
 class Text {
@@ -13,9 +15,9 @@ public:
     Text() { chars_[0] = '\0'; }
 
     // Returns the length of the text as stored.
-    std::size_t set(const char* text) {
-        std::size_t length = strnlen(text, N - 1);
-        std::memcpy(chars_, text, length);
+    std::size_t set(std::string_view text) {
+        std::size_t length = std::min(text.size(), N - 1);
+        std::memcpy(chars_, text.data(), length);
         chars_[length] = '\0';
         return length;
     }

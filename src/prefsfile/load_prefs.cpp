@@ -38,28 +38,35 @@ struct Keyword {
 std::uint16_t low16(std::int32_t n) { return static_cast<std::uint16_t>(n); }
 std::uint8_t low8(std::int32_t n) { return static_cast<std::uint8_t>(n); }
 
-// A quoted value cut to `limit` - 1 characters, as the field it goes to takes it.
-int quoted(Reader& reader, char* line, char* destination, int position, std::size_t limit) {
-    return parse_quoted(line, destination, position, reader.line_number, static_cast<int>(limit),
-                        reader.file_name);
+// A quoted value read into `destination` and seen as `value`, cut to
+// `limit` - 1 characters, as the field it goes to takes it.
+int quoted(Reader& reader, char* line, char* destination, int position, std::size_t limit,
+           std::string_view* value) {
+    std::size_t length = 0;
+    position = parse_quoted(line, destination, &length, position, reader.line_number,
+                            static_cast<int>(limit), reader.file_name);
+    *value = std::string_view(destination, length);
+    return position;
 }
 
 int number(Reader& reader, char* line, std::int32_t* destination, int position) {
     return parse_number(line, destination, position, reader.line_number, reader.file_name);
 }
 
-// The place where the value after `value` lands in the line buffer.
-char* behind(char* value) { return value + std::strlen(value) + 1; }
+// The place where the value after `value`, read at `place`, lands in the
+// line buffer.
+char* behind(char* place, std::string_view value) { return place + value.size() + 1; }
 
 bool user_password(Reader& reader, const Keyword&, char* line, int position) {
     if (reader.user == nullptr) {
         dos::Printf("load_prefs(): userpassword without corresponding user\n");
         return false;
     }
-    if (quoted(reader, line, line, position, capacity_of(&UserNode::password)) < 0) {
+    std::string_view password;
+    if (quoted(reader, line, line, position, capacity_of(&UserNode::password), &password) < 0) {
         return false;
     }
-    user_set_password(reader.user, line);
+    user_set_password(reader.user, password);
     return true;
 }
 
@@ -89,10 +96,11 @@ bool user_flags(Reader& reader, const Keyword&, char* line, int position) {
 }
 
 bool user(Reader& reader, const Keyword&, char* line, int position) {
-    if (quoted(reader, line, line, position, capacity_of(&UserNode::name)) < 0) {
+    std::string_view name;
+    if (quoted(reader, line, line, position, capacity_of(&UserNode::name), &name) < 0) {
         return false;
     }
-    reader.user = user_new(nullptr, reader.server, line, "", 0);
+    reader.user = user_new(nullptr, reader.server, name, "", 0);
     if (reader.user == nullptr) {
         dos::Printf("load_prefs(): Out of memory\n");
         return false;
@@ -130,29 +138,32 @@ bool number_setting(Reader& reader, const Keyword& keyword, char* line, int posi
 }
 
 bool text_setting(Reader& reader, const Keyword& keyword, char* line, int position) {
-    if (quoted(reader, line, line, position, keyword.setting->capacity) < 0) {
+    std::string_view text;
+    if (quoted(reader, line, line, position, keyword.setting->capacity, &text) < 0) {
         return false;
     }
-    basic_settings().set_text(keyword.setting->id, line);
+    basic_settings().set_text(keyword.setting->id, text.data());
     return true;
 }
 
 bool index_file(Reader& reader, const Keyword&, char* line, int position) {
-    if (quoted(reader, line, line, position, capacity_of(&IndexNode::name)) < 0) {
+    std::string_view name;
+    if (quoted(reader, line, line, position, capacity_of(&IndexNode::name), &name) < 0) {
         return false;
     }
-    index_add(line);
+    index_add(name);
     return true;
 }
 
 bool mime_type(Reader& reader, const Keyword&, char* line, int position) {
-    char* extension = line;
-    position = quoted(reader, line, extension, position, capacity_of(&MimeNode::extension));
+    std::string_view extension;
+    position = quoted(reader, line, line, position, capacity_of(&MimeNode::extension), &extension);
     if (position < 0) {
         return false;
     }
-    char* type = behind(extension);
-    if (quoted(reader, line, type, position, capacity_of(&MimeNode::type)) < 0) {
+    std::string_view type;
+    if (quoted(reader, line, behind(line, extension), position, capacity_of(&MimeNode::type),
+               &type) < 0) {
         return false;
     }
     mime_add(extension, type);
@@ -160,12 +171,13 @@ bool mime_type(Reader& reader, const Keyword&, char* line, int position) {
 }
 
 bool server(Reader& reader, const Keyword&, char* line, int position) {
-    position = quoted(reader, line, line, position, capacity_of(&ServerNode::name));
+    std::string_view name;
+    position = quoted(reader, line, line, position, capacity_of(&ServerNode::name), &name);
     std::int32_t port;
     if (position < 0 || number(reader, line, &port, position) < 0) {
         return false;
     }
-    reader.server = server_new(line, low16(port));
+    reader.server = server_new(name, low16(port));
     if (reader.server != nullptr) {
         exec::AddTail(model().servers, reader.server);
     }
@@ -178,12 +190,13 @@ bool vhost(Reader& reader, const Keyword&, char* line, int position) {
                     reader.file_name);
         return false;
     }
-    position = quoted(reader, line, line, position, capacity_of(&VHostNode::pattern));
+    std::string_view pattern;
+    position = quoted(reader, line, line, position, capacity_of(&VHostNode::pattern), &pattern);
     std::int32_t priority;
     if (position < 0 || number(reader, line, &priority, position) < 0) {
         return false;
     }
-    reader.vhost = vhost_new(line, static_cast<std::int8_t>(low8(priority)));
+    reader.vhost = vhost_new(pattern, static_cast<std::int8_t>(low8(priority)));
     if (reader.vhost != nullptr) {
         server_add_vhost(reader.server, reader.vhost);
     }
@@ -196,13 +209,15 @@ bool path(Reader& reader, const Keyword&, char* line, int position) {
                     reader.line_number, reader.file_name);
         return false;
     }
-    char* virtual_path = line;
-    position = quoted(reader, line, virtual_path, position, capacity_of(&PathNode::virtual_path));
+    std::string_view virtual_path;
+    position =
+        quoted(reader, line, line, position, capacity_of(&PathNode::virtual_path), &virtual_path);
     if (position < 0) {
         return false;
     }
-    char* actual_path = behind(virtual_path);
-    position = quoted(reader, line, actual_path, position, capacity_of(&PathNode::actual_path));
+    std::string_view actual_path;
+    position = quoted(reader, line, behind(line, virtual_path), position,
+                      capacity_of(&PathNode::actual_path), &actual_path);
     std::int32_t levels[LEVEL_COUNT];
     for (int i = 0; i < LEVEL_COUNT && position >= 0; ++i) {
         position = number(reader, line, &levels[i], position);

@@ -23,12 +23,12 @@ void print_number_expected(long line_number, const char* file_name);
 
 // Reads a quoted value that starts at `position` (after blanks) into
 // `destination`, storing at most `limit` - 1 characters and a terminating
-// zero; a backslash takes the next character as it is. `destination` may
-// lie in `line` at or before `position`. Returns the position right after
-// the closing quote, or -1 after printing "Syntax error in '%s', line %ld\n"
-// or "Missing quote in '%s', line %ld\n".
-inline int parse_quoted(char* line, char* destination, int position, long line_number, int limit,
-                        const char* file_name) {
+// zero, and their number in `length`; a backslash takes the next character
+// as it is. `destination` may lie in `line` at or before `position`.
+// Returns the position right after the closing quote, or -1 after printing
+// "Syntax error in '%s', line %ld\n" or "Missing quote in '%s', line %ld\n".
+inline int parse_quoted(char* line, char* destination, std::size_t* length, int position,
+                        long line_number, int limit, const char* file_name) {
     position = skip_blanks(line, position);
     if (line[position] != '\'') {
         print_syntax_error(line_number, file_name);
@@ -49,6 +49,7 @@ inline int parse_quoted(char* line, char* destination, int position, long line_n
             c = line[++position];
         } else if (c == '\'') {
             destination[stored] = '\0';
+            *length = stored;
             return position + 1;
         }
         if (c == '\0') {
