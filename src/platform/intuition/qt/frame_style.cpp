@@ -78,21 +78,24 @@ public:
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
-        QRect frame = option->rect;
-        if (element == PE_FrameGroupBox) {
-            frame.setTop(frame.top() + frame_top(option, widget));
+        bool frame_element = element == PE_FrameGroupBox || element == PE_FrameTabWidget;
+        bool unscaled =
+            painter->device() != nullptr && painter->device()->devicePixelRatio() == 1.0;
+        if (frame_element && unscaled) {
+            QRect frame = option->rect;
+            if (element == PE_FrameGroupBox) {
+                frame.setTop(frame.top() + frame_top(option, widget));
+            }
+            bool room = frame.width() > 2 * CORNER && frame.height() > 2 * CORNER;
+            QImage source = !room                         ? QImage()
+                            : element == PE_FrameGroupBox ? group_frame()
+                                                          : small_tab_frame(option, widget);
+            if (!source.isNull()) {
+                draw_stretched(painter, frame, source);
+                return;
+            }
         }
-        QImage source = element == PE_FrameGroupBox    ? group_frame()
-                        : element == PE_FrameTabWidget ? small_tab_frame(option, widget)
-                                                       : QImage();
-        bool stretches = !source.isNull() && frame.width() > 2 * CORNER &&
-                         frame.height() > 2 * CORNER && painter->device() != nullptr &&
-                         painter->device()->devicePixelRatio() == 1.0;
-        if (stretches) {
-            draw_stretched(painter, frame, source);
-        } else {
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
 private:

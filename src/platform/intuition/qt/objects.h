@@ -123,8 +123,7 @@ public:
     InputQueue input;
     Window open_window{this};
     bool is_open = false;
-    bool was_opened = false;  // it has been opened and has its size
-    QSize first_size;         // the size it was given when first opened
+    QSize first_size;  // the size it was given when first opened; invalid before
 };
 
 // The columns of a list browser as "title:percent|...".

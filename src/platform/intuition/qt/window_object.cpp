@@ -124,11 +124,10 @@ Window* WM_OPEN(Object* object) {
     }
     // The size the window had when it was closed stays: the person may
     // have made it larger.
-    if (!window->was_opened) {
+    if (!window->first_size.isValid()) {
         window->build();
         window->widget->adjustSize();
         window->first_size = window->widget->size();
-        window->was_opened = true;
     }
     centre_on_screen(window->widget);
     window->widget->show();
