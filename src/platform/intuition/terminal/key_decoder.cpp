@@ -187,21 +187,13 @@ void KeyDecoder::wait_over(std::int64_t now, std::vector<TerminalInput>* out) {
     if (state_ == State::ESCAPE && !escape_sent_ && now - escape_at_ >= ESCAPE_DELAY_MS) {
         send_escape(out);
     }
-    if (!character_.empty() && now - character_at_ >= ESCAPE_DELAY_MS) {
-        flush_character(out);
-    }
 }
 
 int KeyDecoder::wait_ms(std::int64_t now) const {
-    std::int64_t soonest = -1;
-    if (state_ == State::ESCAPE && !escape_sent_) {
-        soonest = escape_at_ + ESCAPE_DELAY_MS;
+    if (state_ != State::ESCAPE || escape_sent_) {
+        return -1;
     }
-    if (!character_.empty()) {
-        std::int64_t due = character_at_ + ESCAPE_DELAY_MS;
-        soonest = soonest < 0 ? due : std::min(soonest, due);
-    }
-    return soonest < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(soonest - now, 0));
+    return static_cast<int>(std::max<std::int64_t>(escape_at_ + ESCAPE_DELAY_MS - now, 0));
 }
 
 void KeyDecoder::take(unsigned char byte, std::int64_t now, std::vector<TerminalInput>* out) {
@@ -230,9 +222,6 @@ void KeyDecoder::take_text(unsigned char byte, std::int64_t now, std::vector<Ter
         escape_sent_ = false;
         escape_at_ = now;
     } else if (continues || (utf8_ && utf8_length(byte) > 0)) {
-        if (character_.empty()) {
-            character_at_ = now;
-        }
         character_ += static_cast<char>(byte);
         if (character_.size() >= utf8_length(static_cast<unsigned char>(character_[0]))) {
             end_character(out);

@@ -32,8 +32,7 @@ struct TerminalInput {
     bool operator==(const TerminalInput&) const = default;
 };
 
-// How long an Escape stands alone before it is the Escape key, and an
-// unfinished UTF-8 character before its bytes count one by one.
+// How long an Escape stands alone before it is the Escape key.
 inline constexpr int ESCAPE_DELAY_MS = 100;
 
 // The most bytes of one paste that are kept; the rest is dropped.
@@ -49,8 +48,8 @@ public:
     // clock), and appends to `out` what they complete.
     void feed(std::string_view bytes, std::int64_t now, std::vector<TerminalInput>* out);
     // It is `now` and no byte came since the last feed: appends the Escape
-    // key when an Escape has stood alone for the delay, and the bytes of a
-    // character left unfinished for as long.
+    // key when an Escape has stood alone for the delay. (An unfinished
+    // UTF-8 character waits for its next byte, however long it takes.)
     void wait_over(std::int64_t now, std::vector<TerminalInput>* out);
     // Milliseconds from `now` until wait_over has something to do (0 when
     // it has now); -1 when nothing waits on time.
@@ -80,7 +79,6 @@ private:
     bool escape_sent_ = false;
     std::int64_t escape_at_ = 0;
     std::string character_;  // the bytes of an unfinished UTF-8 character
-    std::int64_t character_at_ = 0;
     std::string paste_;
     std::size_t paste_matched_ = 0;  // bytes of the end of a paste seen
 };

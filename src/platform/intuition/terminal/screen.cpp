@@ -44,6 +44,7 @@ SCREEN* terminal = nullptr;
 std::FILE* input_file = nullptr;
 std::FILE* output_file = nullptr;
 std::vector<WindowObject*> stack;
+bool cursor_visible = false;
 sigset_t mask_before;
 sigset_t mask_waiting;
 
@@ -132,12 +133,11 @@ void place_cursor() {
     WindowObject* active = active_window();
     int x = 0;
     int y = 0;
-    if (active == nullptr || !active->cursor(&x, &y)) {
-        curs_set(0);
-        return;
+    cursor_visible = active != nullptr && active->cursor(&x, &y);
+    curs_set(cursor_visible ? 1 : 0);
+    if (cursor_visible) {
+        wmove(panel_window(active->panel_), y, x);
     }
-    wmove(panel_window(active->panel_), y, x);
-    curs_set(1);
 }
 
 void make_panel(WindowObject* window) {
@@ -179,6 +179,8 @@ void UnlockPubScreen(Screen*) {}
 void fail_screen(bool fail) { screen_fails = fail; }
 
 bool screen_taken() { return terminal != nullptr; }
+
+bool cursor_shown() { return cursor_visible; }
 
 void use_terminal(std::FILE* input, std::FILE* output) {
     input_file = input;

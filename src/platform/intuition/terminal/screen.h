@@ -12,6 +12,8 @@ namespace intuition {
 
 // Whether LockPubScreen has taken the terminal.
 bool screen_taken();
+// Whether the last drawing left the cursor shown.
+bool cursor_shown();
 // Gives the terminal back as it was (mode, cursor, screen contents) and
 // writes out the messages held back meanwhile. Nothing when not taken.
 void give_back_screen();
