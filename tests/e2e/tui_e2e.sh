@@ -83,9 +83,10 @@ status=$?
     fail "without a terminal it printed: $printed"
 printed=$(env -u TERM script -qec "$editor" /dev/null 2>&1 | tr -d '\r')
 [ "$printed" = "Unable to lock the default pubscreen" ] || fail "without TERM it printed: $printed"
-printed=$(TERM=no-such-terminal script -qec "$editor" /dev/null 2>&1 | tr -d '\r')
-[ "$printed" = "Unable to lock the default pubscreen" ] ||
-    fail "with an unknown TERM it printed: $printed"
+for type in no-such-terminal dumb; do
+    printed=$(TERM=$type script -qec "$editor" /dev/null 2>&1 | tr -d '\r')
+    [ "$printed" = "Unable to lock the default pubscreen" ] || fail "with TERM=$type it printed: $printed"
+done
 
 # Add a server, open its properties, rename it, OK, Save: keys alone.
 fresh_preferences
@@ -148,6 +149,67 @@ expect_exit "vt100"
 cmp -s "$work/env/quillmarsh.prefs" "$here/defaults.expected" || fail "Use on a vt100"
 cmp -s "$work/stty.before" "$work/stty.after" || fail "vt100: the terminal settings changed"
 screen | grep -qF "QuillMarsh Preferences" && fail "vt100: the windows stayed on the screen"
+
+# The line of $1 in the file in use.
+saved_line() { grep "^$1 " "$work/env/quillmarsh.prefs"; }
+
+# Every key of the field under a terminal type whose description names none
+# of what tmux sends: each is its key, none is typed. Then Use.
+fresh_preferences
+start_editor vt100
+wait_for "Tab next"
+tmux_ send-keys -t qm End X Home Y Delete BTab Tab F9 F6 PageUp PageDown S-F6 F2 IC
+tmux_ send-keys -t qm Escape u
+expect_exit "keys on a vt100"
+[ "$(saved_line logdir)" = "logdir 'YogsX'" ] || fail "keys on a vt100: $(saved_line logdir)"
+
+# Home and End as PuTTY, the Linux console and rxvt send them, under xterm's
+# description; a sequence cut in two by a slow link is still one key.
+fresh_preferences
+start_editor xterm
+wait_for "Tab next"
+tmux_ send-keys -t qm -H 1b 5b 31 7e 41 1b 5b 34 7e 42 1b 5b 37 7e 43 1b 5b 38 7e 44
+tmux_ send-keys -t qm -H 1b 5b 31
+sleep 0.3
+tmux_ send-keys -t qm -H 7e 45
+tmux_ send-keys -t qm Escape u
+expect_exit "PuTTY's Home and End"
+[ "$(saved_line logdir)" = "logdir 'ECAlogsBD'" ] || fail "PuTTY's Home and End: $(saved_line logdir)"
+
+# A paste is text for the field: its Tabs are spaces, its line end ends it,
+# and no button is pressed (no fifth index file, the focus still there).
+fresh_preferences
+start_editor
+wait_for "Tab next"
+tmux_ set-buffer "x$(printf '\t\t\t') "
+tmux_ paste-buffer -p -t qm
+tmux_ set-buffer "Y$(printf '\t')Z
+W "
+tmux_ paste-buffer -p -t qm
+tmux_ send-keys -t qm Q
+wait_for "logsx    Y ZQ"
+tmux_ send-keys -t qm Escape u
+expect_exit "paste"
+[ "$(saved_line logdir)" = "logdir 'logsx    Y ZQ'" ] || fail "paste: $(saved_line logdir)"
+[ "$(grep -c '^indexfile ' "$work/env/quillmarsh.prefs")" = 4 ] || fail "paste pressed a button"
+
+# The cursor stands on the focused button's label, where a screen reader
+# looks for it.
+fresh_preferences
+start_editor
+wait_for "Tab next"
+tmux_ send-keys -t qm BTab
+for label in Cancel Use Save; do
+    tmux_ send-keys -t qm BTab
+    sleep 0.2
+    at=$(tmux_ display -p -t qm '#{cursor_flag} #{cursor_x} #{cursor_y}')
+    read -r shown x y <<< "$at"
+    line=$(screen | sed -n "$((y + 1))p")
+    under=$(LC_ALL=C.UTF-8 bash -c 'printf %s "${1:$2:$3}"' _ "$line" "$x" "${#label}")
+    [ "$shown" = 1 ] && [ "$under" = "$label" ] || fail "the cursor at $at, not on $label: $line"
+done
+tmux_ send-keys -t qm C-c
+expect_exit "cursor"
 
 # A small terminal shows what fits and asks for room; it works again when
 # it has it.
