@@ -116,7 +116,7 @@ expect_terminal_back "save"
 fresh_preferences
 printf "logdir 'caf\351'\n" > "$work/env/quillmarsh.prefs"
 start_editor
-wait_for "Directory  café"
+wait_for "Directory >café"
 tmux_ send-keys -t qm Escape u
 expect_exit "latin-1"
 grep -q "^logdir 'caf"$'\351'"'$" "$work/env/quillmarsh.prefs" ||

@@ -70,7 +70,7 @@ TEST_F(TerminalTest, DrawsTheFirstWindowOverTheScreenAboveTheKeyLine) {
     ASSERT_EQ(lines.size(), 24u);
     const std::vector<std::pair<int, std::string>> expected = {
         {0, "┌──────────────────────────────────── Demo ─────────────────────────────────[x]┐"},
-        {1, "│ Name   abc                                                                   │"},
+        {1, "│ Name  >abc                                                                   │"},
         {2, "│ Port   80                                                                    │"},
         {3, "│ Secret ****                                                                  │"},
         {4, "│ [ ] Active                                                                   │"},
@@ -139,13 +139,13 @@ TEST_F(TerminalTest, ATabStripShowsItsPagesAndFocusesOnlyTheShownOne) {
         open_window("Tabs", NewLayout({LAYOUT_VERTICAL, nullptr, false, true}, {{tabs}}));
     std::vector<std::string> lines = screen();
     EXPECT_EQ(lines[1].rfind("│ [ First ]  Second   ", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[3].rfind("│ Name one   ", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[3].rfind("│ Name>one   ", 0), 0u) << lines[3];
     send_key(KEY_NEXT_PAGE);
     EXPECT_EQ(current_tab(tabs), 1);
     lines = screen();
     EXPECT_EQ(lines[1].rfind("│   First  [ Second ]   ", 0), 0u) << lines[1];
     EXPECT_EQ(lines[3].rfind("│ [x] Active   ", 0), 0u) << lines[3];
-    EXPECT_FALSE(shows(lines, "Name one"));
+    EXPECT_FALSE(shows(lines, "Name"));
     // The name field lies on the hidden page: the focus goes to the strip.
     EXPECT_EQ(focused_id(window), ID_TABS);
     send_key(KEY_TAB);
@@ -180,7 +180,7 @@ TEST_F(TerminalTest, ABytesShowsAsItsLatin1CharacterAndComesBackUnchanged) {
     open_window("Demo", root);
     Object* name = find(root, ID_NAME);
     set_text(name, "caf\xe9");
-    EXPECT_TRUE(shows(screen(), "Name   café"));
+    EXPECT_TRUE(shows(screen(), "Name  >café"));
     send_key(0xfc);    // ü, as the terminal gives it
     send_key(0x20ac);  // €, which has no byte: "?"
     EXPECT_EQ(text_shown(name), "caf\xe9\xfc?");
@@ -193,7 +193,7 @@ TEST_F(TerminalTest, APasswordShowsStarsAndKeepsItsBytes) {
     Object* secret = find(root, ID_SECRET);
     type_text(secret, "s3cret");
     std::vector<std::string> lines = screen();
-    EXPECT_TRUE(shows(lines, "Secret ******"));
+    EXPECT_TRUE(shows(lines, "Secret>******"));
     EXPECT_FALSE(shows(lines, "s3cret"));
     EXPECT_STREQ(text_of(secret), "s3cret");
 }
@@ -337,7 +337,7 @@ TEST_F(TerminalTest, ASmallTerminalShowsWhatFitsAndAsksForRoom) {
     ASSERT_EQ(lines.size(), 20u);
     EXPECT_EQ(lines[19], "The terminal needs at least 80 x 24 characters");
     EXPECT_EQ(lines[0].rfind("┌", 0), 0u);
-    EXPECT_TRUE(shows(lines, "Name   abc"));
+    EXPECT_TRUE(shows(lines, "Name  >abc"));
     resize_screen(80, 24);
     lines = screen();
     ASSERT_EQ(lines.size(), 24u);

@@ -221,9 +221,15 @@ void TextField::keep_cursor_in_view(int width) const {
     scroll_ = std::clamp(scroll_, 0, std::max(static_cast<int>(bytes_.size()) - room + 1, 0));
 }
 
+// The field's width is underlined; the focus shows as a mark in the column
+// before it, so that moving the focus redraws two characters, not two
+// fields.
 void TextField::draw(Canvas& canvas) const {
     keep_cursor_in_view(place.width);
-    unsigned style = control_style(*this, UNDERLINE);
+    unsigned style = is_disabled() ? DIM : UNDERLINE;
+    if (has_focus()) {
+        canvas.text(place.x - 1, place.y, ">", PLAIN, 1);
+    }
     std::string shown =
         bytes_.substr(std::min<std::size_t>(static_cast<std::size_t>(scroll_), bytes_.size()));
     if (hidden_) {
