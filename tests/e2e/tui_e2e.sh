@@ -45,6 +45,9 @@ expect_exit() {
     wait_for "AFTER"
 }
 
+# The line of $1 in the file in use.
+saved_line() { grep -a "^$1 " "$work/env/quillmarsh.prefs"; }
+
 fresh_preferences() {
     rm -rf "$work/env" "$work/envarc" "$work/status"
     mkdir -p "$work/env"
@@ -53,13 +56,13 @@ fresh_preferences() {
 # Starts the editor in a terminal of 80 by 24, after a line of the shell
 # and the terminal's settings, and waits for its main window. Each start
 # has a tmux server of its own.
-# $1, when given, is the terminal type.
+# $1, when given, is the terminal type; $locale, when set, the locale.
 start_editor() {
     tmux_ kill-server 2>/dev/null
     runs=$((runs + 1))
     socket="qm-tui-e2e-$$-$runs"
     tmux_ -f /dev/null new-session -d -s qm -x 80 -y 24 \
-        "echo SHELL LINE; stty -a > '$work/stty.before'; ${1:+export TERM=$1;}
+        "echo SHELL LINE; stty -a > '$work/stty.before'; ${1:+export TERM=$1;} ${locale:+export LC_ALL=$locale;}
          QUILLMARSH_ENV='$work/env' QUILLMARSH_ENVARC='$work/envarc' \
          sh -c 'echo \$\$ > \"$work/pid\"; exec \"$editor\"';
          echo \$? > '$work/status'; stty -a > '$work/stty.after'; echo AFTER; sleep 600"
@@ -122,6 +125,17 @@ expect_exit "latin-1"
 grep -q "^logdir 'caf"$'\351'"'$" "$work/env/quillmarsh.prefs" ||
     fail "the byte 233 came back as $(grep logdir "$work/env/quillmarsh.prefs" | od -c)"
 
+# In a locale without UTF-8, each byte typed is that byte.
+fresh_preferences
+locale=C start_editor
+wait_for "Tab next"
+tmux_ send-keys -t qm End
+tmux_ send-keys -t qm -H e9 c3 a9 41
+tmux_ send-keys -t qm Escape u
+expect_exit "bytes in the C locale"
+[ "$(saved_line logdir)" = "logdir 'logs"$'\351\303\251'"A'" ] ||
+    fail "bytes in the C locale: $(saved_line logdir | od -c)"
+
 # Ctrl-C as a key, and SIGINT, SIGHUP and SIGTERM from outside: status 0,
 # nothing written, the terminal given back.
 for way in key INT HUP TERM; do
@@ -149,9 +163,6 @@ expect_exit "vt100"
 cmp -s "$work/env/quillmarsh.prefs" "$here/defaults.expected" || fail "Use on a vt100"
 cmp -s "$work/stty.before" "$work/stty.after" || fail "vt100: the terminal settings changed"
 screen | grep -qF "QuillMarsh Preferences" && fail "vt100: the windows stayed on the screen"
-
-# The line of $1 in the file in use.
-saved_line() { grep "^$1 " "$work/env/quillmarsh.prefs"; }
 
 # Every key of the field under a terminal type whose description names none
 # of what tmux sends: each is its key, none is typed. Then Use.
