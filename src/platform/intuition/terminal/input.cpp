@@ -1,4 +1,5 @@
-// Keys and clicks, in the order the person gave them, to the active window.
+// What the terminal sends, decoded into keys, clicks and pastes, to the
+// active window in the order the person gave them.
 #include <poll.h>
 #include <signal.h>
 
@@ -161,7 +162,7 @@ void take_key(int key) {
         break_pressed = true;
         return;
     }
-    bool shortcut = escape_pending && key < KEY_BASE && std::isalnum(key);
+    bool shortcut = escape_pending && key < 0x80 && std::isalnum(key);
     escape_pending = key == KEY_ESCAPE && !escape_pending;
     if (shortcut) {
         press_shortcut_in(active_window(), static_cast<char>(key));
