@@ -219,6 +219,43 @@ for label in Cancel Use Save; do
     under=$(LC_ALL=C.UTF-8 bash -c 'printf %s "${1:$2:$3}"' _ "$line" "$x" "${#label}")
     [ "$shown" = 1 ] && [ "$under" = "$label" ] || fail "the cursor at $at, not on $label: $line"
 done
+# On every page and in a property window, wherever Tab goes, the cursor
+# shows; on a button, on its label's first letter.
+expect_cursor_on_focus() {
+    local at shown x y line
+    at=$(tmux_ display -p -t qm '#{cursor_flag} #{cursor_x} #{cursor_y}')
+    read -r shown x y <<< "$at"
+    line=$(screen | sed -n "$((y + 1))p")
+    before=$(LC_ALL=C.UTF-8 bash -c 'printf %s "${1:$2-2:3}"' _ "$line" "$x")
+    [ "$shown" = 1 ] || fail "$1: the cursor hidden at $at"
+    case $before in
+    "< "*) [[ ${before:2} =~ [[:alpha:]] ]] || fail "$1: the cursor at $at, off the label: $line" ;;
+    esac
+}
+for page in "Basic Settings" Servers Users "Mime Types" DynDNS; do
+    wait_for "[ $page ]"
+    for _ in $(seq 12); do
+        tmux_ send-keys -t qm Tab
+        sleep 0.05
+        expect_cursor_on_focus "$page"
+    done
+    tmux_ send-keys -t qm F8
+done
+tmux_ send-keys -t qm C-c
+expect_exit "cursor on the pages"
+fresh_preferences
+start_editor
+tmux_ send-keys -t qm F8
+wait_for "[ Servers ]"
+tmux_ send-keys -t qm Tab Tab Enter
+wait_for "New Server"
+tmux_ send-keys -t qm Tab Enter
+wait_for "Properties for 'New Server'"
+for _ in $(seq 10); do
+    tmux_ send-keys -t qm Tab
+    sleep 0.05
+    expect_cursor_on_focus "server properties"
+done
 tmux_ send-keys -t qm C-c
 expect_exit "cursor"
 
