@@ -134,7 +134,7 @@ const Case cases[] = {
     {"any", "\x1b[200~\x1b[20\x1b\x1b[201~", {"paste 27 91 50 48 27"}},
     {"UTF-8", "\x1b[200~\xc3\xa9\x1b[201~", {"paste 233"}},
     {"Latin-1", "\x1b[200~\xc3\xa9\x1b[201~", {"paste 195 169"}, false},
-    {"xterm", "\x1b[<0;5;3M\x1b[<0;5;3m\x1b[<64;5;3M\x1b[<32;6;3M", {"click 4,2"}},
+    {"xterm", "\x1b[<0;5;3M\x1b[<0;5;3m\x1b[<64;5;3M\x1b[<32;6;3M\x1b[<0;0;3M", {"click 4,2"}},
     {"vt220", "\x1b[M %#\x1b[M#%#\x1b[M`%#", {"click 4,2"}},
 };
 

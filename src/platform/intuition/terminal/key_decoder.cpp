@@ -95,18 +95,19 @@ int sequence_key(bool shift_3, std::string_view parameters, char final_byte) {
     if (!shift_3 && (final_byte == '~' || rxvt_form)) {
         return numbered_key(numbers, shift_held(numbers) || final_byte == '$' || final_byte == '@');
     }
-    if (final_byte == 'Z' && shift_3) {
-        return 0;
-    }
-    if (final_byte == 'M' && !shift_3) {
+    // Shift+Tab comes as "Escape [ Z" only, the keypad's Enter as "Escape O
+    // M" only ("Escape [ M" with parameters is no key).
+    if ((final_byte == 'Z' && shift_3) || (final_byte == 'M' && !shift_3)) {
         return 0;
     }
     return lettered_key(final_byte);
 }
 
+// rxvt ends its shifted keys with "$", which is an intermediate byte
+// elsewhere; no key of any terminal has it in the middle.
 bool is_final(unsigned char byte) { return (byte >= 0x40 && byte <= 0x7e) || byte == '$'; }
 
-bool is_inside(unsigned char byte) { return byte >= 0x20 && byte <= 0x3f; }
+bool is_parameter_or_intermediate(unsigned char byte) { return byte >= 0x20 && byte <= 0x3f; }
 
 // The key of a byte typed alone, or 0 for none.
 int byte_key(unsigned char byte) {
@@ -255,7 +256,7 @@ void KeyDecoder::take_in_sequence(unsigned char byte, std::int64_t now,
         }
     } else if (is_final(byte)) {
         end_sequence(byte, out);
-    } else if (is_inside(byte)) {
+    } else if (is_parameter_or_intermediate(byte)) {
         if (sequence_.size() <= SEQUENCE_LIMIT) {
             sequence_ += static_cast<char>(byte);
         }
@@ -281,7 +282,8 @@ void KeyDecoder::end_sequence(unsigned char final_byte, std::vector<TerminalInpu
         state_ = State::PASTE;
     } else if (control && !sequence_.empty() && sequence_[0] == '<') {
         std::vector<int> numbers = numbers_of(std::string_view(sequence_).substr(1));
-        if (final_byte == 'M' && numbers.size() == 3 && (numbers[0] & ~0x1c) == 0) {
+        if (final_byte == 'M' && numbers.size() == 3 && (numbers[0] & ~0x1c) == 0 &&
+            numbers[1] > 0 && numbers[2] > 0) {
             out->push_back({TerminalInput::CLICK, 0, {}, numbers[1] - 1, numbers[2] - 1});
         }
     } else {
