@@ -9,13 +9,23 @@ terminal_bench.py EDITOR CCMAKE_BUILD_DIR HOSTING_FILE CHECKER [RUNS]
 - a key press to the screen changed (the page keys, F7 and F8);
 - CPU time over 10 s of idle, the editor beside ccmake;
 - peak memory, the editor beside the file checker reading the same file
-  (and the time the checker takes to read it).
+  (and the time the checker takes to read it);
+- bytes on the wire over a pseudo-terminal of 80 by 24 (xterm-256color,
+  UTF-8): the first screen, the editor beside ccmake; then what a key sends,
+  Tab between two fields beside ccmake's next entry, a character typed,
+  the next page and a property window opened.
 
 Times come from looking at the screen with tmux capture-pane until the text
 shows: each look costs about a millisecond, which every figure carries.
 """
+import fcntl
 import os
+import pty
+import select
+import signal
 import statistics
+import struct
+import termios
 import subprocess
 import sys
 import tempfile
@@ -130,11 +140,77 @@ def checker_peak_kib(checker, file):
     return usage.ru_maxrss
 
 
+def spawn_on_pty(argv, env):
+    """Starts argv on a new pseudo-terminal of 80 by 24; returns pid and master."""
+    pid, master = pty.fork()
+    if pid == 0:
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
+        os.execvpe(argv[0], argv, env)
+    return pid, master
+
+
+def bytes_until_quiet(master, quiet=0.3, first=10.0):
+    """What the program writes until it has been quiet for `quiet` seconds."""
+    got = b""
+    deadline = time.monotonic() + first
+    while True:
+        wait = quiet if got else max(deadline - time.monotonic(), 0)
+        ready, _, _ = select.select([master], [], [], wait)
+        if not ready:
+            return got
+        try:
+            chunk = os.read(master, 65536)
+        except OSError:
+            return got
+        if not chunk:
+            return got
+        got += chunk
+
+
+def wire_bytes(argv, env, keys):
+    """The bytes of the first screen, then of each (name, bytes) key in turn."""
+    env = dict(os.environ, TERM="xterm-256color", LC_ALL="C.UTF-8", **env)
+    pid, master = spawn_on_pty(argv, env)
+    counts = [("first screen", len(bytes_until_quiet(master)))]
+    for name, key in keys:
+        os.write(master, key)
+        counts.append((name, len(bytes_until_quiet(master, first=2.0))))
+    os.kill(pid, signal.SIGKILL)
+    os.waitpid(pid, 0)
+    os.close(master)
+    return counts
+
+
+def print_wire_bytes(editor, build_dir, env):
+    # The editor opens on the Directory field: Tab goes to the next field.
+    # F8 shows the Servers page: Tab Tab Return makes a server, Tab Return
+    # opens its properties.
+    editor_keys = [("Tab, a field to the next", b"\t"), ("Shift+Tab back", b"\x1b[Z"),
+                   ("a character typed", b"x"), ("F8, the next page", b"\x1b[19~"),
+                   ("Tab Tab Return, a new server", b"\t\t\r"),
+                   ("Tab Return, its property window", b"\t\r")]
+    # ccmake keeps its cursor keys in application mode.
+    ccmake_keys = [("Down, the next entry", b"\x1bOB"), ("Down again", b"\x1bOB")]
+    ccmake = wire_bytes(["ccmake", build_dir], {}, ccmake_keys)
+    ours = wire_bytes([editor], env, editor_keys)
+    print("bytes on the wire, pseudo-terminal 80x24, xterm-256color, UTF-8:")
+    print(f"  ccmake, first screen              {ccmake[0][1]:6d}")
+    print(f"  terminal editor, first screen     {ours[0][1]:6d}  "
+          f"({ours[0][1] / ccmake[0][1]:.2f} x ccmake)")
+    for name, count in ccmake[1:]:
+        print(f"  ccmake, {name:26s}{count:6d}")
+    for name, count in ours[1:]:
+        print(f"  terminal editor, {name}: {count}")
+
+
 def main():
     editor, build_dir, hosting, checker = sys.argv[1:5]
     runs = int(sys.argv[5]) if len(sys.argv) > 5 else 20
     tmux("-f", "/dev/null", "new-session", "-d", "-s", "bench", "-x", "100", "-y", "30")
     try:
+        with tempfile.TemporaryDirectory() as empty:
+            print_wire_bytes(editor, build_dir, {"QUILLMARSH_ENV": f"{empty}/env",
+                                                 "QUILLMARSH_ENVARC": f"{empty}/envarc"})
         with tempfile.TemporaryDirectory() as empty, tempfile.TemporaryDirectory() as loaded:
             os.makedirs(f"{loaded}/env")
             with open(hosting, "rb") as source, open(f"{loaded}/env/quillmarsh.prefs", "wb") as copy:

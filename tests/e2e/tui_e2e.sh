@@ -45,6 +45,9 @@ expect_exit() {
     wait_for "AFTER"
 }
 
+# The line of $1 in the file in use.
+saved_line() { grep -a "^$1 " "$work/env/quillmarsh.prefs"; }
+
 fresh_preferences() {
     rm -rf "$work/env" "$work/envarc" "$work/status"
     mkdir -p "$work/env"
@@ -53,13 +56,13 @@ fresh_preferences() {
 # Starts the editor in a terminal of 80 by 24, after a line of the shell
 # and the terminal's settings, and waits for its main window. Each start
 # has a tmux server of its own.
-# $1, when given, is the terminal type.
+# $1, when given, is the terminal type; $locale, when set, the locale.
 start_editor() {
     tmux_ kill-server 2>/dev/null
     runs=$((runs + 1))
     socket="qm-tui-e2e-$$-$runs"
     tmux_ -f /dev/null new-session -d -s qm -x 80 -y 24 \
-        "echo SHELL LINE; stty -a > '$work/stty.before'; ${1:+export TERM=$1;}
+        "echo SHELL LINE; stty -a > '$work/stty.before'; ${1:+export TERM=$1;} ${locale:+export LC_ALL=$locale;}
          QUILLMARSH_ENV='$work/env' QUILLMARSH_ENVARC='$work/envarc' \
          sh -c 'echo \$\$ > \"$work/pid\"; exec \"$editor\"';
          echo \$? > '$work/status'; stty -a > '$work/stty.after'; echo AFTER; sleep 600"
@@ -83,9 +86,10 @@ status=$?
     fail "without a terminal it printed: $printed"
 printed=$(env -u TERM script -qec "$editor" /dev/null 2>&1 | tr -d '\r')
 [ "$printed" = "Unable to lock the default pubscreen" ] || fail "without TERM it printed: $printed"
-printed=$(TERM=no-such-terminal script -qec "$editor" /dev/null 2>&1 | tr -d '\r')
-[ "$printed" = "Unable to lock the default pubscreen" ] ||
-    fail "with an unknown TERM it printed: $printed"
+for type in no-such-terminal dumb; do
+    printed=$(TERM=$type script -qec "$editor" /dev/null 2>&1 | tr -d '\r')
+    [ "$printed" = "Unable to lock the default pubscreen" ] || fail "with TERM=$type it printed: $printed"
+done
 
 # Add a server, open its properties, rename it, OK, Save: keys alone.
 fresh_preferences
@@ -115,11 +119,22 @@ expect_terminal_back "save"
 fresh_preferences
 printf "logdir 'caf\351'\n" > "$work/env/quillmarsh.prefs"
 start_editor
-wait_for "Directory  café"
+wait_for "Directory >café"
 tmux_ send-keys -t qm Escape u
 expect_exit "latin-1"
 grep -q "^logdir 'caf"$'\351'"'$" "$work/env/quillmarsh.prefs" ||
     fail "the byte 233 came back as $(grep logdir "$work/env/quillmarsh.prefs" | od -c)"
+
+# In a locale without UTF-8, each byte typed is that byte.
+fresh_preferences
+locale=C start_editor
+wait_for "Tab next"
+tmux_ send-keys -t qm End
+tmux_ send-keys -t qm -H e9 c3 a9 41
+tmux_ send-keys -t qm Escape u
+expect_exit "bytes in the C locale"
+[ "$(saved_line logdir)" = "logdir 'logs"$'\351\303\251'"A'" ] ||
+    fail "bytes in the C locale: $(saved_line logdir | od -c)"
 
 # Ctrl-C as a key, and SIGINT, SIGHUP and SIGTERM from outside: status 0,
 # nothing written, the terminal given back.
@@ -148,6 +163,101 @@ expect_exit "vt100"
 cmp -s "$work/env/quillmarsh.prefs" "$here/defaults.expected" || fail "Use on a vt100"
 cmp -s "$work/stty.before" "$work/stty.after" || fail "vt100: the terminal settings changed"
 screen | grep -qF "QuillMarsh Preferences" && fail "vt100: the windows stayed on the screen"
+
+# Every key of the field under a terminal type whose description names none
+# of what tmux sends: each is its key, none is typed. Then Use.
+fresh_preferences
+start_editor vt100
+wait_for "Tab next"
+tmux_ send-keys -t qm End X Home Y Delete BTab Tab F9 F6 PageUp PageDown S-F6 F2 IC
+tmux_ send-keys -t qm Escape u
+expect_exit "keys on a vt100"
+[ "$(saved_line logdir)" = "logdir 'YogsX'" ] || fail "keys on a vt100: $(saved_line logdir)"
+
+# Home and End as PuTTY, the Linux console and rxvt send them, under xterm's
+# description; a sequence cut in two by a slow link is still one key.
+fresh_preferences
+start_editor xterm
+wait_for "Tab next"
+tmux_ send-keys -t qm -H 1b 5b 31 7e 41 1b 5b 34 7e 42 1b 5b 37 7e 43 1b 5b 38 7e 44
+tmux_ send-keys -t qm -H 1b 5b 31
+sleep 0.3
+tmux_ send-keys -t qm -H 7e 45
+tmux_ send-keys -t qm Escape u
+expect_exit "PuTTY's Home and End"
+[ "$(saved_line logdir)" = "logdir 'ECAlogsBD'" ] || fail "PuTTY's Home and End: $(saved_line logdir)"
+
+# A paste is text for the field: its Tabs are spaces, its line end ends it,
+# and no button is pressed (no fifth index file, the focus still there).
+fresh_preferences
+start_editor
+wait_for "Tab next"
+tmux_ set-buffer "x$(printf '\t\t\t') "
+tmux_ paste-buffer -p -t qm
+tmux_ set-buffer "Y$(printf '\t')Z
+W "
+tmux_ paste-buffer -p -t qm
+tmux_ send-keys -t qm Q
+wait_for "logsx    Y ZQ"
+tmux_ send-keys -t qm Escape u
+expect_exit "paste"
+[ "$(saved_line logdir)" = "logdir 'logsx    Y ZQ'" ] || fail "paste: $(saved_line logdir)"
+[ "$(grep -c '^indexfile ' "$work/env/quillmarsh.prefs")" = 4 ] || fail "paste pressed a button"
+
+# The cursor stands on the focused button's label, where a screen reader
+# looks for it.
+fresh_preferences
+start_editor
+wait_for "Tab next"
+tmux_ send-keys -t qm BTab
+for label in Cancel Use Save; do
+    tmux_ send-keys -t qm BTab
+    sleep 0.2
+    at=$(tmux_ display -p -t qm '#{cursor_flag} #{cursor_x} #{cursor_y}')
+    read -r shown x y <<< "$at"
+    line=$(screen | sed -n "$((y + 1))p")
+    under=$(LC_ALL=C.UTF-8 bash -c 'printf %s "${1:$2:$3}"' _ "$line" "$x" "${#label}")
+    [ "$shown" = 1 ] && [ "$under" = "$label" ] || fail "the cursor at $at, not on $label: $line"
+done
+# On every page and in a property window, wherever Tab goes, the cursor
+# shows; on a button, on its label's first letter.
+expect_cursor_on_focus() {
+    local at shown x y line
+    at=$(tmux_ display -p -t qm '#{cursor_flag} #{cursor_x} #{cursor_y}')
+    read -r shown x y <<< "$at"
+    line=$(screen | sed -n "$((y + 1))p")
+    before=$(LC_ALL=C.UTF-8 bash -c 'printf %s "${1:$2-2:3}"' _ "$line" "$x")
+    [ "$shown" = 1 ] || fail "$1: the cursor hidden at $at"
+    case $before in
+    "< "*) [[ ${before:2} =~ [[:alpha:]] ]] || fail "$1: the cursor at $at, off the label: $line" ;;
+    esac
+}
+for page in "Basic Settings" Servers Users "Mime Types" DynDNS; do
+    wait_for "[ $page ]"
+    for _ in $(seq 12); do
+        tmux_ send-keys -t qm Tab
+        sleep 0.05
+        expect_cursor_on_focus "$page"
+    done
+    tmux_ send-keys -t qm F8
+done
+tmux_ send-keys -t qm C-c
+expect_exit "cursor on the pages"
+fresh_preferences
+start_editor
+tmux_ send-keys -t qm F8
+wait_for "[ Servers ]"
+tmux_ send-keys -t qm Tab Tab Enter
+wait_for "New Server"
+tmux_ send-keys -t qm Tab Enter
+wait_for "Properties for 'New Server'"
+for _ in $(seq 10); do
+    tmux_ send-keys -t qm Tab
+    sleep 0.05
+    expect_cursor_on_focus "server properties"
+done
+tmux_ send-keys -t qm C-c
+expect_exit "cursor"
 
 # A small terminal shows what fits and asks for room; it works again when
 # it has it.

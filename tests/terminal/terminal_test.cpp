@@ -5,7 +5,9 @@
 
 #include "platform/exec/signals.h"
 #include "platform/intuition/listbrowser_node.h"
+#include "platform/intuition/terminal/gadgets.h"
 #include "platform/intuition/terminal/keys.h"
+#include "platform/intuition/terminal/screen.h"
 #include "terminal_fixture.h"
 
 using namespace intuition;
@@ -68,7 +70,7 @@ TEST_F(TerminalTest, DrawsTheFirstWindowOverTheScreenAboveTheKeyLine) {
     ASSERT_EQ(lines.size(), 24u);
     const std::vector<std::pair<int, std::string>> expected = {
         {0, "┌──────────────────────────────────── Demo ─────────────────────────────────[x]┐"},
-        {1, "│ Name   abc                                                                   │"},
+        {1, "│ Name  >abc                                                                   │"},
         {2, "│ Port   80                                                                    │"},
         {3, "│ Secret ****                                                                  │"},
         {4, "│ [ ] Active                                                                   │"},
@@ -137,13 +139,13 @@ TEST_F(TerminalTest, ATabStripShowsItsPagesAndFocusesOnlyTheShownOne) {
         open_window("Tabs", NewLayout({LAYOUT_VERTICAL, nullptr, false, true}, {{tabs}}));
     std::vector<std::string> lines = screen();
     EXPECT_EQ(lines[1].rfind("│ [ First ]  Second   ", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[3].rfind("│ Name one   ", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[3].rfind("│ Name>one   ", 0), 0u) << lines[3];
     send_key(KEY_NEXT_PAGE);
     EXPECT_EQ(current_tab(tabs), 1);
     lines = screen();
     EXPECT_EQ(lines[1].rfind("│   First  [ Second ]   ", 0), 0u) << lines[1];
     EXPECT_EQ(lines[3].rfind("│ [x] Active   ", 0), 0u) << lines[3];
-    EXPECT_FALSE(shows(lines, "Name one"));
+    EXPECT_FALSE(shows(lines, "Name"));
     // The name field lies on the hidden page: the focus goes to the strip.
     EXPECT_EQ(focused_id(window), ID_TABS);
     send_key(KEY_TAB);
@@ -178,7 +180,7 @@ TEST_F(TerminalTest, ABytesShowsAsItsLatin1CharacterAndComesBackUnchanged) {
     open_window("Demo", root);
     Object* name = find(root, ID_NAME);
     set_text(name, "caf\xe9");
-    EXPECT_TRUE(shows(screen(), "Name   café"));
+    EXPECT_TRUE(shows(screen(), "Name  >café"));
     send_key(0xfc);    // ü, as the terminal gives it
     send_key(0x20ac);  // €, which has no byte: "?"
     EXPECT_EQ(text_shown(name), "caf\xe9\xfc?");
@@ -191,7 +193,7 @@ TEST_F(TerminalTest, APasswordShowsStarsAndKeepsItsBytes) {
     Object* secret = find(root, ID_SECRET);
     type_text(secret, "s3cret");
     std::vector<std::string> lines = screen();
-    EXPECT_TRUE(shows(lines, "Secret ******"));
+    EXPECT_TRUE(shows(lines, "Secret>******"));
     EXPECT_FALSE(shows(lines, "s3cret"));
     EXPECT_STREQ(text_of(secret), "s3cret");
 }
@@ -335,7 +337,7 @@ TEST_F(TerminalTest, ASmallTerminalShowsWhatFitsAndAsksForRoom) {
     ASSERT_EQ(lines.size(), 20u);
     EXPECT_EQ(lines[19], "The terminal needs at least 80 x 24 characters");
     EXPECT_EQ(lines[0].rfind("┌", 0), 0u);
-    EXPECT_TRUE(shows(lines, "Name   abc"));
+    EXPECT_TRUE(shows(lines, "Name  >abc"));
     resize_screen(80, 24);
     lines = screen();
     ASSERT_EQ(lines.size(), 24u);
@@ -397,9 +399,112 @@ TEST_F(TerminalTest, TheTerminalIsGivenBackAsItWas) {
     // contents before come back), and the cursor shows again.
     EXPECT_TRUE(wrote("\x1b[?1049h"));
     EXPECT_TRUE(wrote("\x1b[?1049l"));
+    // A paste came marked as one meanwhile, and no longer does.
+    EXPECT_TRUE(wrote("\x1b[?2004h"));
+    EXPECT_TRUE(wrote("\x1b[?2004l"));
+    EXPECT_LT(written().find("\x1b[?2004h"), written().rfind("\x1b[?2004l"));
     std::string drawn = written();
     std::size_t shown = drawn.rfind("\x1b[?25h");
     ASSERT_NE(shown, std::string::npos);
     std::size_t hidden = drawn.rfind("\x1b[?25l");
     EXPECT_TRUE(hidden == std::string::npos || hidden < shown);
+}
+
+// The column of `text` in a line of the screen, counted in characters.
+int column_of(const std::string& line, const std::string& text) {
+    std::size_t at = line.find(text);
+    int column = 0;
+    for (std::size_t i = 0; i < at && i < line.size(); ++i) {
+        column += (static_cast<unsigned char>(line[i]) & 0xc0) != 0x80 ? 1 : 0;
+    }
+    return at == std::string::npos ? -1 : column;
+}
+
+// Screen readers follow the cursor: it is on the focused control whatever
+// it is, on a button's label.
+TEST_F(TerminalTest, TheCursorStandsOnTheFocusedControl) {
+    Object* window = open_window("Demo", form());
+    const struct {
+        int id;
+        int x;
+        int y;
+    } stops[] = {{ID_NAME, 12, 1}, {ID_PORT, 11, 2}, {ID_SECRET, 13, 3}, {ID_ACTIVE, 3, 4},
+                 {ID_LIST, 2, 6},  {ID_OK, 6, 21},   {ID_CANCEL, 70, 21}};
+    for (const auto& stop : stops) {
+        int x = -1;
+        int y = -1;
+        EXPECT_EQ(focused_id(window), stop.id);
+        EXPECT_TRUE(screen_cursor(&x, &y)) << stop.id;
+        EXPECT_EQ(std::make_pair(x, y), std::make_pair(stop.x, stop.y)) << stop.id;
+        send_key(KEY_TAB);
+    }
+    EXPECT_EQ(focused_id(window), ID_NAME);
+}
+
+TEST_F(TerminalTest, TheCursorStandsOnTheRequestersButton) {
+    Object* window = open_window("Demo", form());
+    focus(find(window, ID_CANCEL));
+    EasyRequest(window, "Demo", "Unable to write 'ENVARC:x'", "Retry");
+    std::vector<std::string> lines = screen();
+    int x = -1;
+    int y = -1;
+    ASSERT_TRUE(screen_cursor(&x, &y));
+    ASSERT_GE(y, 0);
+    EXPECT_EQ(x, column_of(lines[static_cast<std::size_t>(y)], "< Retry >") + 2);
+    send_key(KEY_RETURN);
+    EXPECT_TRUE(screen_cursor(&x, &y));
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(70, 21));
+}
+
+// A paste is text for the focused field as far as its first line end; it
+// never moves the focus nor presses a button, whatever it holds.
+TEST_F(TerminalTest, APasteIsTextForTheFocusedFieldOnly) {
+    const struct {
+        int focused;
+        std::string pasted;
+        std::string name;
+        std::string port;
+    } pastes[] = {
+        {ID_NAME, "x\t\t\t ", "abcx   ", "80"},
+        {ID_NAME, "X\tY \tZ", "abcX Y ", "80"},
+        {ID_NAME, "de\r\nfgh", "abcde", "80"},
+        {ID_NAME,
+         "\x1b[A\x03\x7f\x01"
+         "d",
+         "abc[Ad", "80"},
+        {ID_NAME, "\xc3\xa9\xe2\x82\xac", "abc\xe9?", "80"},
+        {ID_PORT, "1x2\t", "abc", "801"},
+        {ID_OK,
+         "\r \t\x1b"
+         "c",
+         "abc", "80"},
+        {ID_ACTIVE, " ", "abc", "80"},
+    };
+    for (const auto& paste : pastes) {
+        Object* root = form();
+        Object* window = open_window("Demo", root);
+        focus(find(root, paste.focused));
+        type_into_terminal("\x1b[200~" + paste.pasted + "\x1b[201~\x03");
+        EXPECT_EQ(exec::Wait(exec::SIGBREAKF_CTRL_C), exec::SIGBREAKF_CTRL_C);
+        EXPECT_EQ(focused_id(window), paste.focused) << paste.pasted;
+        EXPECT_EQ(text_shown(find(root, ID_NAME)), paste.name) << paste.pasted;
+        EXPECT_EQ(static_cast<TextField*>(find(root, ID_PORT))->bytes(), paste.port)
+            << paste.pasted;
+        EXPECT_EQ(text_shown(find(root, ID_ACTIVE)), "off") << paste.pasted;
+        EXPECT_EQ(events(window), (std::vector<std::string>{})) << paste.pasted;
+        WM_CLOSE(window);
+    }
+}
+
+TEST_F(TerminalTest, ATerminalThatCannotPlaceItsCursorIsRefused) {
+    give_back();
+    const struct {
+        const char* type;
+        bool taken;
+    } terminals[] = {{"dumb", false}, {"vt100", true}, {"xterm", true}};
+    for (const auto& terminal : terminals) {
+        setenv("TERM", terminal.type, 1);
+        EXPECT_EQ(LockPubScreen() != nullptr, terminal.taken) << terminal.type;
+        give_back_screen();
+    }
 }

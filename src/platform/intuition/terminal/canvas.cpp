@@ -45,6 +45,17 @@ void put(WINDOW* window, int x, int y, wchar_t character, attr_t attribute) {
     mvwadd_wch(window, y, x, &cell);
 }
 
+// A side of a frame. A UTF-8 terminal draws it as its own character: in
+// the line-drawing set, every side would switch the set on and off again,
+// with the attributes, some ten bytes a side.
+void vertical_line(WINDOW* window, int x, int y) {
+    if (wide_characters) {
+        put(window, x, y, L'\u2502', A_NORMAL);
+    } else {
+        mvwaddch(window, y, x, ACS_VLINE);
+    }
+}
+
 bool inside(WINDOW* window, int x, int y) {
     return x >= 0 && y >= 0 && x < getmaxx(window) && y < getmaxy(window);
 }
@@ -90,11 +101,10 @@ void Canvas::frame(const Rect& area, std::string_view title, unsigned title_styl
     int right = area.x + area.width - 1;
     int bottom = area.y + area.height - 1;
     for (int y = area.y + 1; y < bottom; ++y) {
-        if (inside(window_, area.x, y)) {
-            mvwaddch(window_, y, area.x, ACS_VLINE);
-        }
-        if (inside(window_, right, y)) {
-            mvwaddch(window_, y, right, ACS_VLINE);
+        for (int x : {area.x, right}) {
+            if (inside(window_, x, y)) {
+                vertical_line(window_, x, y);
+            }
         }
     }
     horizontal_line(area.x + 1, area.y, area.width - 2, PLAIN);

@@ -55,9 +55,11 @@ std::string Button::marked_text() const {
 
 Size Button::minimum() const { return {static_cast<int>(text_.size()) + 4, 1}; }
 
+int Button::label_x() const { return place.x + (place.width - minimum().width) / 2 + 2; }
+
 void Button::draw(Canvas& canvas) const {
     unsigned style = control_style(*this, PLAIN);
-    int x = place.x + (place.width - minimum().width) / 2;
+    int x = label_x() - 2;
     bool enabled = !is_disabled();
     canvas.text(x, place.y, enabled ? "< " : "  ", style, 2);
     canvas.text(x + 2, place.y, text_, style, static_cast<int>(text_.size()));
@@ -75,6 +77,12 @@ KeyResult Button::key(int key) {
         return KeyResult::TAKEN;
     }
     return KeyResult::IGNORED;
+}
+
+bool Button::cursor(int* x, int* y) const {
+    *x = label_x();
+    *y = place.y;
+    return true;
 }
 
 void Button::click(int, int) {
@@ -142,9 +150,10 @@ void TextField::end_edit(bool by_return) {
 
 bool TextField::accepts(const std::string&) const { return true; }
 
-void TextField::insert(unsigned char byte) {
+void TextField::insert(int character) {
+    char byte = static_cast<char>(character <= 0xff ? character : '?');
     std::string candidate = bytes_;
-    candidate.insert(static_cast<std::size_t>(cursor_), 1, static_cast<char>(byte));
+    candidate.insert(static_cast<std::size_t>(cursor_), 1, byte);
     if (candidate.size() > limit_ || !accepts(candidate)) {
         return;
     }
@@ -181,13 +190,25 @@ KeyResult TextField::key(int key) {
             changed_ = true;
         }
     } else if (is_typed_byte(key)) {
-        // A character that has no byte of its own becomes "?".
-        insert(key <= 0xff ? static_cast<unsigned char>(key) : '?');
+        insert(key);
     } else {
         return key == KEY_BACKSPACE_KEY || key == KEY_DELETE_KEY ? KeyResult::TAKEN
                                                                  : KeyResult::IGNORED;
     }
     return KeyResult::TAKEN;
+}
+
+void TextField::paste(const std::vector<int>& text) {
+    for (int character : text) {
+        if (character == '\r' || character == '\n') {
+            return;
+        }
+        if (character == '\t') {
+            insert(' ');
+        } else if (is_typed_byte(character)) {
+            insert(character);
+        }
+    }
 }
 
 void TextField::keep_cursor_in_view(int width) const {
@@ -200,9 +221,15 @@ void TextField::keep_cursor_in_view(int width) const {
     scroll_ = std::clamp(scroll_, 0, std::max(static_cast<int>(bytes_.size()) - room + 1, 0));
 }
 
+// The field's width is underlined; the focus shows as a mark in the column
+// before it, so that moving the focus redraws two characters, not two
+// fields.
 void TextField::draw(Canvas& canvas) const {
     keep_cursor_in_view(place.width);
-    unsigned style = control_style(*this, UNDERLINE);
+    unsigned style = is_disabled() ? DIM : UNDERLINE;
+    if (has_focus()) {
+        canvas.text(place.x - 1, place.y, ">", PLAIN, 1);
+    }
     std::string shown =
         bytes_.substr(std::min<std::size_t>(static_cast<std::size_t>(scroll_), bytes_.size()));
     if (hidden_) {

@@ -16,6 +16,8 @@ public:
     bool takes_focus() const override { return true; }
     KeyResult key(int key) override;
     void click(int x, int y) override;
+    // On the first character of its label.
+    bool cursor(int* x, int* y) const override;
     // The lower-case letter after "_", or 0.
     char shortcut() const { return shortcut_; }
     // The text with "_" before its shortcut letter, as it was given.
@@ -24,6 +26,9 @@ public:
     void press();
 
 private:
+    // The column where its label starts.
+    int label_x() const;
+
     std::string text_;
     int shortcut_index_ = -1;
     char shortcut_ = 0;
@@ -41,6 +46,9 @@ public:
     KeyResult key(int key) override;
     void click(int x, int y) override;
     bool cursor(int* x, int* y) const override;
+    // Inserted at the cursor as typed, up to the first line end; a Tab is
+    // a space, other control characters are left out.
+    void paste(const std::vector<int>& text) override;
 
     // Set by the program: the edit starts afresh.
     void set_bytes(const char* text);
@@ -61,7 +69,8 @@ protected:
     void set_shown_bytes(const std::string& text);
 
 private:
-    void insert(unsigned char byte);
+    // Inserts the byte of a typed character ("?" for one without a byte).
+    void insert(int character);
     void keep_cursor_in_view(int width) const;
 
     std::string bytes_;

@@ -1,15 +1,21 @@
-// Keys and clicks, in the order the person gave them, to the active window.
+// What the terminal sends, decoded into keys, clicks and pastes, to the
+// active window in the order the person gave them.
 #include <poll.h>
 #include <signal.h>
 
+#include <time.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
+#include <deque>
 
 #define NCURSES_NOMACROS
 #include <ncursesw/curses.h>
 
 #include "platform/exec/signals.h"
 #include "platform/intuition/terminal/gadgets.h"
+#include "platform/intuition/terminal/key_decoder.h"
 #include "platform/intuition/terminal/keys.h"
 #include "platform/intuition/terminal/layout.h"
 #include "platform/intuition/terminal/screen.h"
@@ -22,48 +28,6 @@ namespace {
 bool escape_pending = false;
 // Ctrl-C was pressed: no key after it counts.
 bool break_pressed = false;
-
-constexpr struct {
-    int code;
-    int key;
-} function_keys[] = {
-    {KEY_LEFT, KEY_LEFT_ARROW},
-    {KEY_RIGHT, KEY_RIGHT_ARROW},
-    {KEY_UP, KEY_UP_ARROW},
-    {KEY_DOWN, KEY_DOWN_ARROW},
-    {KEY_HOME, KEY_HOME_KEY},
-    {KEY_END, KEY_END_KEY},
-    {KEY_PPAGE, KEY_PAGE_UP},
-    {KEY_NPAGE, KEY_PAGE_DOWN},
-    {KEY_BACKSPACE, KEY_BACKSPACE_KEY},
-    {KEY_DC, KEY_DELETE_KEY},
-    {KEY_BTAB, KEY_BACK_TAB},
-    {KEY_ENTER, KEY_RETURN},
-    {KEY_F(6), KEY_NEXT_WINDOW},
-    {KEY_F(18), KEY_PREVIOUS_WINDOW},
-    {KEY_F(7), KEY_PREVIOUS_PAGE},
-    {KEY_F(8), KEY_NEXT_PAGE},
-    {KEY_F(10), KEY_CLOSE_WINDOW},
-};
-
-int key_of_code(int code) {
-    for (const auto& entry : function_keys) {
-        if (entry.code == code) {
-            return entry.key;
-        }
-    }
-    return KEY_OTHER;
-}
-
-int key_of_character(wint_t character) {
-    if (character == '\n' || character == '\r') {
-        return KEY_RETURN;
-    }
-    if (character == 127 || character == 8) {
-        return KEY_BACKSPACE_KEY;
-    }
-    return static_cast<int>(character);
-}
 
 ClickTab* first_tab_strip(WindowObject* window) {
     for (Object* control : window->focus_chain()) {
@@ -111,34 +75,83 @@ Object* control_at(Object* object, int x, int y) {
     return found;
 }
 
-// Reads the keys the terminal has ready, up to the first that queues input
-// for the program: the program handles it before the next key comes, as
-// it would between two key presses. Whether one was read.
-bool dispatch_ready_input() {
-    bool any = false;
+// What the terminal sent, decoded, that is not yet handled.
+std::deque<TerminalInput> waiting;
+KeyDecoder decoder(false);
+
+std::int64_t now_ms() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void decoded(const std::vector<TerminalInput>& inputs) {
+    waiting.insert(waiting.end(), inputs.begin(), inputs.end());
+}
+
+// Reads the bytes the terminal has ready, without waiting, and decodes
+// them. Whether any came; a terminal that is gone (as a hang-up) gives the
+// break and counts as input.
+bool read_terminal() {
+    pollfd ready = {terminal_input_fd(), POLLIN, 0};
+    if (poll(&ready, 1, 0) <= 0) {
+        return false;
+    }
+    char bytes[4096];
+    ssize_t got = (ready.revents & POLLIN) ? read(ready.fd, bytes, sizeof bytes) : 0;
+    if (got > 0) {
+        std::vector<TerminalInput> inputs;
+        decoder.feed(std::string_view(bytes, static_cast<std::size_t>(got)), now_ms(), &inputs);
+        decoded(inputs);
+        return true;
+    }
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) {
+        return false;
+    }
+    exec::Signal(exec::SIGBREAKF_CTRL_C);
+    return true;
+}
+
+// Time has passed without bytes: a lone Escape may now be the Escape key.
+void wait_over() {
+    std::vector<TerminalInput> inputs;
+    decoder.wait_over(now_ms(), &inputs);
+    decoded(inputs);
+}
+
+void take_input(const TerminalInput& input) {
+    if (input.kind == TerminalInput::CLICK) {
+        handle_click(input.x, input.y);
+    } else if (input.kind == TerminalInput::PASTE) {
+        take_paste(input.text);
+    } else {
+        take_key(input.key);
+    }
+}
+
+// Handles what the terminal sent, up to the first that queues input for
+// the program: the program handles it before the next comes, as it would
+// between two key presses. Whether there was any.
+bool handle_waiting_input() {
+    bool any = !waiting.empty();
     break_pressed = false;
     for (long queued = InputQueue::queued_count();
-         queued == InputQueue::queued_count() && !break_pressed;) {
-        wint_t character = 0;
-        int got = wget_wch(stdscr, &character);
-        if (got == ERR) {
-            return any;
-        }
-        any = true;
-        if (got == KEY_CODE_YES && character == KEY_MOUSE) {
-            MEVENT event;
-            if (getmouse(&event) == OK && (event.bstate & BUTTON1_PRESSED)) {
-                handle_click(event.x, event.y);
-            }
-        } else if (got == KEY_CODE_YES && character == KEY_RESIZE) {
-            screen_resized();
-        } else if (got == KEY_CODE_YES) {
-            take_key(key_of_code(static_cast<int>(character)));
-        } else {
-            take_key(key_of_character(character));
-        }
+         !waiting.empty() && queued == InputQueue::queued_count() && !break_pressed;) {
+        TerminalInput input = std::move(waiting.front());
+        waiting.pop_front();
+        take_input(input);
     }
-    return true;
+    return any;
+}
+
+// The wait for input: until the decoder's delay, if it has one.
+void wait_for_terminal(int wake_fd) {
+    int delay = decoder.wait_ms(now_ms());
+    timespec timeout = {delay / 1000, (delay % 1000) * 1000000L};
+    pollfd watched[2] = {{terminal_input_fd(), POLLIN, 0}, {wake_fd, POLLIN, 0}};
+    // A resize arrives only while this waits (it is blocked elsewhere), so
+    // one that comes while the screen is drawn still wakes the wait.
+    ppoll(watched, 2, delay >= 0 ? &timeout : nullptr, &resize_unblocked());
 }
 
 }  // namespace
@@ -149,7 +162,7 @@ void take_key(int key) {
         break_pressed = true;
         return;
     }
-    bool shortcut = escape_pending && key < KEY_BASE && std::isalnum(key);
+    bool shortcut = escape_pending && key < 0x80 && std::isalnum(key);
     escape_pending = key == KEY_ESCAPE && !escape_pending;
     if (shortcut) {
         press_shortcut_in(active_window(), static_cast<char>(key));
@@ -222,27 +235,39 @@ void handle_click(int x, int y) {
     }
 }
 
+void start_input(bool utf8) {
+    decoder = KeyDecoder(utf8);
+    waiting.clear();
+    escape_pending = false;
+}
+
+void take_paste(const std::vector<int>& text) {
+    escape_pending = false;
+    WindowObject* window = active_window();
+    if (window != nullptr && !window->has_requester && window->focused() != nullptr) {
+        window->focused()->paste(text);
+    }
+}
+
 void pump_events(int wake_fd) {
     if (!screen_taken()) {
         exec::wait_for_readable(wake_fd);
         return;
     }
-    if (dispatch_ready_input()) {
+    if (handle_waiting_input()) {
+        return;
+    }
+    if (read_terminal()) {
+        handle_waiting_input();
         return;
     }
     render();
-    pollfd watched[2] = {{terminal_input_fd(), POLLIN, 0}, {wake_fd, POLLIN, 0}};
-    // A resize arrives only while this waits (it is blocked elsewhere), so
-    // one that comes while the screen is drawn still wakes the wait.
-    if (ppoll(watched, 2, nullptr, &resize_unblocked()) < 0 && errno != EINTR) {
-        return;
+    wait_for_terminal(wake_fd);
+    follow_terminal_size();
+    if (!read_terminal()) {
+        wait_over();
     }
-    // The terminal is gone: as a hang-up, the editor ends.
-    if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-        exec::Signal(exec::SIGBREAKF_CTRL_C);
-        return;
-    }
-    dispatch_ready_input();
+    handle_waiting_input();
 }
 
 }  // namespace intuition

@@ -28,7 +28,6 @@ enum Key : int {
     KEY_PREVIOUS_PAGE,    // F7
     KEY_NEXT_PAGE,        // F8
     KEY_CLOSE_WINDOW,     // F10
-    KEY_OTHER,            // a function key that nothing takes
 };
 
 }  // namespace intuition

@@ -54,6 +54,9 @@ struct Object : ObjectTree<Object, WindowObject> {
     virtual void click(int, int) {}
     // Where the cursor stands while it has the focus; none hides it.
     virtual bool cursor(int*, int*) const { return false; }
+    // Text pasted while it has the focus, as code points; a control that
+    // takes no text does nothing.
+    virtual void paste(const std::vector<int>&) {}
     virtual bool is_visible_child(const Object*) const { return true; }
 
     Rect place;

@@ -4,6 +4,7 @@
 #include "platform/intuition/terminal/terminal_testing.h"
 
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +34,9 @@ constexpr int NEEDED_LINES = 24;
 const char* const KEYS_LINE =
     "Tab next  F6 window  F7/F8 page  Alt/Esc+letter button  F10 close  ^C quit";
 const char* const ROOM_LINE = "The terminal needs at least 80 x 24 characters";
+// A paste comes marked as one, so that it is text and never keys.
+const char* const PASTE_ON = "\x1b[?2004h";
+const char* const PASTE_OFF = "\x1b[?2004l";
 
 bool screen_fails = false;
 Screen the_screen;
@@ -40,6 +44,7 @@ SCREEN* terminal = nullptr;
 std::FILE* input_file = nullptr;
 std::FILE* output_file = nullptr;
 std::vector<WindowObject*> stack;
+bool cursor_visible = false;
 sigset_t mask_before;
 sigset_t mask_waiting;
 
@@ -57,6 +62,30 @@ WindowObject* stack_top() { return stack.empty() ? nullptr : stack.back(); }
 
 bool is_terminal(std::FILE* file) { return file != nullptr && isatty(fileno(file)) == 1; }
 
+// Whether the terminal's description tells how to put the cursor anywhere:
+// a terminal that cannot is no screen to draw windows on.
+bool addresses_cursor() {
+    char* move = tigetstr("cup");
+    return move != nullptr && move != reinterpret_cast<char*>(-1);
+}
+
+void write_to_terminal(const char* bytes) {
+    std::FILE* output = output_file != nullptr ? output_file : stdout;
+    std::fputs(bytes, output);
+    std::fflush(output);
+}
+
+bool open_terminal(const char* type, std::FILE* output, std::FILE* input) {
+    std::fflush(output);
+    terminal = newterm(type, output, input);
+    if (terminal != nullptr && !addresses_cursor()) {
+        endwin();
+        delscreen(terminal);
+        terminal = nullptr;
+    }
+    return terminal != nullptr;
+}
+
 bool take_terminal() {
     std::FILE* input = input_file != nullptr ? input_file : stdin;
     std::FILE* output = output_file != nullptr ? output_file : stdout;
@@ -65,22 +94,21 @@ bool take_terminal() {
         return false;
     }
     std::setlocale(LC_CTYPE, "");
-    set_wide_characters(std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0);
-    std::fflush(output);
-    terminal = newterm(type, output, input);
-    if (terminal == nullptr) {
+    bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    if (!open_terminal(type, output, input)) {
         return false;
     }
+    set_wide_characters(utf8);
+    start_input(utf8);
     hold_resizes();
     raw();
     noecho();
     nonl();
-    keypad(stdscr, TRUE);
-    nodelay(stdscr, TRUE);
-    set_escdelay(50);
+    // The screen is drawn whole, however fast keys come.
+    typeahead(-1);
     mousemask(BUTTON1_PRESSED, nullptr);
     mouseinterval(0);
-    curs_set(0);
+    write_to_terminal(PASTE_ON);
     dos::hold_output();
     on_intuition_closed(give_back_screen);
     exec::set_event_pump(pump_events);
@@ -100,17 +128,16 @@ void draw_help_line() {
     canvas.text(0, line, small ? ROOM_LINE : KEYS_LINE, small ? REVERSE | BOLD : PLAIN, width);
 }
 
+// The cursor stands where the active window says, or is hidden.
 void place_cursor() {
     WindowObject* active = active_window();
     int x = 0;
     int y = 0;
-    if (active == nullptr || active->has_requester || active->focused() == nullptr ||
-        !active->focused()->cursor(&x, &y)) {
-        curs_set(0);
-        return;
+    cursor_visible = active != nullptr && active->cursor(&x, &y);
+    curs_set(cursor_visible ? 1 : 0);
+    if (cursor_visible) {
+        wmove(panel_window(active->panel_), y, x);
     }
-    wmove(panel_window(active->panel_), y, x);
-    curs_set(1);
 }
 
 void make_panel(WindowObject* window) {
@@ -153,6 +180,8 @@ void fail_screen(bool fail) { screen_fails = fail; }
 
 bool screen_taken() { return terminal != nullptr; }
 
+bool cursor_shown() { return cursor_visible; }
+
 void use_terminal(std::FILE* input, std::FILE* output) {
     input_file = input;
     output_file = output;
@@ -177,6 +206,7 @@ void give_back_screen() {
         wrefresh(stdscr);
     }
     endwin();
+    write_to_terminal(PASTE_OFF);
     delscreen(terminal);
     terminal = nullptr;
     sigprocmask(SIG_SETMASK, &mask_before, nullptr);
@@ -246,6 +276,18 @@ void screen_resized() {
         top_panel(window->panel_);
     }
     wclear(stdscr);
+}
+
+void follow_terminal_size() {
+    winsize size = {};
+    if (terminal == nullptr || ioctl(terminal_input_fd(), TIOCGWINSZ, &size) != 0 ||
+        size.ws_row == 0 || size.ws_col == 0) {
+        return;
+    }
+    if (size.ws_row != getmaxy(stdscr) || size.ws_col != getmaxx(stdscr)) {
+        resize_term(size.ws_row, size.ws_col);
+        screen_resized();
+    }
 }
 
 void render() {

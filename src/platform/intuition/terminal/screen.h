@@ -12,6 +12,8 @@ namespace intuition {
 
 // Whether LockPubScreen has taken the terminal.
 bool screen_taken();
+// Whether the last drawing left the cursor shown.
+bool cursor_shown();
 // Gives the terminal back as it was (mode, cursor, screen contents) and
 // writes out the messages held back meanwhile. Nothing when not taken.
 void give_back_screen();
@@ -33,6 +35,12 @@ void render();
 void take_key(int key);
 void handle_key(int key);
 void handle_click(int x, int y);
+// A paste, as its code points: text for the focused control, if it takes
+// text; nothing moves the focus or presses a button.
+void take_paste(const std::vector<int>& text);
+// The terminal is taken: what it sends is read from now on as UTF-8
+// (`utf8`) or as one character per byte.
+void start_input(bool utf8);
 // Alt+letter in `window`: presses the button with that shortcut letter.
 void press_shortcut_in(WindowObject* window, char letter);
 // The descriptor that the terminal's keys come from.
@@ -45,5 +53,8 @@ const sigset_t& resize_unblocked();
 void pump_events(int wake);
 // Lays the windows out again for the terminal's size.
 void screen_resized();
+// Takes the terminal's size when it has changed, and lays the windows out
+// for it.
+void follow_terminal_size();
 
 }  // namespace intuition

@@ -19,6 +19,8 @@ void send_key(int key);
 void send_click(int x, int y);
 // The terminal changed to `columns` by `lines`.
 void resize_screen(int columns, int lines);
+// Draws the screen; whether the cursor shows, and where (column, line).
+bool screen_cursor(int* x, int* y);
 // Draws the screen and returns its lines as UTF-8, trailing blanks cut.
 std::vector<std::string> screen_lines();
 // The window that has the keyboard, or none.

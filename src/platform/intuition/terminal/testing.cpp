@@ -240,6 +240,13 @@ void resize_screen(int columns, int lines) {
     screen_resized();
 }
 
+bool screen_cursor(int* x, int* y) {
+    render();
+    *x = getcurx(curscr);
+    *y = getcury(curscr);
+    return cursor_shown();
+}
+
 std::vector<std::string> screen_lines() {
     render();
     std::vector<std::string> lines;

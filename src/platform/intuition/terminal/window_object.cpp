@@ -35,6 +35,11 @@ Rect requester_box(const Requester& requester, const Rect& frame) {
     return {(frame.width - width) / 2, (frame.height - height) / 2, width, height};
 }
 
+// Where the requester's button starts, "<" included.
+int requester_button_x(const Requester& requester, const Rect& box) {
+    return box.x + (box.width - static_cast<int>(requester.button.size() + 4)) / 2;
+}
+
 }  // namespace
 
 WindowObject::WindowObject(const WindowSpec& spec, int signal_bit)
@@ -132,8 +137,18 @@ void WindowObject::draw_window(Canvas& canvas, bool active) const {
     canvas.frame(box, requester.title, active ? BOLD | REVERSE : BOLD);
     canvas.text(box.x + 2, box.y + 2, requester.body, PLAIN, box.width - 4);
     std::string button = "< " + requester.button + " >";
-    canvas.text(box.x + (box.width - static_cast<int>(button.size())) / 2, box.y + 4, button,
-                active ? REVERSE : PLAIN, box.width - 2);
+    canvas.text(requester_button_x(requester, box), box.y + 4, button, active ? REVERSE : PLAIN,
+                box.width - 2);
+}
+
+bool WindowObject::cursor(int* x, int* y) const {
+    if (has_requester) {
+        Rect box = requester_box(requester, frame);
+        *x = requester_button_x(requester, box) + 2;
+        *y = box.y + 4;
+        return true;
+    }
+    return focus_ != nullptr && focus_->cursor(x, y);
 }
 
 bool WindowObject::on_requester_button(int x, int y) const {

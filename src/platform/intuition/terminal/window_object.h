@@ -51,6 +51,9 @@ public:
     void place_on_screen(int screen_width, int screen_height);
     Size wanted_size() const;
     void draw_window(Canvas& canvas, bool active) const;
+    // On the requester's button while one is shown, else where the focused
+    // control puts it; none without a focused control.
+    bool cursor(int* x, int* y) const override;
     // Whether (x, y) of the screen lies on the requester's button.
     bool on_requester_button(int x, int y) const;
 
