@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string_view>
 
 #include "model/basic_settings.h"
@@ -46,17 +45,25 @@ struct Keyword {
 std::uint16_t low16(std::int32_t n) { return static_cast<std::uint16_t>(n); }
 std::uint8_t low8(std::int32_t n) { return static_cast<std::uint8_t>(n); }
 
+// Reports, on a strict read, that a value of `capacity` was cut. Out of
+// line, so that the value readers stay small enough to be inline.
+[[gnu::cold]] [[gnu::noinline]] void value_cut(Reader& reader, std::size_t capacity) {
+    if (reader.strict != nullptr) {
+        print_value_cut(capacity, reader.file_name, reader.line_number);
+        reader.value_cut = true;
+    }
+}
+
 // A quoted value read into `destination` and seen as `value`, cut to
 // `limit` - 1 characters, as the field it goes to takes it. A strict read
 // reports the cut.
-int quoted(Reader& reader, char* line, char* destination, int position, std::size_t limit,
-           std::string_view* value) {
+inline int quoted(Reader& reader, char* line, char* destination, int position, std::size_t limit,
+                  std::string_view* value) {
     ValueLength length;
     position = parse_quoted(line, destination, &length, position, reader.line_number,
                             static_cast<int>(limit), reader.file_name);
-    if (reader.strict != nullptr && position >= 0 && length.in_file >= limit) {
-        print_value_cut(limit, reader.file_name, reader.line_number);
-        reader.value_cut = true;
+    if (length.in_file >= limit && position >= 0) [[unlikely]] {
+        value_cut(reader, limit);
     }
     *value = std::string_view(destination, length.stored);
     return position;
@@ -382,28 +389,44 @@ bool no_keyword(Reader& reader, const char* text) {
 }
 
 // Handles one line; returns false when it was rejected with a message.
-bool handle_line(Reader& reader, char* line) {
+// Inline in each of the two line loops.
+[[gnu::always_inline]] inline bool handle_line(Reader& reader, char* line) {
     int position = skip_blanks(line, 0);
     const Keyword* keyword = keyword_of(line + position);
     if (keyword == nullptr) {
         return no_keyword(reader, line + position);
     }
-    reader.value_cut = false;
-    bool handled =
-        keyword->handle(reader, *keyword, line, position + static_cast<int>(keyword->word.size()));
-    return handled && !reader.value_cut;
+    return keyword->handle(reader, *keyword, line,
+                           position + static_cast<int>(keyword->word.size()));
 }
 
-// Handles one line; on a strict read, checks it first. Returns false when
-// it was rejected with a message.
-bool read_line(Reader& reader, char* line) {
-    bool clean =
-        reader.strict == nullptr || reader.strict->check(reader.file_name, reader.line_number);
-    bool handled = handle_line(reader, line);
-    if (reader.strict != nullptr) {
-        reader.strict->done();
+// Reads and handles every line of `file` into `line`, counting them and
+// those rejected in `found`.
+void read_lines(Reader& reader, dos::File* file, char* line, LoadReport* found) {
+    while (dos::FGets(file, line, LINE_BUFFER_SIZE) != nullptr) {
+        reader.line_number++;
+        if (!handle_line(reader, line)) {
+            found->rejected++;
+        }
     }
-    return clean && handled;
+}
+
+// The same for a strict read, which checks each line before it is handled
+// and reports each value cut.
+void read_lines_strictly(Reader& reader, dos::File* file, char* line, LoadReport* found) {
+    StrictLines strict(line);
+    reader.strict = &strict;
+    while (dos::FGets(file, line, LINE_BUFFER_SIZE) != nullptr) {
+        reader.line_number++;
+        reader.value_cut = false;
+        bool clean = strict.check(reader.file_name, reader.line_number);
+        bool handled = handle_line(reader, line);
+        strict.done();
+        if (!clean || !handled || reader.value_cut) {
+            found->rejected++;
+        }
+    }
+    reader.strict = nullptr;
 }
 
 }  // namespace
@@ -421,16 +444,11 @@ int load_prefs(const char* file_name, LoadReport* report, ReadMode mode) {
     LoadReport found;
     // With room for the keyword matcher's head behind the line (HEAD_SIZE).
     char line[LINE_BUFFER_SIZE + HEAD_SIZE] = {};
-    std::optional<StrictLines> strict;
+    Reader reader{file_name};
     if (mode == READ_STRICT) {
-        strict.emplace(line);
-    }
-    Reader reader{file_name, strict ? &*strict : nullptr};
-    while (dos::FGets(file, line, LINE_BUFFER_SIZE) != nullptr) {
-        reader.line_number++;
-        if (!read_line(reader, line)) {
-            found.rejected++;
-        }
+        read_lines_strictly(reader, file, line, &found);
+    } else {
+        read_lines(reader, file, line, &found);
     }
     found.lines = reader.line_number;
     found.error = dos::IoErr();

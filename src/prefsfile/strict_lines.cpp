@@ -14,12 +14,12 @@ constexpr char UNTAKEN = '\x7f';
 
 constexpr char BYTE_ORDER_MARK_BYTES[] = "\xef\xbb\xbf";
 
-// The bytes that dos::FGets put into `line`, without its terminating zero:
-// the zero that stands last in the buffer, since every byte behind what it
-// put there is UNTAKEN. A line that ends with its newline, or that fills
-// the buffer, holds no NUL byte, and its length tells.
-std::size_t taken_length(const char* line) {
-    std::size_t length = std::strlen(line);
+// The bytes that dos::FGets put into `line`, without its terminating zero,
+// where the text of `line` is `length` long: the zero that stands last in
+// the buffer, since every byte behind what it put there is UNTAKEN. A line
+// that ends with its newline, or that fills the buffer, holds no NUL byte,
+// and its text's length tells.
+std::size_t taken_length(const char* line, std::size_t length) {
     if ((length > 0 && line[length - 1] == '\n') || length == LONGEST_LINE) {
         return length;
     }
@@ -34,7 +34,8 @@ StrictLines::StrictLines(char* line) : line_(line) {
 }
 
 bool StrictLines::check(const char* file_name, long line_number) {
-    std::size_t length = taken_length(line_);
+    std::size_t text_length = std::strlen(line_);
+    std::size_t length = taken_length(line_, text_length);
     bool clean = true;
     explained_ = false;
     if (goes_on_) {
@@ -48,7 +49,7 @@ bool StrictLines::check(const char* file_name, long line_number) {
         clean = false;
         explained_ = true;
     }
-    if (std::strlen(line_) < length) {
+    if (text_length < length) {
         print_message(NUL_BYTE, file_name, line_number);
         clean = false;
     }
