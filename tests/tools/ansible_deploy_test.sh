@@ -4,11 +4,13 @@
 # service user's owner, group and mode in folders made for it; a file with a
 # rejected line, or one that only --strict rejects, fails the task and leaves
 # the file in use untouched; and the good file again changes nothing.
-# Arguments: the checker, the playbook. Exits 77 (skipped) without
-# ansible-playbook.
+# The README's Ansible lines, given this test's user and home, land the file
+# the same way. Arguments: the checker, the playbook, the README. Exits 77
+# (skipped) without ansible-playbook.
 set -u
 check=$1
 playbook=$2
+readme=$3
 command -v ansible-playbook > /dev/null || { echo "no ansible-playbook"; exit 77; }
 . "$(dirname "$0")/../support/test_support.sh"
 
@@ -82,5 +84,22 @@ deploy "$work/good.prefs" || fail "the good file again fails: $(cat "$work/outpu
 grep -q "changed=0 " "$work/output" || fail "the same file again is reported changed"
 [ "$(stat -c '%i %Y %s' "$dest")" = "$before" ] || fail "the same file again replaces the file"
 [ "$(kept)" = "$expected" ] || fail "owners and modes after the runs: $(kept)"
+
+# The README's lines as written, in a playbook, but for the user and the
+# home of this test; the file they copy lies beside it.
+mkdir "$work/readme"
+cp "$work/good.prefs" "$work/readme/quillmarsh.prefs"
+{
+    printf -- '- hosts: quillmarsh_servers\n  gather_facts: false\n  tasks:\n'
+    sed -n '/^    - ansible.builtin.file:/,/validate: quillmarsh-prefs-check --strict %s/p' "$readme" |
+        sed -e "s|/home/www|$home|g" -e "s|owner: www|owner: $owner|" -e "s|group: www|group: $group|"
+} > "$work/readme/playbook.yml"
+grep -q "validate:" "$work/readme/playbook.yml" || fail "no Ansible lines in the README"
+rm -rf "$home/.config"
+ansible-playbook -i "$work/inventory" "$work/readme/playbook.yml" > "$work/output" 2>&1 ||
+    fail "the README's lines do not deploy: $(cat "$work/output")"
+cmp -s "$work/good.prefs" "$dest" || fail "the README's lines deploy other bytes"
+[ "$(kept)" = "$(echo "$expected" | sed 's/640 $/600 /')" ] ||
+    fail "owners and modes of the README's lines: $(kept)"
 
 finish "deployment through the checker"
