@@ -47,7 +47,7 @@ std::uint8_t low8(std::int32_t n) { return static_cast<std::uint8_t>(n); }
 
 // Reports, on a strict read, that a value of `capacity` was cut. Out of
 // line, so that the value readers stay small enough to be inline.
-[[gnu::cold]] [[gnu::noinline]] void value_cut(Reader& reader, std::size_t capacity) {
+[[gnu::cold]] [[gnu::noinline]] void report_cut(Reader& reader, std::size_t capacity) {
     if (reader.strict != nullptr) {
         print_value_cut(capacity, reader.file_name, reader.line_number);
         reader.value_cut = true;
@@ -63,7 +63,7 @@ inline int quoted(Reader& reader, char* line, char* destination, int position, s
     position = parse_quoted(line, destination, &length, position, reader.line_number,
                             static_cast<int>(limit), reader.file_name);
     if (length.in_file >= limit && position >= 0) [[unlikely]] {
-        value_cut(reader, limit);
+        report_cut(reader, limit);
     }
     *value = std::string_view(destination, length.stored);
     return position;

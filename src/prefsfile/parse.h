@@ -16,7 +16,8 @@ inline int skip_blanks(const char* line, int position) {
 }
 
 // Print "Syntax error in '%s', line %ld\n", "Missing quote in '%s', line
-// %ld\n" and "Number expected at line %ld of '%s'\n".
+// %ld\n" and "Number expected at line %ld of '%s'\n", in the form of the
+// reader's messages (reader_messages.h).
 void print_syntax_error(long line_number, const char* file_name);
 void print_missing_quote(long line_number, const char* file_name);
 void print_number_expected(long line_number, const char* file_name);
