@@ -9,17 +9,24 @@
 #include "model/list_views.h"
 #include "model/model.h"
 #include "platform/dos/dos.h"
-#include "platform/dos/output.h"
 #include "prefsfile/parse.h"
+#include "prefsfile/reader_messages.h"
+#include "prefsfile/strict_lines.h"
 
 namespace {
 
 struct Reader {
     const char* file_name;
+    StrictLines* strict = nullptr;  // none unless the read is strict
     long line_number = 0;
     ServerNode* server = nullptr;
     VHostNode* vhost = nullptr;
     UserNode* user = nullptr;
+    bool value_cut = false;  // a value of the line was cut, on a strict read
+
+    void print(const ReaderMessage& message) const {
+        print_message(message, file_name, line_number);
+    }
 };
 
 struct Keyword;
@@ -38,14 +45,27 @@ struct Keyword {
 std::uint16_t low16(std::int32_t n) { return static_cast<std::uint16_t>(n); }
 std::uint8_t low8(std::int32_t n) { return static_cast<std::uint8_t>(n); }
 
+// Reports, on a strict read, that a value of `capacity` was cut. Out of
+// line, so that the value readers stay small enough to be inline.
+[[gnu::cold]] [[gnu::noinline]] void report_cut(Reader& reader, std::size_t capacity) {
+    if (reader.strict != nullptr) {
+        print_value_cut(capacity, reader.file_name, reader.line_number);
+        reader.value_cut = true;
+    }
+}
+
 // A quoted value read into `destination` and seen as `value`, cut to
-// `limit` - 1 characters, as the field it goes to takes it.
-int quoted(Reader& reader, char* line, char* destination, int position, std::size_t limit,
-           std::string_view* value) {
-    std::size_t length = 0;
+// `limit` - 1 characters, as the field it goes to takes it. A strict read
+// reports the cut.
+inline int quoted(Reader& reader, char* line, char* destination, int position, std::size_t limit,
+                  std::string_view* value) {
+    ValueLength length;
     position = parse_quoted(line, destination, &length, position, reader.line_number,
                             static_cast<int>(limit), reader.file_name);
-    *value = std::string_view(destination, length);
+    if (length.in_file >= limit && position >= 0) [[unlikely]] {
+        report_cut(reader, limit);
+    }
+    *value = std::string_view(destination, length.stored);
     return position;
 }
 
@@ -59,7 +79,7 @@ char* behind(char* place, std::string_view value) { return place + value.size() 
 
 bool user_password(Reader& reader, const Keyword&, char* line, int position) {
     if (reader.user == nullptr) {
-        dos::Printf("load_prefs(): userpassword without corresponding user\n");
+        reader.print(PASSWORD_WITHOUT_USER);
         return false;
     }
     std::string_view password;
@@ -72,7 +92,7 @@ bool user_password(Reader& reader, const Keyword&, char* line, int position) {
 
 bool user_level(Reader& reader, const Keyword&, char* line, int position) {
     if (reader.user == nullptr) {
-        dos::Printf("load_prefs(): userlevel without corresponding user\n");
+        reader.print(LEVEL_WITHOUT_USER);
         return false;
     }
     std::int32_t level;
@@ -102,7 +122,7 @@ bool user(Reader& reader, const Keyword&, char* line, int position) {
     }
     reader.user = user_new(nullptr, reader.server, name, "", 0);
     if (reader.user == nullptr) {
-        dos::Printf("load_prefs(): Out of memory\n");
+        reader.print(OUT_OF_MEMORY);
         return false;
     }
     return true;
@@ -186,8 +206,7 @@ bool server(Reader& reader, const Keyword&, char* line, int position) {
 
 bool vhost(Reader& reader, const Keyword&, char* line, int position) {
     if (reader.server == nullptr) {
-        dos::Printf("VHost definition without any server at line %ld of '%s'\n", reader.line_number,
-                    reader.file_name);
+        reader.print(VHOST_WITHOUT_SERVER);
         return false;
     }
     std::string_view pattern;
@@ -205,8 +224,7 @@ bool vhost(Reader& reader, const Keyword&, char* line, int position) {
 
 bool path(Reader& reader, const Keyword&, char* line, int position) {
     if (reader.vhost == nullptr) {
-        dos::Printf("Path definition without any virtual host at line %ld of '%s'\n",
-                    reader.line_number, reader.file_name);
+        reader.print(PATH_WITHOUT_VHOST);
         return false;
     }
     std::string_view virtual_path;
@@ -359,20 +377,61 @@ const Keyword* keyword_of(const char* text) {
     return nullptr;
 }
 
+// Whether a line without a keyword is taken without a message: always, but
+// on a strict read only a comment, a blank line, or one whose words a
+// message of StrictLines has said for.
+bool no_keyword(Reader& reader, const char* text) {
+    if (reader.strict == nullptr || reader.strict->explained() || is_comment_or_blank(text)) {
+        return true;
+    }
+    reader.print(UNKNOWN_KEYWORD);
+    return false;
+}
+
 // Handles one line; returns false when it was rejected with a message.
-bool handle_line(Reader& reader, char* line) {
+// Inline in each of the two line loops.
+[[gnu::always_inline]] inline bool handle_line(Reader& reader, char* line) {
     int position = skip_blanks(line, 0);
     const Keyword* keyword = keyword_of(line + position);
     if (keyword == nullptr) {
-        return true;
+        return no_keyword(reader, line + position);
     }
     return keyword->handle(reader, *keyword, line,
                            position + static_cast<int>(keyword->word.size()));
 }
 
+// Reads and handles every line of `file` into `line`, counting them and
+// those rejected in `found`.
+void read_lines(Reader& reader, dos::File* file, char* line, LoadReport* found) {
+    while (dos::FGets(file, line, LINE_BUFFER_SIZE) != nullptr) {
+        reader.line_number++;
+        if (!handle_line(reader, line)) {
+            found->rejected++;
+        }
+    }
+}
+
+// The same for a strict read, which checks each line before it is handled
+// and reports each value cut.
+void read_lines_strictly(Reader& reader, dos::File* file, char* line, LoadReport* found) {
+    StrictLines strict(line);
+    reader.strict = &strict;
+    while (dos::FGets(file, line, LINE_BUFFER_SIZE) != nullptr) {
+        reader.line_number++;
+        reader.value_cut = false;
+        bool clean = strict.check(reader.file_name, reader.line_number);
+        bool handled = handle_line(reader, line);
+        strict.done();
+        if (!clean || !handled || reader.value_cut) {
+            found->rejected++;
+        }
+    }
+    reader.strict = nullptr;
+}
+
 }  // namespace
 
-int load_prefs(const char* file_name, LoadReport* report) {
+int load_prefs(const char* file_name, LoadReport* report, ReadMode mode) {
     dos::File* file = dos::Open(file_name, dos::MODE_OLDFILE);
     if (file == nullptr) {
         if (report != nullptr) {
@@ -382,15 +441,14 @@ int load_prefs(const char* file_name, LoadReport* report) {
     }
     list_views().detach(GID_SERVER_LIST);
     list_views().detach(GID_SRV_VHOST_LIST);
-    Reader reader{file_name};
     LoadReport found;
     // With room for the keyword matcher's head behind the line (HEAD_SIZE).
     char line[LINE_BUFFER_SIZE + HEAD_SIZE] = {};
-    while (dos::FGets(file, line, LINE_BUFFER_SIZE) != nullptr) {
-        reader.line_number++;
-        if (!handle_line(reader, line)) {
-            found.rejected++;
-        }
+    Reader reader{file_name};
+    if (mode == READ_STRICT) {
+        read_lines_strictly(reader, file, line, &found);
+    } else {
+        read_lines(reader, file, line, &found);
     }
     found.lines = reader.line_number;
     found.error = dos::IoErr();

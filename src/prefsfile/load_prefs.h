@@ -12,11 +12,19 @@ struct LoadReport {
     int error = 0;      // why the file could not be opened or read to its end (dos::IoErr), or 0
 };
 
+// How a file is read: as the editor reads it, or strictly, when also what
+// the editor drops without a word is reported and counts as rejected (a
+// byte order mark, a NUL byte, a line longer than the line buffer, a line
+// that is neither a setting, a comment nor blank, a value cut at its
+// capacity; strict_lines.h). Both make the same model.
+enum ReadMode { READ_AS_EDITOR, READ_STRICT };
+
 // Reads the preferences file `file_name` into the model and the setting
 // controls. Every line that cannot be used is reported on standard output
-// with the file's name as given, and reading goes on with the next line.
+// with the file's name as given (reader_messages.h), and reading goes on
+// with the next line.
 // Returns 1 when the file was opened and read, also when lines were
 // rejected, and 0 when it cannot be opened; then nothing has changed. A
 // read error ends the reading as the end of the file would, with 1, and
 // with the error in the report: the model then holds what was read.
-int load_prefs(const char* file_name, LoadReport* report = nullptr);
+int load_prefs(const char* file_name, LoadReport* report = nullptr, ReadMode mode = READ_AS_EDITOR);

@@ -16,18 +16,27 @@ inline int skip_blanks(const char* line, int position) {
 }
 
 // Print "Syntax error in '%s', line %ld\n", "Missing quote in '%s', line
-// %ld\n" and "Number expected at line %ld of '%s'\n".
+// %ld\n" and "Number expected at line %ld of '%s'\n", in the form of the
+// reader's messages (reader_messages.h).
 void print_syntax_error(long line_number, const char* file_name);
 void print_missing_quote(long line_number, const char* file_name);
 void print_number_expected(long line_number, const char* file_name);
 
+// The length of a quoted value: the characters stored, and those the value
+// has in the file (escapes counted once), which are more when it was cut.
+struct ValueLength {
+    std::size_t stored = 0;
+    std::size_t in_file = 0;
+};
+
 // Reads a quoted value that starts at `position` (after blanks) into
 // `destination`, storing at most `limit` - 1 characters and a terminating
-// zero, and their number in `length`; a backslash takes the next character
-// as it is. `destination` may lie in `line` at or before `position`.
-// Returns the position right after the closing quote, or -1 after printing
-// "Syntax error in '%s', line %ld\n" or "Missing quote in '%s', line %ld\n".
-inline int parse_quoted(char* line, char* destination, std::size_t* length, int position,
+// zero; `length` tells how many, and how many the value has in the file. A
+// backslash takes the next character as it is. `destination` may lie in
+// `line` at or before `position`. Returns the position right after the
+// closing quote, or -1 after printing "Syntax error in '%s', line %ld\n" or
+// "Missing quote in '%s', line %ld\n".
+inline int parse_quoted(char* line, char* destination, ValueLength* length, int position,
                         long line_number, int limit, const char* file_name) {
     position = skip_blanks(line, position);
     if (line[position] != '\'') {
@@ -37,19 +46,21 @@ inline int parse_quoted(char* line, char* destination, std::size_t* length, int 
     ++position;
     std::size_t room = static_cast<std::size_t>(limit - 1);
     std::size_t stored = 0;
+    std::size_t in_file = 0;
     for (;;) {
         // The characters up to the next quote, backslash or end go in one copy.
         std::size_t span = std::strcspn(line + position, "'\\");
         std::size_t kept = std::min(span, room - stored);
         std::memmove(destination + stored, line + position, kept);
         stored += kept;
+        in_file += span;
         position += static_cast<int>(span);
         char c = line[position];
         if (c == '\\') {
             c = line[++position];
         } else if (c == '\'') {
             destination[stored] = '\0';
-            *length = stored;
+            *length = {stored, in_file};
             return position + 1;
         }
         if (c == '\0') {
@@ -59,6 +70,7 @@ inline int parse_quoted(char* line, char* destination, std::size_t* length, int 
         if (stored < room) {
             destination[stored++] = c;
         }
+        ++in_file;
         ++position;
     }
 }

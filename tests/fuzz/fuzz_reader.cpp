@@ -1,7 +1,9 @@
 // Feeds any bytes to the reader as a preferences file. Whatever it reads must
 // be written, read and written again to the same bytes, or its save must be
 // refused because a value would make a line too long for the reader; no
-// written line may be longer than the reader takes whole.
+// written line may be longer than the reader takes whole. A strict read
+// makes the same model as the editor's, and finds nothing to reject in a
+// written file.
 #include <unistd.h>
 
 #include <cstdio>
@@ -52,18 +54,20 @@ bool has_overlong_line(const std::string& text) {
     return false;
 }
 
-// Reads `path` into a fresh model and writes it to `out`; returns what was
-// written, or none when the save was refused for a line too long.
-std::optional<std::string> read_and_write(const std::string& path, const std::string& out) {
+// Reads `path` into a fresh model, as `mode` says, and writes it to `out`;
+// returns what was written, or none when the save was refused for a line
+// too long. The read's report goes to `report`.
+std::optional<std::string> read_and_write(const std::string& path, const std::string& out,
+                                          ReadMode mode, LoadReport* report) {
     PlainSettings settings;
     install_basic_settings(&settings);
     if (prefs_model_new() == 0) {
         std::abort();
     }
-    load_prefs(path.c_str());
-    SaveReport report;
-    bool saved = save_prefs(out.c_str(), &report) == 1;
-    if (!saved && report.overlong.empty()) {
+    load_prefs(path.c_str(), report, mode);
+    SaveReport failure;
+    bool saved = save_prefs(out.c_str(), &failure) == 1;
+    if (!saved && failure.overlong.empty()) {
         std::abort();
     }
     prefs_model_free();
@@ -98,7 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
-    std::optional<std::string> first = read_and_write(input, work + "/first.prefs");
+    LoadReport report;
+    std::optional<std::string> first =
+        read_and_write(input, work + "/first.prefs", READ_AS_EDITOR, &report);
+    if (read_and_write(input, work + "/strict.prefs", READ_STRICT, &report) != first) {
+        std::abort();
+    }
     if (!first) {
         return 0;
     }
@@ -106,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
     std::optional<std::string> second =
-        read_and_write(work + "/first.prefs", work + "/second.prefs");
-    if (second != first) {
+        read_and_write(work + "/first.prefs", work + "/second.prefs", READ_STRICT, &report);
+    if (second != first || report.rejected != 0) {
         std::abort();
     }
     return 0;

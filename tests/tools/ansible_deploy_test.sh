@@ -1,12 +1,16 @@
 #!/bin/sh
 # The example playbook of docs/ansible deploys preferences files through the
-# checker on this machine alone: a good file lands, a file with a rejected
-# line fails the task and leaves the file in use untouched, and the good file
-# again changes nothing. Arguments: the checker, the playbook. Exits 77
+# checker on this machine alone: on a fresh home a good file lands with the
+# service user's owner, group and mode in folders made for it; a file with a
+# rejected line, or one that only --strict rejects, fails the task and leaves
+# the file in use untouched; and the good file again changes nothing.
+# The README's Ansible lines, given this test's user and home, land the file
+# the same way. Arguments: the checker, the playbook, the README. Exits 77
 # (skipped) without ansible-playbook.
 set -u
 check=$1
 playbook=$2
+readme=$3
 command -v ansible-playbook > /dev/null || { echo "no ansible-playbook"; exit 77; }
 . "$(dirname "$0")/../support/test_support.sh"
 
@@ -15,7 +19,7 @@ command -v ansible-playbook > /dev/null || { echo "no ansible-playbook"; exit 77
 for variable in $(env | sed -n 's/^\(ANSIBLE_[A-Z_]*\)=.*/\1/p'); do
     unset "$variable"
 done
-mkdir -p "$work/home" "$work/collections" "$work/dest"
+mkdir -p "$work/home" "$work/collections"
 export HOME="$work/home"
 export ANSIBLE_CONFIG="$work/ansible.cfg"
 export ANSIBLE_LOCAL_TEMP="$work/home/local-tmp"
@@ -32,30 +36,70 @@ export PATH="$(cd "$(dirname "$check")" && pwd):$PATH"
 : > "$ANSIBLE_CONFIG"
 printf '[quillmarsh_servers]\nlocalhost ansible_connection=local\n' > "$work/inventory"
 
-dest="$work/dest/quillmarsh.prefs"
+# As root the file goes to another user, as anyone else to oneself.
+if [ "$(id -u)" = 0 ]; then
+    owner=nobody
+    group=$(id -gn nobody)
+else
+    owner=$(id -un)
+    group=$(id -gn)
+fi
+home="$work/srv/$owner"
+mkdir -p "$home"
+dest="$home/.config/quillmarsh/env/quillmarsh.prefs"
 printf "logdir 'logs'\nserver 'web' 8080\nvhost 'example.org' 0\n" > "$work/good.prefs"
 printf "logdir 'other'\nlogsize lots\n" > "$work/rejected.prefs"
+printf "logdir 'other'\nlogsiz 4096\n" > "$work/misspelt.prefs"
 
 # Runs the playbook with the file $1; its output goes to $work/output.
 deploy() {
     ansible-playbook -i "$work/inventory" "$playbook" -e "prefs_source=$1" \
-        -e "prefs_dest=$dest" -e prefs_mode=0640 > "$work/output" 2>&1
+        -e "prefs_user=$owner" -e "prefs_group=$group" -e "prefs_home=$home" -e prefs_mode=0640 \
+        > "$work/output" 2>&1
+}
+
+# The owner, group and mode of each of the file and its folders.
+kept() {
+    stat -c '%U:%G %a' "$home/.config" "$home/.config/quillmarsh" "$home/.config/quillmarsh/env" \
+        "$dest" 2> /dev/null | tr '\n' ' '
 }
 
 deploy "$work/good.prefs" || fail "the good file is not deployed: $(cat "$work/output")"
 cmp -s "$work/good.prefs" "$dest" || fail "the deployed file differs from the good file"
-[ "$(stat -c %a "$dest" 2>/dev/null)" = 640 ] || fail "the deployed file's mode is not 640"
-grep -q "changed=1 " "$work/output" || fail "the first deployment changes nothing"
+expected="$owner:$group 755 $owner:$group 700 $owner:$group 700 $owner:$group 640 "
+[ "$(kept)" = "$expected" ] || fail "owners and modes: $(kept), not $expected"
+grep -q "changed=2 " "$work/output" || fail "the first deployment does not make the file and its folders"
 before=$(stat -c '%i %Y %s' "$dest")
 
-deploy "$work/rejected.prefs" && fail "a file with a rejected line is deployed"
-grep -q "Number expected at line 2 of '" "$work/output" ||
-    fail "the checker's message is not in the output: $(cat "$work/output")"
-grep -q "failed=1 " "$work/output" || fail "the task is not reported failed"
-cmp -s "$work/good.prefs" "$dest" || fail "the file in use is changed by the rejected file"
+for name in rejected misspelt; do
+    deploy "$work/$name.prefs" && fail "$name: the file is deployed"
+    grep -q "line 2" "$work/output" ||
+        fail "$name: the checker's message is not in the output: $(cat "$work/output")"
+    grep -q "failed=1 " "$work/output" || fail "$name: the task is not reported failed"
+    cmp -s "$work/good.prefs" "$dest" || fail "$name: the file in use is changed"
+done
+grep -q "Unknown keyword in '" "$work/output" || fail "--strict is not asked for"
 
 deploy "$work/good.prefs" || fail "the good file again fails: $(cat "$work/output")"
 grep -q "changed=0 " "$work/output" || fail "the same file again is reported changed"
 [ "$(stat -c '%i %Y %s' "$dest")" = "$before" ] || fail "the same file again replaces the file"
+[ "$(kept)" = "$expected" ] || fail "owners and modes after the runs: $(kept)"
+
+# The README's lines as written, in a playbook, but for the user and the
+# home of this test; the file they copy lies beside it.
+mkdir "$work/readme"
+cp "$work/good.prefs" "$work/readme/quillmarsh.prefs"
+{
+    printf -- '- hosts: quillmarsh_servers\n  gather_facts: false\n  tasks:\n'
+    sed -n '/^    - ansible.builtin.file:/,/validate: quillmarsh-prefs-check --strict %s/p' "$readme" |
+        sed -e "s|/home/www|$home|g" -e "s|owner: www|owner: $owner|" -e "s|group: www|group: $group|"
+} > "$work/readme/playbook.yml"
+grep -q "validate:" "$work/readme/playbook.yml" || fail "no Ansible lines in the README"
+rm -rf "$home/.config"
+ansible-playbook -i "$work/inventory" "$work/readme/playbook.yml" > "$work/output" 2>&1 ||
+    fail "the README's lines do not deploy: $(cat "$work/output")"
+cmp -s "$work/good.prefs" "$dest" || fail "the README's lines deploy other bytes"
+[ "$(kept)" = "$(echo "$expected" | sed 's/640 $/600 /')" ] ||
+    fail "owners and modes of the README's lines: $(kept)"
 
 finish "deployment through the checker"

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The checker's rewrite is the canonical form of a file: the rewritten file
-# is accepted without a message and rewrites to the same bytes. Checked over
+# is accepted without a message, also with --strict, and rewrites to the
+# same bytes. Checked over
 # the benchmark files and every reader fixture, whose messages the checker
 # must print as the editor's reader does, exiting 0 exactly when there are
 # none. Arguments: the checker, the benchmark file generator, the folder of
@@ -16,11 +17,12 @@ section() {
     awk -v name="=== $2" '$0 == name { inside = 1; next } /^=== / { inside = 0 } inside' "$1"
 }
 
-# Rewrites $1 twice; the first rewrite must read without a message and
-# give the same bytes again. Leaves the first rewrite in $work/once.
+# Rewrites $1 twice; the first rewrite must read without a message, also
+# with --strict, and give the same bytes again. Leaves the first rewrite in
+# $work/once.
 check_canonical() {
     "$check" --rewrite "$work/once" "$1" > /dev/null
-    "$check" --rewrite "$work/twice" "$work/once" > "$work/messages"
+    "$check" --strict --rewrite "$work/twice" "$work/once" > "$work/messages"
     status=$?
     [ "$status" -eq 0 ] || fail "$2: the rewrite is not accepted (exit $status)"
     [ -s "$work/messages" ] && fail "$2: the rewrite gives messages: $(cat "$work/messages")"
@@ -29,7 +31,7 @@ check_canonical() {
 
 for shape in hosting large; do
     "$generate" "$shape" "$work/$shape.prefs" > /dev/null || fail "$shape: cannot generate"
-    "$check" "$work/$shape.prefs" > "$work/messages"
+    "$check" --strict "$work/$shape.prefs" > "$work/messages"
     [ $? -eq 0 ] && [ ! -s "$work/messages" ] || fail "$shape: the generated file is not clean"
     check_canonical "$work/$shape.prefs" "$shape"
     cmp -s "$work/$shape.prefs" "$work/once" || fail "$shape: the generated file is not canonical"

@@ -149,10 +149,64 @@ if [ "$(id -u)" = 0 ]; then
     expect "and nothing lands in the current directory" "" "$(ls -A "$work/cwd")"
 fi
 
+# Many files in one run: each file's messages under its own name, in turn,
+# and the worst status of them.
+printf "userpassword 'x'\nlogsize 1\n" > "$work/password.prefs"
+"$check" "$work/clean.prefs" "$work/rejected.prefs" "$work/password.prefs" > "$work/out"
+expect "the worst of a clean file and rejected lines is 1" 1 $?
+expect "each file's messages under its name" \
+    "VHost definition without any server at line 1 of '$work/rejected.prefs'
+Number expected at line 2 of '$work/rejected.prefs'
+load_prefs(): userpassword without corresponding user" "$(cat "$work/out")"
+"$check" "$work/rejected.prefs" "$work/absent.prefs" "$work/clean.prefs" > "$work/out" 2> "$work/err"
+expect "a file that cannot be read is worse than rejected lines" 2 $?
+expect "and the files after it are still read" 2 "$(wc -l < "$work/out")"
+expect "the file that cannot be read is named" \
+    "quillmarsh-prefs-check: cannot open '$work/absent.prefs': No such file or directory" \
+    "$(cat "$work/err")"
+"$check" "$work/clean.prefs" "$work/clean.prefs" > "$work/out"
+expect "clean files exit 0" 0 $?
+"$check" --rewrite "$work/two" "$work/clean.prefs" "$work/clean.prefs" > /dev/null 2> "$work/err"
+expect "--rewrite with two files is wrong arguments" 64 $?
+expect "and says so first" "quillmarsh-prefs-check: --rewrite takes one FILE" "$(head -n 1 "$work/err")"
+expect "and writes nothing" "" "$(ls "$work" | grep -x two)"
+cp "$work/rejected.prefs" "$work/-dash.prefs"
+(cd "$work" && "$check" -- -dash.prefs > out)
+expect "after -- a name that begins with - is a file" 1 $?
+
+# --format=gnu: FILE:LINE: TEXT for every message of the reader, those
+# that name no line in the editor's own form too.
+"$check" --format=gnu "$work/rejected.prefs" "$work/password.prefs" > "$work/out"
+expect "gnu messages exit as the others" 1 $?
+expect "gnu messages" "$work/rejected.prefs:1: VHost definition without any server
+$work/rejected.prefs:2: Number expected
+$work/password.prefs:1: userpassword without corresponding user" "$(cat "$work/out")"
+"$check" --format=editor "$work/rejected.prefs" > "$work/out"
+expect "--format=editor is the editor's own form" \
+    "VHost definition without any server at line 1 of '$work/rejected.prefs'
+Number expected at line 2 of '$work/rejected.prefs'" "$(cat "$work/out")"
+"$check" --format=json "$work/rejected.prefs" > /dev/null 2> "$work/err"
+expect "an unknown format is wrong arguments" 64 $?
+expect "and says which are known" "quillmarsh-prefs-check: --format takes editor or gnu" \
+    "$(head -n 1 "$work/err")"
+
+# A name with control bytes is shown escaped: one message a line, and
+# nothing that a terminal would take for a command.
+odd="$work/$(printf 'two\nlines\033[2J.prefs')"
+cp "$work/rejected.prefs" "$odd"
+"$check" "$odd" "$work/$(printf 'gone\033[31m')" > "$work/out" 2> "$work/err"
+expect "a name with a newline and escape sequences" \
+    "VHost definition without any server at line 1 of '$work/two\\nlines\\x1b[2J.prefs'
+Number expected at line 2 of '$work/two\\nlines\\x1b[2J.prefs'" "$(cat "$work/out")"
+expect "in the checker's own messages too" \
+    "quillmarsh-prefs-check: cannot open '$work/gone\\x1b[31m': No such file or directory" \
+    "$(cat "$work/err")"
+
 "$check" --help > "$work/out"
 expect "help exits 0" 0 $?
-grep -q -- "--rewrite OUT" "$work/out"
-expect "help names the options" 0 $?
+for option in "--rewrite OUT" --strict --format=FORM --version; do
+    grep -q -- "$option" "$work/out" || fail "help does not name $option"
+done
 
 "$check" --bogus > /dev/null 2>&1
 expect "unknown option exits 64" 64 $?

@@ -52,6 +52,7 @@ const char* error_text(int code);
 
 // `name` in quotes for a message, followed, for a name on a volume, by the
 // host path it stands for: "'ENV:x' (/home/ann/.config/quillmarsh/env/x)".
+// Control bytes of both are shown escaped (shown_name.h).
 std::string quoted_name(const char* name);
 
 // One value for FPrintf: a text for "%s" or a number for "%ld".

@@ -15,6 +15,7 @@
 
 #include "platform/dos/dos.h"
 #include "platform/dos/file.h"
+#include "platform/dos/shown_name.h"
 #include "platform/dos/volumes.h"
 
 namespace dos {
@@ -367,9 +368,9 @@ const char* error_text(int code) {
 }
 
 std::string quoted_name(const char* name) {
-    std::string quoted = std::string("'") + name + "'";
+    std::string quoted = "'" + shown_name(name) + "'";
     std::string host = on_volume(name) ? host_path(name) : std::string();
-    return host.empty() ? quoted : quoted + " (" + host + ")";
+    return host.empty() ? quoted : quoted + " (" + shown_name(host.c_str()) + ")";
 }
 
 void remove_unfinished_file() {

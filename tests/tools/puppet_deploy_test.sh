@@ -1,0 +1,98 @@
+#!/bin/sh
+# The Puppet class of docs/puppet deploys a preferences file through the
+# checker on this machine alone, with a `puppet apply` of its own
+# configuration, data and code: on a fresh home a good file lands with the
+# service user's owner, group and mode in folders made for it; a file with a
+# rejected line, or one that only --strict rejects, fails the resource with
+# the checker's message and leaves the file in use; the good file again
+# changes nothing. The README's Puppet lines, given this test's user and
+# home, land the file the same way. Arguments: the checker, the folder of
+# the Puppet module, the README. Exits 77 (skipped) without puppet.
+set -u
+check=$1
+module=$2
+readme=$3
+command -v puppet > /dev/null || { echo "no puppet"; exit 77; }
+. "$(dirname "$0")/../support/test_support.sh"
+
+# As root the file goes to another user, as anyone else to oneself.
+if [ "$(id -u)" = 0 ]; then
+    owner=nobody
+    group=$(id -gn nobody)
+else
+    owner=$(id -un)
+    group=$(id -gn)
+fi
+
+# Puppet with nothing of this machine's: its own settings, data, code and
+# home; the checker on the PATH as an installation puts it there.
+code="$work/code"
+modules="$code/environments/production/modules"
+mkdir -p "$work/conf" "$work/var" "$work/run" "$work/log" "$work/home" "$modules"
+cp -R "$module" "$modules/quillmarsh"
+mkdir -p "$modules/quillmarsh/files"
+export HOME="$work/home"
+export PATH="$(cd "$(dirname "$check")" && pwd):$PATH"
+home="$work/srv/$owner"
+mkdir -p "$home"
+chown "$owner:$group" "$home" "$work/srv"
+dest="$home/.config/quillmarsh/env/quillmarsh.prefs"
+
+printf "logdir 'logs'\nserver 'web' 8080\nvhost 'example.org' 0\n" > "$work/good.prefs"
+printf "logdir 'other'\nlogsize lots\n" > "$work/rejected.prefs"
+printf "logdir 'other'\nlogsiz 4096\n" > "$work/misspelt.prefs"
+
+# Applies the manifest $2 (by default the class) with the file $1 as the
+# module's file; prints Puppet's status (--detailed-exitcodes: 0 nothing
+# changed, 2 changes, 4 failures), its output in $work/output.
+deploy() {
+    cp "$1" "$modules/quillmarsh/files/quillmarsh.prefs"
+    printf "class { 'quillmarsh::prefs': user => '%s', group => '%s', home => '%s' }\n" \
+        "$owner" "$group" "$home" > "$work/class.pp"
+    puppet apply --confdir "$work/conf" --vardir "$work/var" --codedir "$code" \
+        --rundir "$work/run" --logdir "$work/log" --color false --detailed-exitcodes \
+        "${2:-$work/class.pp}" > "$work/output" 2>&1
+    echo $?
+}
+
+# The owner, group and mode of each of the file and its folders.
+kept() {
+    stat -c '%U:%G %a' "$home/.config" "$home/.config/quillmarsh" "$home/.config/quillmarsh/env" \
+        "$dest" 2> /dev/null | tr '\n' ' '
+}
+
+status=$(deploy "$work/good.prefs")
+[ "$status" = 2 ] || fail "the good file is not deployed ($status): $(cat "$work/output")"
+cmp -s "$work/good.prefs" "$dest" || fail "the deployed file differs from the good file"
+expected="$owner:$group 755 $owner:$group 700 $owner:$group 700 $owner:$group 600 "
+[ "$(kept)" = "$expected" ] || fail "owners and modes: $(kept), not $expected"
+before=$(stat -c '%i %Y %s' "$dest")
+
+for name in rejected misspelt; do
+    status=$(deploy "$work/$name.prefs")
+    [ "$status" = 4 ] || [ "$status" = 6 ] || fail "$name: the file is deployed ($status)"
+    grep -q "returned 1: .*line 2" "$work/output" ||
+        fail "$name: the checker's message is not in the output: $(cat "$work/output")"
+    cmp -s "$work/good.prefs" "$dest" || fail "$name: the file in use is changed"
+done
+grep -q "Unknown keyword in '.*', line 2" "$work/output" || fail "--strict is not asked for"
+
+status=$(deploy "$work/good.prefs")
+[ "$status" = 0 ] || fail "the same file again changes something ($status): $(cat "$work/output")"
+[ "$(stat -c '%i %Y %s' "$dest")" = "$before" ] || fail "the same file again replaces the file"
+[ "$(kept)" = "$expected" ] || fail "owners and modes after the runs: $(kept)"
+
+# The README's lines as written, but for the user and the home of this test.
+sed -n "/^    file { '\/home\/www\/.config':/,/^    # or, with the module/p" "$readme" | sed '$d' |
+    sed -e "s|/home/www|$home|g" -e "s|'www'|'$owner'|" -e "s|group  *=> '$owner'|group => '$group'|" \
+    > "$work/readme.pp"
+grep -q validate_cmd "$work/readme.pp" || fail "no Puppet lines in the README"
+rm -rf "$home/.config"
+status=$(deploy "$work/good.prefs" "$work/readme.pp")
+[ "$status" = 2 ] || fail "the README's lines do not deploy ($status): $(cat "$work/output")"
+cmp -s "$work/good.prefs" "$dest" || fail "the README's lines deploy other bytes"
+[ "$(kept)" = "$expected" ] || fail "owners and modes of the README's lines: $(kept)"
+status=$(deploy "$work/misspelt.prefs" "$work/readme.pp")
+[ "$status" = 4 ] || [ "$status" = 6 ] || fail "the README's lines deploy a file --strict rejects"
+
+finish "Puppet deployment through the checker"

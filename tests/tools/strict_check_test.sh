@@ -1,0 +1,107 @@
+#!/bin/sh
+# The checker with --strict: what the reader drops without a word is
+# reported with its file and line and rejects the file, while the checker
+# without --strict says and exits as before, and both read the same
+# settings. Arguments: the checker.
+set -u
+check=$1
+. "$(dirname "$0")/../support/test_support.sh"
+
+# $1 copies of the character $2.
+repeat() { head -c "$1" /dev/zero | tr '\0' "$2"; }
+
+# The fixtures: each file, then what it gives.
+printf '\357\273\277logsize 4096\nlogdir '\''x'\''\n' > "$work/bom.prefs"
+printf 'logsize 4096\000 junk\n' > "$work/nul.prefs"
+head -c 4000 /dev/zero > "$work/zeros.prefs"
+printf 'logsiz 4096\nlogsize 4096\n' > "$work/misspelt.prefs"
+printf "'logdir' 'x'\n= 1\n" > "$work/no_word.prefs"
+printf "logdir '%s'\n" "$(repeat 3000 a)" > "$work/long_logdir.prefs"
+printf "mimetype 'abcdefghijklmnop' 'x'\nuser '%s'\n" "$(repeat 64 u)" > "$work/long_values.prefs"
+printf "# %s\nlogsize 5\n" "$(repeat 3200 c)" > "$work/long_comment.prefs"
+printf "logdir 'a\000b'\n" > "$work/nul_in_value.prefs"
+# Blanks, comments and values right at their capacity (escapes count once)
+# are clean; so is a last line of 3111 bytes without its newline.
+printf "# comment\n\n   \t\n  # indented\r\n\r\nlogsize 5\r\nlogdir '%s'\nmimetype '%s' 'x'\ndyndns_host '%s'\n# %s" \
+    "$(repeat 2047 b)" "$(repeat 15 e)" "$(repeat 511 "'" | sed "s/'/\\\\'/g")" \
+    "$(repeat 3109 c)" > "$work/clean.prefs"
+
+# name, status and messages without --strict, status and messages with it
+# (FILE stands for the file's name), one case a paragraph.
+cat > "$work/cases" <<'CASES'
+bom 0 1
+Byte order mark in 'FILE', line 1
+
+nul 0 1
+NUL byte in 'FILE', line 1
+
+zeros 0 1
+NUL byte in 'FILE', line 1
+Line longer than 3111 bytes in 'FILE', line 1
+NUL byte in 'FILE', line 2
+
+misspelt 0 1
+Unknown keyword in 'FILE', line 1
+
+no_word 0 1
+Unknown keyword in 'FILE', line 1
+Unknown keyword in 'FILE', line 2
+
+long_logdir 0 1
+Value cut to 2047 characters in 'FILE', line 1
+
+long_values 0 1
+Value cut to 15 characters in 'FILE', line 1
+Value cut to 63 characters in 'FILE', line 2
+
+long_comment 0 1
+Line longer than 3111 bytes in 'FILE', line 1
+
+nul_in_value 1 1
+NUL byte in 'FILE', line 1
+Missing quote in 'FILE', line 1
+
+clean 0 0
+CASES
+
+# The messages the reader gives without --strict: those of a case that are
+# no strict message.
+plain_messages() {
+    grep -v -e '^Byte order mark' -e '^NUL byte' -e '^Unknown keyword' -e '^Line longer' \
+        -e '^Value cut'
+}
+
+awk -v RS= '{ print > ("'"$work"'/case." NR) }' "$work/cases"
+for case_file in "$work"/case.*; do
+    read -r name plain strict < "$case_file"
+    file="$work/$name.prefs"
+    expected=$(tail -n +2 "$case_file" | sed "s|FILE|$file|g")
+    "$check" --strict "$file" > "$work/out"
+    status=$?
+    [ "$status" = "$strict" ] || fail "$name: --strict exits $status, not $strict"
+    [ "$(cat "$work/out")" = "$expected" ] ||
+        fail "$name: --strict says
+$(cat "$work/out")
+instead of
+$expected"
+    "$check" "$file" > "$work/out"
+    status=$?
+    [ "$status" = "$plain" ] || fail "$name: without --strict exits $status, not $plain"
+    [ "$(cat "$work/out")" = "$(echo "$expected" | plain_messages)" ] ||
+        fail "$name: without --strict says $(cat "$work/out")"
+    "$check" --rewrite "$work/as_editor" "$file" > /dev/null
+    "$check" --strict --rewrite "$work/strict" "$file" > /dev/null
+    cmp -s "$work/as_editor" "$work/strict" || fail "$name: --strict reads other settings"
+done
+
+# What a BOM hides: the setting of the first line is not read.
+"$check" --rewrite - "$work/bom.prefs" 2> /dev/null | grep -q "^logsize 1048576$" ||
+    fail "the line behind a byte order mark is read"
+
+# The line of a message is the reader's: the rest of a long line counts as one.
+printf "# %s\nlogsiz 1\n" "$(repeat 3200 c)" > "$work/after_long.prefs"
+"$check" --strict --format=gnu "$work/after_long.prefs" > "$work/out"
+[ "$(cat "$work/out")" = "$work/after_long.prefs:1: Line longer than 3111 bytes
+$work/after_long.prefs:3: Unknown keyword" ] || fail "lines after a long one: $(cat "$work/out")"
+
+finish "strict file checker"
