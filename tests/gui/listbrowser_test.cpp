@@ -19,12 +19,9 @@ protected:
             row = intuition::AllocListBrowserNode<IndexNode>(1);
             exec::AddTail(&list_, row);
         }
-        rows_[0]->name.set("first");
-        rows_[1]->name.set("second");
-        rows_[2]->name.set("third");
-        for (IndexNode* row : rows_) {
-            intuition::SetListBrowserNodeText(row, 0, row->name.c_str());
-        }
+        index_set_name(rows_[0], "first");
+        index_set_name(rows_[1], "second");
+        index_set_name(rows_[2], "third");
         browser_ = intuition::NewListBrowser(7, {{nullptr, 100}}, false);
         window_ = intuition::NewWindowObject({"Rows", "", nullptr, nullptr},
                                              intuition::NewLayout({}, {{browser_}}));
@@ -35,7 +32,7 @@ protected:
     void TearDown() override {
         intuition::DisposeObject(window_);
         for (IndexNode* row : rows_) {
-            intuition::FreeListBrowserNode(row);
+            index_entry_free(row);
         }
         EXPECT_EQ(intuition::live_objects(), 0);
         intuition::CloseLibrary(intuition_);
@@ -61,8 +58,8 @@ protected:
 TEST_F(ListBrowser, RowsShowTheTextsTheyPointAt) {
     intuition::set_labels(browser_, &list_);
     ASSERT_EQ(shown().size(), 3u);
-    rows_[1]->name.set("renamed");
-    EXPECT_EQ(shown()[1], "renamed");
+    index_set_name(rows_[1], "a name that moves the text");
+    EXPECT_EQ(shown()[1], "a name that moves the text");
 }
 
 TEST_F(ListBrowser, ARefreshKeepsTheSelectedRowWhileItsEntryStays) {

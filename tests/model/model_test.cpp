@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ TEST_F(Model, VirtualHostsGoByPriorityAndBehindTheirEquals) {
 }
 
 TEST_F(Model, PathsGoLongestFirstAndBehindTheirEquals) {
-    VHostNode* host = vhost_new("h", 0);
+    VHostNode* host = vhost_new("www.example.com", 0);
     const char* virtual_paths[] = {"/", "/newpath/", "/newpath/", "/abc/"};
     std::vector<PathNode*> made;
     for (const char* virtual_path : virtual_paths) {
@@ -144,35 +145,105 @@ TEST_F(Model, ListViewRefreshes) {
     EXPECT_EQ(views.events.back(), "detach 17");
 }
 
-// Every allocation of every creation fails in turn: the creation returns
+// A text set anew may move to a block of another size or back in place:
+// each setter points its column where the text now is. A set that runs out
+// of memory leaves the text and its column as they were.
+TEST_F(Model, TextSettersPointTheirColumnsWhereTheTextIs) {
+    ServerNode* server = server_new("s", 80);
+    VHostNode* host = vhost_new("h", 0);
+    PathNode* path = path_new("/", "a", 0, 0, 0, 0);
+    UserNode* user = user_new(nullptr, nullptr, "u", "", 0);
+    MimeNode* mime = mime_add("e", "t");
+    IndexNode* index = index_add("i");
+    struct Setter {
+        const char* name;
+        intuition::ListBrowserNode* row;
+        int column;
+        std::function<int(std::string_view)> set;
+        std::function<const char*()> text;
+        bool in_place = false;  // a short field, which never takes memory
+    };
+    const Setter setters[] = {
+        {"server name", server, 0, [&](auto v) { return server_set_name(server, v); },
+         [&] { return server->name.c_str(); }},
+        {"pattern", host, 0, [&](auto v) { return vhost_set_pattern(host, v); },
+         [&] { return host->pattern.c_str(); }},
+        {"virtual path", path, 0, [&](auto v) { return path_set_virtual_path(path, v); },
+         [&] { return path->virtual_path.c_str(); }},
+        {"actual path", path, 1, [&](auto v) { return path_set_actual_path(path, v); },
+         [&] { return path->actual_path.c_str(); }},
+        {"user name", user, 0, [&](auto v) { return user_set_name(user, v); },
+         [&] { return user->name.c_str(); }},
+        {"extension", mime, 0, [&](auto v) { return mime_set_extension(mime, v); },
+         [&] { return mime->extension.c_str(); }, true},
+        {"MIME type", mime, 1, [&](auto v) { return mime_set_type(mime, v); },
+         [&] { return mime->type.c_str(); }},
+        {"index file", index, 0, [&](auto v) { return index_set_name(index, v); },
+         [&] { return index->name.c_str(); }},
+    };
+    const std::string values[] = {"a text of some length", "short", std::string(60, 'x'),
+                                  "a text of some length again"};
+    for (const Setter& setter : setters) {
+        ASSERT_EQ(setter.set("a text of some length"), 1);
+        std::string before = setter.text();
+        exec::fail_allocation(1);
+        int made = setter.set(std::string(40, 'y'));
+        exec::fail_allocation(0);
+        if (setter.in_place) {
+            EXPECT_EQ(made, 1) << setter.name << " takes no memory";
+        } else {
+            EXPECT_EQ(made, 0) << setter.name;
+            EXPECT_EQ(setter.text(), before) << setter.name;
+        }
+        EXPECT_EQ(setter.row->column_text[setter.column], setter.text()) << setter.name;
+        for (const std::string& value : values) {
+            ASSERT_EQ(setter.set(value), 1) << setter.name;
+            EXPECT_EQ(setter.row->column_text[setter.column], setter.text()) << setter.name;
+            EXPECT_EQ(value.rfind(setter.text(), 0), 0u) << setter.name << ": " << value;
+        }
+    }
+    ASSERT_EQ(user_set_password(user, "a password"), 1);
+    exec::fail_allocation(1);
+    EXPECT_EQ(user_set_password(user, "a much longer password"), 0);
+    exec::fail_allocation(0);
+    EXPECT_STREQ(user->password.c_str(), "a password");
+    EXPECT_STREQ(user->column_text[1], "**********");
+    server_free(server);
+    vhost_free(host);
+    path_free(path);
+}
+
+// Every allocation of every creation fails in turn, the entry's and its
+// texts' (each longer than a text keeps in place): the creation returns
 // none, no list changes and nothing leaks (checked in TearDown).
 TEST_F(Model, CreationThatRunsOutOfMemoryChangesNothing) {
     using Make = bool (*)();
     const std::pair<const char*, Make> creations[] = {
         {"server_new",
          [] {
-             ServerNode* s = server_new("s", 0);
+             ServerNode* s = server_new("a server", 0);
              if (s != nullptr)
                  server_free(s);
              return s != nullptr;
          }},
         {"vhost_new",
          [] {
-             VHostNode* h = vhost_new("h", 0);
+             VHostNode* h = vhost_new("www.example.com", 0);
              if (h != nullptr)
                  vhost_free(h);
              return h != nullptr;
          }},
         {"path_new",
          [] {
-             PathNode* p = path_new("/", "a", 0, 0, 0, 0);
+             PathNode* p = path_new("/virtual/", "htdocs/site", 0, 0, 0, 0);
              if (p != nullptr)
                  path_free(p);
              return p != nullptr;
          }},
-        {"user_new", [] { return user_new(nullptr, nullptr, "u", "p", 1) != nullptr; }},
-        {"mime_add", [] { return mime_add("e", "t") != nullptr; }},
-        {"index_add", [] { return index_add("i") != nullptr; }},
+        {"user_new",
+         [] { return user_new(nullptr, nullptr, "webmaster", "a password", 1) != nullptr; }},
+        {"mime_add", [] { return mime_add("extension", "text/html") != nullptr; }},
+        {"index_add", [] { return index_add("index.html") != nullptr; }},
     };
     for (auto [name, make] : creations) {
         for (long n = 1;; ++n) {
