@@ -63,7 +63,7 @@ void index_name_edit() {
         return;
     }
     refresh_list_view(GID_INDEX_LIST, model().index_files,
-                      [index] { index_set_name(index, text_of(gadget(GID_INDEX_NAME))); });
+                      [index] { index->name.set(text_of(gadget(GID_INDEX_NAME))); });
 }
 
 // --- Servers ---
@@ -172,9 +172,9 @@ void mime_field_edit(GadgetId field) {
     refresh_list_view(GID_MIME_LIST, model().mime_types, [mime, field] {
         const char* text = text_of(gadget(field));
         if (field == GID_MIME_EXT) {
-            mime_set_extension(mime, text);
+            mime->extension.set(text);
         } else {
-            mime_set_type(mime, text);
+            mime->type.set(text);
         }
     });
 }

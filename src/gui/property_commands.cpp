@@ -91,10 +91,10 @@ void release_server_user() {
 }
 
 void apply_server(ServerNode* server) {
-    server_set_name(server, text_of(gadget(GID_SRV_NAME)));
+    server->name.set(text_of(gadget(GID_SRV_NAME)));
     sanitize_server_name(server->name.data());
     if (server->name.empty()) {
-        server_set_name(server, "Unnamed");
+        server->name.set("Unnamed");
     }
     server_set_port(server, static_cast<std::uint16_t>(number_of(gadget(GID_SRV_PORT))));
     refresh_server_row();
@@ -124,7 +124,7 @@ void delete_path() {
 }
 
 void apply_vhost(VHostNode* host) {
-    vhost_set_pattern(host, text_of(gadget(GID_VH_PATTERN)));
+    host->pattern.set(text_of(gadget(GID_VH_PATTERN)));
     vhost_set_priority(host, static_cast<std::int8_t>(number_of(gadget(GID_VH_PRIORITY))));
     refresh_vhost_row(host);
 }
@@ -145,8 +145,8 @@ std::string normalised_virtual_path(const char* text) {
 }
 
 void apply_path(PathNode* path) {
-    path_set_virtual_path(path, normalised_virtual_path(text_of(gadget(GID_PATH_VIRTUAL))));
-    path_set_actual_path(path, text_of(gadget(GID_PATH_ACTUAL)));
+    path->virtual_path.set(normalised_virtual_path(text_of(gadget(GID_PATH_VIRTUAL))).c_str());
+    path->actual_path.set(text_of(gadget(GID_PATH_ACTUAL)));
     std::size_t length = path->actual_path.length();
     if (length > 0 && path->actual_path.c_str()[length - 1] == '/') {
         path->actual_path.data()[length - 1] = '\0';
@@ -161,7 +161,7 @@ void apply_path(PathNode* path) {
 // --- User Properties ---
 
 void apply_user(UserNode* user) {
-    user_set_name(user, text_of(gadget(GID_USR_NAME)));
+    user->name.set(text_of(gadget(GID_USR_NAME)));
     user_set_password(user, text_of(gadget(GID_USR_PASSWORD)));
     user_set_level(user, static_cast<std::uint16_t>(number_of(gadget(GID_USR_LEVEL))));
     refresh_user_row(user);

@@ -2,9 +2,9 @@
 //
 // Every entry is one block that is at the same time a row of a list view: it
 // starts with the row header and keeps, behind it, the texts that the row's
-// columns show. A list owns its entries; a server owns its virtual host list
-// and its user list, a virtual host its path list. Owner references point up
-// the tree and own nothing.
+// columns show; its `column_text` gives the text of each column. A list owns its entries; a server
+// owns its virtual host list and its user list, a virtual host its path list. Owner references
+// point up the tree and own nothing.
 #pragma once
 
 #include <cstdint>
@@ -18,11 +18,13 @@ struct VHostNode;
 
 // Columns "Name" and "Port".
 struct ServerNode : intuition::ListBrowserNode {
-    std::uint16_t port = 0;
     exec::List* vhosts = nullptr;
     exec::List* users = nullptr;
     Text<128> name;
+    std::uint16_t port = 0;
     Text<8> port_text;
+
+    static const char* column_text(const ServerNode& server, int column);
 };
 
 // Columns "Pattern" and "Pri". The priority is the node's list priority.
@@ -33,6 +35,8 @@ struct VHostNode : intuition::ListBrowserNode {
     Text<8> priority_text;
 
     std::int8_t priority() const { return pri; }
+
+    static const char* column_text(const VHostNode& host, int column);
 };
 
 // The four access levels of a path, in file and column order.
@@ -45,25 +49,33 @@ struct PathNode : intuition::ListBrowserNode {
     Text<2048> actual_path;
     std::uint8_t level[LEVEL_COUNT] = {};
     Text<8> level_text[LEVEL_COUNT];
+
+    static const char* column_text(const PathNode& path, int column);
 };
 
 // Columns "Name", "Password" (one "*" per character) and "Access level".
 struct UserNode : intuition::ListBrowserNode {
     ServerNode* server = nullptr;
-    std::uint16_t flags = 0;
     Text<64> name;
     Text<64> password;
+    std::uint16_t flags = 0;
     std::uint16_t level = 0;
     Text<8> level_text;
+
+    static const char* column_text(const UserNode& user, int column);
 };
 
 // Columns "Extention" and "Mime Type".
 struct MimeNode : intuition::ListBrowserNode {
     Text<16> extension;
     Text<64> type;
+
+    static const char* column_text(const MimeNode& mime, int column);
 };
 
 // One column without a title.
 struct IndexNode : intuition::ListBrowserNode {
     Text<128> name;
+
+    static const char* column_text(const IndexNode& index, int column);
 };

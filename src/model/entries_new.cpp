@@ -6,7 +6,6 @@
 #include "platform/exec/alloc.h"
 
 using intuition::AllocListBrowserNode;
-using intuition::SetListBrowserNodeText;
 
 namespace {
 
@@ -35,12 +34,11 @@ ServerNode* server_new(std::string_view name, std::uint16_t port) {
     }
     server->vhosts = exec::AllocList();
     server->users = server->vhosts != nullptr ? exec::AllocList() : nullptr;
-    if (server->users == nullptr || server_set_name(server, name) == 0) {
+    if (server->users == nullptr || !server->name.set(name)) {
         server_free(server);
         return nullptr;
     }
     server_set_port(server, port != 0 ? port : automatic_port());
-    SetListBrowserNodeText(server, 1, server->port_text.c_str());
     return server;
 }
 
@@ -50,12 +48,11 @@ VHostNode* vhost_new(std::string_view pattern, std::int8_t priority) {
         return nullptr;
     }
     host->paths = exec::AllocList();
-    if (host->paths == nullptr || vhost_set_pattern(host, pattern) == 0) {
+    if (host->paths == nullptr || !host->pattern.set(pattern)) {
         vhost_free(host);
         return nullptr;
     }
     vhost_set_priority(host, priority);
-    SetListBrowserNodeText(host, 1, host->priority_text.c_str());
     return host;
 }
 
@@ -65,15 +62,13 @@ PathNode* path_new(std::string_view virtual_path, std::string_view actual_path, 
     if (path == nullptr) {
         return nullptr;
     }
-    if (path_set_virtual_path(path, virtual_path) == 0 ||
-        path_set_actual_path(path, actual_path) == 0) {
+    if (!path->virtual_path.set(virtual_path) || !path->actual_path.set(actual_path)) {
         path_free(path);
         return nullptr;
     }
     const std::uint8_t levels[LEVEL_COUNT] = {read, dirlist, subdirs, links};
     for (int i = 0; i < LEVEL_COUNT; ++i) {
         path_set_level(path, static_cast<PathLevel>(i), levels[i]);
-        SetListBrowserNodeText(path, 2 + i, path->level_text[i].c_str());
     }
     return path;
 }
@@ -84,14 +79,13 @@ UserNode* user_new(ServerNode* shown_server, ServerNode* owner, std::string_view
     if (user == nullptr) {
         return nullptr;
     }
-    if (user_set_name(user, name) == 0 || user_set_password(user, password) == 0) {
+    if (!user->name.set(name) || user_set_password(user, password) == 0) {
         user_free(user);
         return nullptr;
     }
     user_set_level(user, level);
     user->server = owner;
     user->flags = 1;
-    SetListBrowserNodeText(user, 2, user->level_text.c_str());
     if (owner == nullptr) {
         append_shown(GID_USER_LIST, model().global_users, user);
     } else if (owner == shown_server) {
@@ -107,7 +101,7 @@ MimeNode* mime_add(std::string_view extension, std::string_view type) {
     if (mime == nullptr) {
         return nullptr;
     }
-    if (mime_set_extension(mime, extension) == 0 || mime_set_type(mime, type) == 0) {
+    if (!mime->extension.set(extension) || !mime->type.set(type)) {
         mime_entry_free(mime);
         return nullptr;
     }
@@ -120,7 +114,7 @@ IndexNode* index_add(std::string_view name) {
     if (index == nullptr) {
         return nullptr;
     }
-    if (index_set_name(index, name) == 0) {
+    if (!index->name.set(name)) {
         index_entry_free(index);
         return nullptr;
     }

@@ -80,20 +80,9 @@ void vhost_set_priority(VHostNode* host, std::int8_t priority);
 void path_set_level(PathNode* path, PathLevel which, std::uint8_t level);
 void user_set_level(UserNode* user, std::uint16_t level);
 
-// Text setters: each cuts the text to its field's capacity - 1 characters
-// (`Text::cuts` tells beforehand whether it will), stores it in the room
-// it takes, and points the row's column at it. Each returns 1, or 0 when
-// memory runs out; the field and its column are then as they were. Set an
-// entry's texts through these only, since a text may move when it is set.
-int server_set_name(ServerNode* server, std::string_view name);
-int vhost_set_pattern(VHostNode* host, std::string_view pattern);
-int path_set_virtual_path(PathNode* path, std::string_view virtual_path);
-int path_set_actual_path(PathNode* path, std::string_view actual_path);
-int user_set_name(UserNode* user, std::string_view name);
+// Sets the password, cut to its capacity - 1 characters. Returns 1, or 0
+// when memory runs out; the password is then as it was.
 int user_set_password(UserNode* user, std::string_view password);
-int mime_set_extension(MimeNode* mime, std::string_view extension);
-int mime_set_type(MimeNode* mime, std::string_view type);
-int index_set_name(IndexNode* index, std::string_view name);
 
 // Releases of single entries that are in no list any more (or whose whole
 // list goes too), each with the memory of its texts. A host goes with its

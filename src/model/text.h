@@ -5,8 +5,7 @@
 // A field no larger than a text block keeps its characters in place; a
 // longer one keeps them in a text block, whose block of the model's memory
 // the entry gives back with `release` (or which goes with every other block
-// of the model at exit). Setting such a text may move its characters: what
-// points at them must be pointed at them again.
+// of the model at exit). Setting such a text may move its characters.
 #pragma once
 
 #include <algorithm>
@@ -46,7 +45,7 @@ template <std::size_t N>
 class Text {
 public:
     static constexpr std::size_t capacity = N;
-    static_assert(N >= 2 && N <= TextBlock::LARGEST_ROOM);
+    static_assert(N >= 2 && N - 1 <= TextBlock::LONGEST_TEXT);
 
     // Whether `set` cuts `text`: it is longer than N - 1 characters.
     static constexpr bool cuts(std::string_view text) { return text.size() > N - 1; }

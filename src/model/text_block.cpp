@@ -3,44 +3,48 @@
 #include <cstring>
 
 #include "platform/exec/alloc.h"
-
-namespace {
-constexpr std::size_t GRAIN = exec::Pool::GRAIN;
-}  // namespace
+#include "platform/exec/pool.h"
 
 // The characters are copied before the old block goes, so that a text may
 // be set from a part of itself.
 bool TextBlock::assign(const char* chars, std::size_t length) {
-    std::size_t needed = length + 1;
+    if (length == 0) {
+        release();
+        return true;
+    }
+    std::size_t needed = sizeof(Size) + length + 1;
     char* target = chars_;
-    std::size_t grains = grains_;
-    if (needed <= sizeof near_) {
-        target = near_;
-        grains = 0;
-    } else if (needed > grains_ * GRAIN) {
-        grains = (needed + GRAIN - 1) / GRAIN;
-        target = static_cast<char*>(exec::alloc_block(grains * GRAIN));
-        if (target == nullptr) {
+    if (needed > block_size()) {
+        constexpr std::size_t grain = exec::Pool::GRAIN;
+        Size size = static_cast<Size>((needed + grain - 1) / grain * grain);
+        char* block = static_cast<char*>(exec::alloc_block(size));
+        if (block == nullptr) {
             return false;
         }
+        std::memcpy(block, &size, sizeof size);
+        target = block + sizeof size;
     }
     std::memmove(target, chars, length);
     target[length] = '\0';
     if (target != chars_) {
-        if (grains_ != 0) {
-            exec::free_block(chars_, grains_ * GRAIN);
-        }
+        release();
         chars_ = target;
-        grains_ = static_cast<std::uint8_t>(grains);
     }
     return true;
 }
 
 void TextBlock::release() {
-    if (grains_ != 0) {
-        exec::free_block(chars_, grains_ * GRAIN);
-        grains_ = 0;
+    if (chars_ != empty_) {
+        exec::free_block(chars_ - sizeof(Size), block_size());
+        chars_ = empty_;
     }
-    chars_ = near_;
-    near_[0] = '\0';
+}
+
+std::size_t TextBlock::block_size() const {
+    if (chars_ == empty_) {
+        return 0;
+    }
+    Size size;
+    std::memcpy(&size, chars_ - sizeof size, sizeof size);
+    return size;
 }

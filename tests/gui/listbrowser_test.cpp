@@ -19,9 +19,9 @@ protected:
             row = intuition::AllocListBrowserNode<IndexNode>(1);
             exec::AddTail(&list_, row);
         }
-        index_set_name(rows_[0], "first");
-        index_set_name(rows_[1], "second");
-        index_set_name(rows_[2], "third");
+        rows_[0]->name.set("first");
+        rows_[1]->name.set("second");
+        rows_[2]->name.set("third");
         browser_ = intuition::NewListBrowser(7, {{nullptr, 100}}, false);
         window_ = intuition::NewWindowObject({"Rows", "", nullptr, nullptr},
                                              intuition::NewLayout({}, {{browser_}}));
@@ -58,8 +58,8 @@ protected:
 TEST_F(ListBrowser, RowsShowTheTextsTheyPointAt) {
     intuition::set_labels(browser_, &list_);
     ASSERT_EQ(shown().size(), 3u);
-    index_set_name(rows_[1], "a name that moves the text");
-    EXPECT_EQ(shown()[1], "a name that moves the text");
+    rows_[1]->name.set("a name longer than the first");
+    EXPECT_EQ(shown()[1], "a name longer than the first");
 }
 
 TEST_F(ListBrowser, ARefreshKeepsTheSelectedRowWhileItsEntryStays) {

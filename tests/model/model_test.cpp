@@ -81,7 +81,7 @@ TEST_F(Model, UserLevelTextIsAlwaysDecimal) {
     user_set_level(user, 65535);
     EXPECT_STREQ(user->level_text.c_str(), "65535");
     EXPECT_STREQ(user->password.c_str(), "secret");
-    EXPECT_STREQ(user->column_text[1], "******");
+    EXPECT_STREQ(intuition::row_text(user, 1), "******");
     EXPECT_EQ(user->flags, 1);
 }
 
@@ -90,7 +90,7 @@ TEST_F(Model, PathColumnsShowTheirFields) {
     const char* expected[] = {"/v/", "act", "0", "1", "254", "X"};
     ASSERT_EQ(path->column_count, 6);
     for (int i = 0; i < 6; ++i) {
-        EXPECT_STREQ(path->column_text[i], expected[i]) << i;
+        EXPECT_STREQ(intuition::row_text(path, i), expected[i]) << i;
     }
     path_free(path);
 }
@@ -119,7 +119,7 @@ TEST_F(Model, TextsAreCutToTheirCapacity) {
     EXPECT_EQ(path->actual_path.length(), 2047u);
     UserNode* user = user_new(nullptr, nullptr, long_text.c_str(), long_text.c_str(), 0);
     EXPECT_EQ(user->name.length(), 63u);
-    EXPECT_STREQ(user->column_text[1], std::string(63, '*').c_str());
+    EXPECT_STREQ(intuition::row_text(user, 1), std::string(63, '*').c_str());
     server_free(server);
     path_free(path);
 }
@@ -145,72 +145,69 @@ TEST_F(Model, ListViewRefreshes) {
     EXPECT_EQ(views.events.back(), "detach 17");
 }
 
-// A text set anew may move to a block of another size or back in place:
-// each setter points its column where the text now is. A set that runs out
-// of memory leaves the text and its column as they were.
-TEST_F(Model, TextSettersPointTheirColumnsWhereTheTextIs) {
-    ServerNode* server = server_new("s", 80);
-    VHostNode* host = vhost_new("h", 0);
+// A text set anew may move to a block of another size: each row reads its
+// texts where its entry keeps them when it is drawn, column by column.
+TEST_F(Model, RowsShowTheirEntriesTextsWhereverTheyAre) {
+    ServerNode* server = server_new("s", 8080);
+    VHostNode* host = vhost_new("h", -5);
     PathNode* path = path_new("/", "a", 0, 0, 0, 0);
-    UserNode* user = user_new(nullptr, nullptr, "u", "", 0);
+    UserNode* user = user_new(nullptr, nullptr, "u", "pw", 7);
     MimeNode* mime = mime_add("e", "t");
     IndexNode* index = index_add("i");
-    struct Setter {
+    struct Column {
         const char* name;
         intuition::ListBrowserNode* row;
         int column;
-        std::function<int(std::string_view)> set;
-        std::function<const char*()> text;
-        bool in_place = false;  // a short field, which never takes memory
+        std::size_t capacity;
+        std::function<bool(std::string_view)> set;
     };
-    const Setter setters[] = {
-        {"server name", server, 0, [&](auto v) { return server_set_name(server, v); },
-         [&] { return server->name.c_str(); }},
-        {"pattern", host, 0, [&](auto v) { return vhost_set_pattern(host, v); },
-         [&] { return host->pattern.c_str(); }},
-        {"virtual path", path, 0, [&](auto v) { return path_set_virtual_path(path, v); },
-         [&] { return path->virtual_path.c_str(); }},
-        {"actual path", path, 1, [&](auto v) { return path_set_actual_path(path, v); },
-         [&] { return path->actual_path.c_str(); }},
-        {"user name", user, 0, [&](auto v) { return user_set_name(user, v); },
-         [&] { return user->name.c_str(); }},
-        {"extension", mime, 0, [&](auto v) { return mime_set_extension(mime, v); },
-         [&] { return mime->extension.c_str(); }, true},
-        {"MIME type", mime, 1, [&](auto v) { return mime_set_type(mime, v); },
-         [&] { return mime->type.c_str(); }},
-        {"index file", index, 0, [&](auto v) { return index_set_name(index, v); },
-         [&] { return index->name.c_str(); }},
+    const Column columns[] = {
+        {"server name", server, 0, capacity_of(&ServerNode::name),
+         [&](auto v) { return server->name.set(v); }},
+        {"pattern", host, 0, capacity_of(&VHostNode::pattern),
+         [&](auto v) { return host->pattern.set(v); }},
+        {"virtual path", path, 0, capacity_of(&PathNode::virtual_path),
+         [&](auto v) { return path->virtual_path.set(v); }},
+        {"actual path", path, 1, capacity_of(&PathNode::actual_path),
+         [&](auto v) { return path->actual_path.set(v); }},
+        {"user name", user, 0, capacity_of(&UserNode::name),
+         [&](auto v) { return user->name.set(v); }},
+        {"extension", mime, 0, capacity_of(&MimeNode::extension),
+         [&](auto v) { return mime->extension.set(v); }},
+        {"MIME type", mime, 1, capacity_of(&MimeNode::type),
+         [&](auto v) { return mime->type.set(v); }},
+        {"index file", index, 0, capacity_of(&IndexNode::name),
+         [&](auto v) { return index->name.set(v); }},
     };
     const std::string values[] = {"a text of some length", "short", std::string(60, 'x'),
-                                  "a text of some length again"};
-    for (const Setter& setter : setters) {
-        ASSERT_EQ(setter.set("a text of some length"), 1);
-        std::string before = setter.text();
-        exec::fail_allocation(1);
-        int made = setter.set(std::string(40, 'y'));
-        exec::fail_allocation(0);
-        if (setter.in_place) {
-            EXPECT_EQ(made, 1) << setter.name << " takes no memory";
-        } else {
-            EXPECT_EQ(made, 0) << setter.name;
-            EXPECT_EQ(setter.text(), before) << setter.name;
-        }
-        EXPECT_EQ(setter.row->column_text[setter.column], setter.text()) << setter.name;
+                                  "a text of some length again", ""};
+    for (const Column& column : columns) {
         for (const std::string& value : values) {
-            ASSERT_EQ(setter.set(value), 1) << setter.name;
-            EXPECT_EQ(setter.row->column_text[setter.column], setter.text()) << setter.name;
-            EXPECT_EQ(value.rfind(setter.text(), 0), 0u) << setter.name << ": " << value;
+            ASSERT_TRUE(column.set(value)) << column.name;
+            EXPECT_EQ(intuition::row_text(column.row, column.column),
+                      value.substr(0, column.capacity - 1))
+                << column.name;
         }
     }
-    ASSERT_EQ(user_set_password(user, "a password"), 1);
+    EXPECT_STREQ(intuition::row_text(server, 1), "8080");
+    EXPECT_STREQ(intuition::row_text(host, 1), "-5");
+    EXPECT_STREQ(intuition::row_text(user, 1), "**");
+    ASSERT_EQ(user_set_password(user, "a longer password"), 1);
+    EXPECT_STREQ(intuition::row_text(user, 1), "*****************");
+    EXPECT_STREQ(intuition::row_text(user, 2), "7");
+    server_free(server);
+    vhost_free(host);
+    path_free(path);
+}
+
+// A password set that runs out of memory keeps the password as it was.
+TEST_F(Model, APasswordSetThatRunsOutOfMemory) {
+    UserNode* user = user_new(nullptr, nullptr, "u", "a password", 0);
     exec::fail_allocation(1);
     EXPECT_EQ(user_set_password(user, "a much longer password"), 0);
     exec::fail_allocation(0);
     EXPECT_STREQ(user->password.c_str(), "a password");
-    EXPECT_STREQ(user->column_text[1], "**********");
-    server_free(server);
-    vhost_free(host);
-    path_free(path);
+    EXPECT_STREQ(intuition::row_text(user, 1), "**********");
 }
 
 // Every allocation of every creation fails in turn, the entry's and its

@@ -37,19 +37,23 @@ TEST_P(TextSet, KeepsWhatFitsInTheRoomItTakes) {
     EXPECT_EQ(exec::live_block_bytes(), before);
 }
 
+// A block holds its size in two bytes, the text and its zero, rounded up to
+// eight bytes.
 INSTANTIATE_TEST_SUITE_P(Lengths, TextSet,
-                         ::testing::Values(SetCase{0, 0, 0}, SetCase{6, 6, 0}, SetCase{7, 7, 16},
-                                           SetCase{15, 15, 16}, SetCase{16, 16, 32},
-                                           SetCase{127, 127, 128}, SetCase{128, 127, 128},
-                                           SetCase{5000, 127, 128}));
+                         ::testing::Values(SetCase{0, 0, 0}, SetCase{1, 1, 8}, SetCase{5, 5, 8},
+                                           SetCase{6, 6, 16}, SetCase{13, 13, 16},
+                                           SetCase{14, 14, 24}, SetCase{127, 127, 136},
+                                           SetCase{128, 127, 136}, SetCase{5000, 127, 136}));
 
 TEST_F(Texts, ShortFieldsKeepTheirTextsInPlace) {
     std::size_t before = exec::live_block_bytes();
-    Text<16> field;
+    Text<8> field;
+    exec::fail_allocation(1);
     EXPECT_TRUE(field.set("abcdefghijklmnopqrstuvwxyz"));
-    EXPECT_STREQ(field.c_str(), "abcdefghijklmno");
-    EXPECT_TRUE(Text<16>::cuts("abcdefghijklmnop"));
-    EXPECT_FALSE(Text<16>::cuts("abcdefghijklmno"));
+    exec::fail_allocation(0);
+    EXPECT_STREQ(field.c_str(), "abcdefg");
+    EXPECT_TRUE(Text<8>::cuts("abcdefgh"));
+    EXPECT_FALSE(Text<8>::cuts("abcdefg"));
     EXPECT_EQ(exec::live_block_bytes(), before);
 }
 
@@ -61,7 +65,7 @@ TEST_F(Texts, ASetAgainAndAgainTakesNoMoreThanItsLongestText) {
         std::size_t length = static_cast<std::size_t>(round * 37 % 300);
         ASSERT_TRUE(field.set(std::string(length, 'x')));
         ASSERT_EQ(field.length(), length);
-        ASSERT_LE(exec::live_block_bytes() - before, 304u) << round;
+        ASSERT_LE(exec::live_block_bytes() - before, 304u) << round << ": the longest takes 304";
         ASSERT_LE(exec::live_allocations() - allocations, 1) << round;
     }
     field.release();
@@ -70,15 +74,15 @@ TEST_F(Texts, ASetAgainAndAgainTakesNoMoreThanItsLongestText) {
 }
 
 TEST_F(Texts, ATextSetFromAPartOfItself) {
-    const char* const starts[] = {"0123456789abcdefghijklmnopqrstuvwxyz", "01234567"};
+    const char* const starts[] = {"0123456789abcdefghijklmnopqrstuvwxyz", "0123456"};
     for (const char* start : starts) {
         Text<128> field;
         ASSERT_TRUE(field.set(start));
         std::string tail = std::string(start).substr(3);
         ASSERT_TRUE(field.set(field.c_str() + 3)) << start;
-        EXPECT_EQ(field.c_str(), tail) << "to a block";
+        EXPECT_EQ(field.c_str(), tail);
         ASSERT_TRUE(field.set(std::string_view(field.c_str(), 2))) << start;
-        EXPECT_STREQ(field.c_str(), "34") << "back in place";
+        EXPECT_STREQ(field.c_str(), "34");
         field.release();
     }
 }
@@ -91,10 +95,10 @@ TEST_F(Texts, ASetThatRunsOutOfMemoryKeepsTheText) {
     EXPECT_FALSE(field.set("a longer text than the first one"));
     EXPECT_STREQ(field.c_str(), "the first text");
     EXPECT_EQ(field.c_str(), place);
-    EXPECT_TRUE(field.set("shorter")) << "a text that fits its room takes no memory";
-    EXPECT_TRUE(field.set("short")) << "nor one kept in place";
+    EXPECT_TRUE(field.set("shorter")) << "a text that fits its block takes no memory";
+    EXPECT_TRUE(field.set("")) << "nor the empty text";
     exec::fail_allocation(0);
-    EXPECT_STREQ(field.c_str(), "short");
+    EXPECT_TRUE(field.empty());
     field.release();
 }
 

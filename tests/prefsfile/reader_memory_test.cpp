@@ -11,17 +11,17 @@
 
 namespace {
 
-// Texts of up to six characters are kept in place; the longer ones here
-// take an allocation each.
+// Each text that is not empty takes an allocation of its own, behind its
+// entry's.
 const char* const fixture =
     "indexfile 'index.html'\n"          // allocations 1 and 2: the entry and its text
-    "mimetype 'e' 'text/plain'\n"       // 3 and 4
-    "user 'webmaster'\n"                // 5 and 6
-    "server 'a server' 80\n"            // 7 to 10: the server, its two lists, its name
-    "vhost 'www.example.com' 0\n"       // 11 to 13: the host, its path list, its pattern
-    "path '/' 'htdocs/site' 0 0 0 0\n"  // 14 and 15
-    "user 'u'\n"                        // 16
-    "userpassword 'a password'\n";      // 17
+    "mimetype 'e' 'text/plain'\n"       // 3 to 5
+    "user 'webmaster'\n"                // 6 and 7
+    "server 'a server' 80\n"            // 8 to 11: the server, its two lists, its name
+    "vhost 'www.example.com' 0\n"       // 12 to 14: the host, its path list, its pattern
+    "path '/' 'htdocs/site' 0 0 0 0\n"  // 15 to 17
+    "user 'u'\n"                        // 18 and 19
+    "userpassword 'a password'\n";      // 20
 
 const char* const index_line = "index 'index.html'\n";
 const char* const mime_line = "mime 'e' 'text/plain'\n";
@@ -68,27 +68,33 @@ const Failure failures[] = {
      model_of({index_line, global_user_line, server_line, vhost_line, path_line, user_line})},
     {4, "",
      model_of({index_line, global_user_line, server_line, vhost_line, path_line, user_line})},
-    {5, "load_prefs(): Out of memory\n",
-     model_of({index_line, mime_line, server_line, vhost_line, path_line, user_line})},
+    {5, "",
+     model_of({index_line, global_user_line, server_line, vhost_line, path_line, user_line})},
     {6, "load_prefs(): Out of memory\n",
      model_of({index_line, mime_line, server_line, vhost_line, path_line, user_line})},
-    {7, no_server_messages, no_server},
+    {7, "load_prefs(): Out of memory\n",
+     model_of({index_line, mime_line, server_line, vhost_line, path_line, user_line})},
     {8, no_server_messages, no_server},
     {9, no_server_messages, no_server},
     {10, no_server_messages, no_server},
-    {11, no_host_messages, no_host},
+    {11, no_server_messages, no_server},
     {12, no_host_messages, no_host},
     {13, no_host_messages, no_host},
-    {14, "",
-     model_of({index_line, mime_line, global_user_line, server_line, vhost_line, user_line})},
+    {14, no_host_messages, no_host},
     {15, "",
      model_of({index_line, mime_line, global_user_line, server_line, vhost_line, user_line})},
-    {16, "load_prefs(): Out of memory\nload_prefs(): userpassword without corresponding user\n",
+    {16, "",
+     model_of({index_line, mime_line, global_user_line, server_line, vhost_line, user_line})},
+    {17, "",
+     model_of({index_line, mime_line, global_user_line, server_line, vhost_line, user_line})},
+    {18, "load_prefs(): Out of memory\nload_prefs(): userpassword without corresponding user\n",
      model_of({index_line, mime_line, global_user_line, server_line, vhost_line, path_line})},
-    {17, "load_prefs(): Out of memory\n",
+    {19, "load_prefs(): Out of memory\nload_prefs(): userpassword without corresponding user\n",
+     model_of({index_line, mime_line, global_user_line, server_line, vhost_line, path_line})},
+    {20, "load_prefs(): Out of memory\n",
      model_of({index_line, mime_line, global_user_line, server_line, vhost_line, path_line,
                " user 'u' '' 0 1\n"})},
-    {18, "", whole},
+    {21, "", whole},
 };
 
 class ReaderOutOfMemory : public ModelTest, public ::testing::WithParamInterface<Failure> {};

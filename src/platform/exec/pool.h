@@ -47,7 +47,7 @@ private:
 
 class Pool {
 public:
-    static constexpr std::size_t GRAIN = 16;             // alignment and size step
+    static constexpr std::size_t GRAIN = 8;              // alignment and size step
     static constexpr std::size_t LARGEST_POOLED = 4096;  // larger blocks come from malloc
     static constexpr std::size_t CHUNK_SIZE = std::size_t{2} << 20;  // a huge page
 
