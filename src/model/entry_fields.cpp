@@ -18,7 +18,7 @@ void write_decimal(Text<N>* text, long value) {
 
 }  // namespace
 
-void level_text(Text<8>* text, std::uint16_t level) {
+void level_text(Text<4>* text, std::uint16_t level) {
     if (level >= 255) {
         text->set("X");
     } else {

@@ -69,7 +69,7 @@ TEST_F(Model, LevelTexts) {
     const std::pair<std::uint16_t, const char*> cases[] = {
         {0, "0"}, {5, "5"}, {254, "254"}, {255, "X"}, {65535, "X"}};
     for (auto [level, text] : cases) {
-        Text<8> column;
+        Text<4> column;
         level_text(&column, level);
         EXPECT_STREQ(column.c_str(), text) << level;
     }

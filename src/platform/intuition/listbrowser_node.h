@@ -6,6 +6,7 @@
 // block that starts with this header and keeps its texts behind it.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -15,23 +16,43 @@
 namespace intuition {
 
 inline constexpr int LISTBROWSER_MAX_COLUMNS = 6;
+inline constexpr int LISTBROWSER_MAX_KINDS = 16;
 
 struct ListBrowserNode : exec::Node {
     std::uint8_t column_count = 0;
-    // Reads the text that column `column` (below column_count) of `row` shows.
-    const char* (*column_reader)(const ListBrowserNode* row, int column) = nullptr;
+    std::uint8_t kind = 0;  // the kind of row, which tells how its texts are read
 };
+
+// Reads the text that column `column` (below its column count) of `row` shows.
+using ColumnReader = const char* (*)(const ListBrowserNode* row, int column);
+
+// The column readers of the kinds of rows made so far, by kind.
+inline ColumnReader row_readers[LISTBROWSER_MAX_KINDS] = {};
+inline int row_kind_count = 0;
 
 // The text that column `column` (below the row's column count) of `node`
 // shows now; it stays valid until the entry changes.
 inline const char* row_text(const ListBrowserNode* node, int column) {
-    return node->column_reader(node, column);
+    return row_readers[node->kind](node, column);
 }
 
 // The column reader of rows of type T: T's own `column_text`.
 template <class T>
 const char* read_column(const ListBrowserNode* row, int column) {
     return T::column_text(*static_cast<const T*>(row), column);
+}
+
+// The kind of rows of type T, given when the first such row is made, so
+// that a row needs one byte, not a pointer, to find its reader. A program
+// has at most LISTBROWSER_MAX_KINDS types of rows.
+template <class T>
+std::uint8_t row_kind() {
+    static const std::uint8_t kind = [] {
+        assert(row_kind_count < LISTBROWSER_MAX_KINDS);
+        row_readers[row_kind_count] = read_column<T>;
+        return static_cast<std::uint8_t>(row_kind_count++);
+    }();
+    return kind;
 }
 
 // A new row of type T with `columns` columns, or none when memory runs out.
@@ -43,7 +64,7 @@ T* AllocListBrowserNode(int columns) {
     T* node = exec::alloc_object<T>();
     if (node != nullptr) {
         node->column_count = static_cast<std::uint8_t>(columns);
-        node->column_reader = read_column<T>;
+        node->kind = row_kind<T>();
     }
     return node;
 }
