@@ -27,16 +27,20 @@ bool TextBlock::assign(const char* chars, std::size_t length) {
     std::memmove(target, chars, length);
     target[length] = '\0';
     if (target != chars_) {
-        release();
+        give_back_block();
         chars_ = target;
     }
     return true;
 }
 
 void TextBlock::release() {
+    give_back_block();
+    chars_ = empty_;
+}
+
+void TextBlock::give_back_block() {
     if (chars_ != empty_) {
         exec::free_block(chars_ - sizeof(Size), block_size());
-        chars_ = empty_;
     }
 }
 

@@ -35,6 +35,8 @@ public:
 
 private:
     std::size_t block_size() const;
+    // Frees the block, if any; the characters then point nowhere valid.
+    void give_back_block();
 
     // The empty text of every field without a block. Rewriting it in place
     // can only write its zero again.

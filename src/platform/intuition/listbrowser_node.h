@@ -18,10 +18,14 @@ namespace intuition {
 inline constexpr int LISTBROWSER_MAX_COLUMNS = 6;
 inline constexpr int LISTBROWSER_MAX_KINDS = 16;
 
+// The column count and the kind share a byte: the entries behind the header
+// fill its last bytes.
 struct ListBrowserNode : exec::Node {
-    std::uint8_t column_count = 0;
-    std::uint8_t kind = 0;  // the kind of row, which tells how its texts are read
+    std::uint8_t column_count : 4 = 0;  // up to LISTBROWSER_MAX_COLUMNS
+    std::uint8_t kind : 4 = 0;          // the kind of row, which tells how its texts are read
 };
+
+static_assert(LISTBROWSER_MAX_COLUMNS < 16 && LISTBROWSER_MAX_KINDS <= 16);
 
 // Reads the text that column `column` (below its column count) of `row` shows.
 using ColumnReader = const char* (*)(const ListBrowserNode* row, int column);
