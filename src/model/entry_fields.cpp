@@ -6,14 +6,13 @@
 
 namespace {
 
-// The column texts of numbers are short fields, kept in place: setting
-// them takes no memory.
+// The column texts of numbers are short fields, kept in place: their digits
+// are written there, and take no memory.
 template <std::size_t N>
 void write_decimal(Text<N>* text, long value) {
     static_assert(std::is_same_v<TextStorage<N>, TextInPlace<N>>);
-    char digits[N];
-    char* end = std::to_chars(digits, digits + N - 1, value).ptr;
-    text->set({digits, static_cast<std::size_t>(end - digits)});
+    char* chars = text->data();
+    *std::to_chars(chars, chars + N - 1, value).ptr = '\0';
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ public:
     bool empty() const { return c_str()[0] == '\0'; }
 
     // Direct access for operations that rewrite the text in place; the
-    // result must stay within its present length and end with a zero.
+    // result must stay within its present length (a field kept in place:
+    // within its capacity) and end with a zero.
     char* data() { return storage_.data(); }
 
 private:

@@ -70,7 +70,8 @@ private:
     };
 
     bool use_chunk(std::size_t index);
-    void* carve(std::size_t rounded);
+    // A block of `rounded` bytes from the start of the next chunk, or none.
+    void* carve_from_next_chunk(std::size_t rounded);
     void start_over();
     void unmap_chunks();
 
