@@ -212,10 +212,11 @@ int main(int argc, char** argv) {
     const Series& last = series.back();
     for (std::size_t i = 0; i + 1 < series.size(); ++i) {
         std::printf(
-            "  ratio to %s: time %.2f, processor %.2f, memory %.2f\n",
+            "  ratio to %s: time %.2f, processor %.2f, memory %.2f (%+.1f MiB)\n",
             command_text(series[i].command).c_str(), median(last.times) / median(series[i].times),
             median(last.cpu_times) / median(series[i].cpu_times),
-            static_cast<double>(median(last.peaks)) / static_cast<double>(median(series[i].peaks)));
+            static_cast<double>(median(last.peaks)) / static_cast<double>(median(series[i].peaks)),
+            static_cast<double>(median(last.peaks) - median(series[i].peaks)) / 1024.0);
     }
     xcb_disconnect(connection);
     return 0;

@@ -135,9 +135,11 @@ def checker_ms(checker, file, runs):
 
 
 def checker_peak_kib(checker, file):
-    child = subprocess.Popen([checker, file], stdout=subprocess.DEVNULL)
-    _, _, usage = os.wait4(child.pid, 0)
-    return usage.ru_maxrss
+    # GNU time starts the checker from a small process of its own: the peak of
+    # a child of this Python process would count the pages it shared with it.
+    timed = subprocess.run(["/usr/bin/time", "-f", "%M", checker, file], check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    return int(timed.stderr.split()[-1])
 
 
 def spawn_on_pty(argv, env):
@@ -239,8 +241,11 @@ def main():
             print(f"  terminal editor           {idle_cpu_ms(editor, ready, empty_env):7.3f} ms")
             print("peak memory:")
             print(f"  file checker, hosting     {checker_peak_kib(checker, hosting) / 1024:7.1f} MiB")
-            print(f"  terminal editor, no file  {editor_peak_kib(editor, ready, empty_env) / 1024:7.1f} MiB")
-            print(f"  terminal editor, hosting  {editor_peak_kib(editor, ready, loaded_env) / 1024:7.1f} MiB")
+            alone_kib = editor_peak_kib(editor, ready, empty_env)
+            hosting_kib = editor_peak_kib(editor, ready, loaded_env)
+            print(f"  terminal editor, no file  {alone_kib / 1024:7.1f} MiB")
+            print(f"  terminal editor, hosting  {hosting_kib / 1024:7.1f} MiB  "
+                  f"({(hosting_kib - alone_kib) / 1024:+.1f} MiB against no file)")
     finally:
         tmux("kill-server", check=False)
 

@@ -62,10 +62,8 @@ void index_name_edit() {
     if (index == nullptr) {
         return;
     }
-    refresh_list_view(GID_INDEX_LIST, model().index_files, [index] {
-        index->name.set(text_of(gadget(GID_INDEX_NAME)));
-        SetListBrowserNodeText(index, 0, index->name.c_str());
-    });
+    refresh_list_view(GID_INDEX_LIST, model().index_files,
+                      [index] { index->name.set(text_of(gadget(GID_INDEX_NAME))); });
 }
 
 // --- Servers ---
@@ -175,10 +173,8 @@ void mime_field_edit(GadgetId field) {
         const char* text = text_of(gadget(field));
         if (field == GID_MIME_EXT) {
             mime->extension.set(text);
-            SetListBrowserNodeText(mime, 0, mime->extension.c_str());
         } else {
             mime->type.set(text);
-            SetListBrowserNodeText(mime, 1, mime->type.c_str());
         }
     });
 }

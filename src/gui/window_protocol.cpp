@@ -25,11 +25,11 @@ void close_slot(WindowSlot& slot) {
 template <class Slot>
 void set_title(Slot& slot, const char* first, const char* second = nullptr) {
     if (second == nullptr) {
-        std::snprintf(slot.title.data(), slot.title.capacity, SINGLE_TITLE, first);
+        std::snprintf(slot.title, sizeof slot.title, SINGLE_TITLE, first);
     } else {
-        std::snprintf(slot.title.data(), slot.title.capacity, DOUBLE_TITLE, first, second);
+        std::snprintf(slot.title, sizeof slot.title, DOUBLE_TITLE, first, second);
     }
-    set_window_title(slot.object, slot.title.c_str());
+    set_window_title(slot.object, slot.title);
 }
 
 }  // namespace

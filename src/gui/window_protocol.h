@@ -38,7 +38,7 @@ inline constexpr const char DOUBLE_TITLE[] = "Properties for '%s' on '%s'";
 template <class Entry, std::size_t TitleCapacity>
 struct PropertySlot : WindowSlot {
     Entry* shown = nullptr;
-    Text<TitleCapacity> title;
+    char title[TitleCapacity] = {};
 };
 
 // Title room: the format's own characters, the texts it names (given by

@@ -2,9 +2,11 @@
 //
 // Every entry is one block that is at the same time a row of a list view: it
 // starts with the row header and keeps, behind it, the texts that the row's
-// columns show. A list owns its entries; a server owns its virtual host list
-// and its user list, a virtual host its path list. Owner references point up
-// the tree and own nothing.
+// columns show; its `column_text` gives the text of each column. The fields
+// smaller than a pointer come first, where they fill the row header's last
+// bytes, and each number column's text has room for its longest number. A list owns its entries; a
+// server owns its virtual host list and its user list, a virtual host its path list. Owner
+// references point up the tree and own nothing.
 #pragma once
 
 #include <cstdint>
@@ -22,17 +24,21 @@ struct ServerNode : intuition::ListBrowserNode {
     exec::List* vhosts = nullptr;
     exec::List* users = nullptr;
     Text<128> name;
-    Text<8> port_text;
+    Text<6> port_text;
+
+    static const char* column_text(const ServerNode& server, int column);
 };
 
 // Columns "Pattern" and "Pri". The priority is the node's list priority.
 struct VHostNode : intuition::ListBrowserNode {
+    Text<5> priority_text;
     ServerNode* server = nullptr;
     Text<128> pattern;
     exec::List* paths = nullptr;
-    Text<8> priority_text;
 
     std::int8_t priority() const { return pri; }
+
+    static const char* column_text(const VHostNode& host, int column);
 };
 
 // The four access levels of a path, in file and column order.
@@ -40,30 +46,38 @@ enum PathLevel { LEVEL_READ, LEVEL_DIRLIST, LEVEL_SUBDIRS, LEVEL_LINKS, LEVEL_CO
 
 // Columns "Virtual", "Actual", "R", "D", "S", "F".
 struct PathNode : intuition::ListBrowserNode {
+    std::uint8_t level[LEVEL_COUNT] = {};
     VHostNode* vhost = nullptr;
     Text<1024> virtual_path;
     Text<2048> actual_path;
-    std::uint8_t level[LEVEL_COUNT] = {};
-    Text<8> level_text[LEVEL_COUNT];
+    Text<4> level_text[LEVEL_COUNT];
+
+    static const char* column_text(const PathNode& path, int column);
 };
 
 // Columns "Name", "Password" (one "*" per character) and "Access level".
 struct UserNode : intuition::ListBrowserNode {
-    ServerNode* server = nullptr;
     std::uint16_t flags = 0;
+    std::uint16_t level = 0;
+    ServerNode* server = nullptr;
     Text<64> name;
     Text<64> password;
-    std::uint16_t level = 0;
-    Text<8> level_text;
+    Text<6> level_text;
+
+    static const char* column_text(const UserNode& user, int column);
 };
 
 // Columns "Extention" and "Mime Type".
 struct MimeNode : intuition::ListBrowserNode {
     Text<16> extension;
     Text<64> type;
+
+    static const char* column_text(const MimeNode& mime, int column);
 };
 
 // One column without a title.
 struct IndexNode : intuition::ListBrowserNode {
     Text<128> name;
+
+    static const char* column_text(const IndexNode& index, int column);
 };

@@ -6,8 +6,6 @@
 #include "platform/exec/alloc.h"
 
 using intuition::AllocListBrowserNode;
-using intuition::FreeListBrowserNode;
-using intuition::SetListBrowserNodeText;
 
 namespace {
 
@@ -36,15 +34,11 @@ ServerNode* server_new(std::string_view name, std::uint16_t port) {
     }
     server->vhosts = exec::AllocList();
     server->users = server->vhosts != nullptr ? exec::AllocList() : nullptr;
-    if (server->users == nullptr) {
-        exec::FreeList(server->vhosts);
-        FreeListBrowserNode(server);
+    if (server->users == nullptr || !server->name.set(name)) {
+        server_free(server);
         return nullptr;
     }
     server_set_port(server, port != 0 ? port : automatic_port());
-    server->name.set(name);
-    SetListBrowserNodeText(server, 0, server->name.c_str());
-    SetListBrowserNodeText(server, 1, server->port_text.c_str());
     return server;
 }
 
@@ -54,14 +48,11 @@ VHostNode* vhost_new(std::string_view pattern, std::int8_t priority) {
         return nullptr;
     }
     host->paths = exec::AllocList();
-    if (host->paths == nullptr) {
-        FreeListBrowserNode(host);
+    if (host->paths == nullptr || !host->pattern.set(pattern)) {
+        vhost_free(host);
         return nullptr;
     }
     vhost_set_priority(host, priority);
-    host->pattern.set(pattern);
-    SetListBrowserNodeText(host, 0, host->pattern.c_str());
-    SetListBrowserNodeText(host, 1, host->priority_text.c_str());
     return host;
 }
 
@@ -71,14 +62,13 @@ PathNode* path_new(std::string_view virtual_path, std::string_view actual_path, 
     if (path == nullptr) {
         return nullptr;
     }
-    path->virtual_path.set(virtual_path);
-    path->actual_path.set(actual_path);
+    if (!path->virtual_path.set(virtual_path) || !path->actual_path.set(actual_path)) {
+        path_free(path);
+        return nullptr;
+    }
     const std::uint8_t levels[LEVEL_COUNT] = {read, dirlist, subdirs, links};
-    SetListBrowserNodeText(path, 0, path->virtual_path.c_str());
-    SetListBrowserNodeText(path, 1, path->actual_path.c_str());
     for (int i = 0; i < LEVEL_COUNT; ++i) {
         path_set_level(path, static_cast<PathLevel>(i), levels[i]);
-        SetListBrowserNodeText(path, 2 + i, path->level_text[i].c_str());
     }
     return path;
 }
@@ -89,13 +79,13 @@ UserNode* user_new(ServerNode* shown_server, ServerNode* owner, std::string_view
     if (user == nullptr) {
         return nullptr;
     }
-    user->name.set(name);
-    user_set_password(user, password);
+    if (!user->name.set(name) || user_set_password(user, password) == 0) {
+        user_free(user);
+        return nullptr;
+    }
     user_set_level(user, level);
     user->server = owner;
     user->flags = 1;
-    SetListBrowserNodeText(user, 0, user->name.c_str());
-    SetListBrowserNodeText(user, 2, user->level_text.c_str());
     if (owner == nullptr) {
         append_shown(GID_USER_LIST, model().global_users, user);
     } else if (owner == shown_server) {
@@ -111,10 +101,10 @@ MimeNode* mime_add(std::string_view extension, std::string_view type) {
     if (mime == nullptr) {
         return nullptr;
     }
-    mime->extension.set(extension);
-    mime->type.set(type);
-    SetListBrowserNodeText(mime, 0, mime->extension.c_str());
-    SetListBrowserNodeText(mime, 1, mime->type.c_str());
+    if (!mime->extension.set(extension) || !mime->type.set(type)) {
+        mime_entry_free(mime);
+        return nullptr;
+    }
     append_shown(GID_MIME_LIST, model().mime_types, mime);
     return mime;
 }
@@ -124,8 +114,10 @@ IndexNode* index_add(std::string_view name) {
     if (index == nullptr) {
         return nullptr;
     }
-    index->name.set(name);
-    SetListBrowserNodeText(index, 0, index->name.c_str());
+    if (!index->name.set(name)) {
+        index_entry_free(index);
+        return nullptr;
+    }
     append_shown(GID_INDEX_LIST, model().index_files, index);
     return index;
 }

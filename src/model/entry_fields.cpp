@@ -1,19 +1,23 @@
 // Field setters that keep the column texts in step with the values.
 #include <charconv>
+#include <type_traits>
 
 #include "model/model.h"
 
 namespace {
 
+// The column texts of numbers are short fields, kept in place: their digits
+// are written there, and take no memory.
 template <std::size_t N>
 void write_decimal(Text<N>* text, long value) {
+    static_assert(std::is_same_v<TextStorage<N>, TextInPlace<N>>);
     char* chars = text->data();
     *std::to_chars(chars, chars + N - 1, value).ptr = '\0';
 }
 
 }  // namespace
 
-void level_text(Text<8>* text, std::uint16_t level) {
+void level_text(Text<4>* text, std::uint16_t level) {
     if (level >= 255) {
         text->set("X");
     } else {
@@ -47,14 +51,8 @@ void path_set_level(PathNode* path, PathLevel which, std::uint8_t level) {
     level_text(&path->level_text[which], level);
 }
 
-// The "Password" column shows one "*" for each character: it points into
-// this text of as many stars as a password can hold, that many from its end.
-void user_set_password(UserNode* user, std::string_view password) {
-    static constexpr char stars[] =
-        "***************************************************************";
-    static_assert(sizeof stars == decltype(user->password)::capacity);
-    std::size_t length = user->password.set(password);
-    intuition::SetListBrowserNodeText(user, 1, stars + (sizeof stars - 1 - length));
+int user_set_password(UserNode* user, std::string_view password) {
+    return user->password.set(password) ? 1 : 0;
 }
 
 void user_set_level(UserNode* user, std::uint16_t level) {

@@ -78,21 +78,38 @@ void global_users_free() {
     lists.global_users = nullptr;
 }
 
-void path_free(PathNode* path) { FreeListBrowserNode(path); }
+void path_free(PathNode* path) {
+    path->virtual_path.release();
+    path->actual_path.release();
+    FreeListBrowserNode(path);
+}
 
 void vhost_free(VHostNode* host) {
     free_list_with<PathNode>(host->paths, path_free);
+    host->pattern.release();
     FreeListBrowserNode(host);
 }
 
-void user_free(UserNode* user) { FreeListBrowserNode(user); }
+void user_free(UserNode* user) {
+    user->name.release();
+    user->password.release();
+    FreeListBrowserNode(user);
+}
 
 void server_free(ServerNode* server) {
     free_list_with<UserNode>(server->users, user_free);
     free_list_with<VHostNode>(server->vhosts, vhost_free);
+    server->name.release();
     FreeListBrowserNode(server);
 }
 
-void mime_entry_free(MimeNode* mime) { FreeListBrowserNode(mime); }
+void mime_entry_free(MimeNode* mime) {
+    mime->extension.release();
+    mime->type.release();
+    FreeListBrowserNode(mime);
+}
 
-void index_entry_free(IndexNode* index) { FreeListBrowserNode(index); }
+void index_entry_free(IndexNode* index) {
+    index->name.release();
+    FreeListBrowserNode(index);
+}

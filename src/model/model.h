@@ -74,15 +74,19 @@ void server_add_vhost(ServerNode* server, VHostNode* host);
 // shorter virtual path, and makes the host its owner. No list view changes.
 void path_insert_sorted(VHostNode* host, PathNode* path);
 
-// Field setters that renew the column texts.
+// Field setters that renew the column texts. No list view changes.
 void server_set_port(ServerNode* server, std::uint16_t port);
 void vhost_set_priority(VHostNode* host, std::int8_t priority);
 void path_set_level(PathNode* path, PathLevel which, std::uint8_t level);
-void user_set_password(UserNode* user, std::string_view password);
 void user_set_level(UserNode* user, std::uint16_t level);
 
+// Sets the password, cut to its capacity - 1 characters. Returns 1, or 0
+// when memory runs out; the password is then as it was.
+int user_set_password(UserNode* user, std::string_view password);
+
 // Releases of single entries that are in no list any more (or whose whole
-// list goes too). A host goes with its paths, a server with everything it owns.
+// list goes too), each with the memory of its texts. A host goes with its
+// paths, a server with everything it owns.
 void path_free(PathNode* path);
 void vhost_free(VHostNode* host);
 void user_free(UserNode* user);
@@ -91,7 +95,7 @@ void mime_entry_free(MimeNode* mime);
 void index_entry_free(IndexNode* index);
 
 // The column text of a path's access level: decimal for 0 to 254, "X" above.
-void level_text(Text<8>* text, std::uint16_t level);
+void level_text(Text<4>* text, std::uint16_t level);
 
 // Removes every "#", "(", ")", "/", ":", "?" and "~" in place; returns `name`.
 char* sanitize_server_name(char* name);

@@ -1,37 +1,75 @@
 // A text field of fixed capacity: at most `N` - 1 characters and a
 // terminating zero. Whatever does not fit is cut off.
+//
+// The capacity is a limit, not a size: a text takes room for what it holds.
+// A field no larger than a text block keeps its characters in place; a
+// longer one keeps them in a text block, whose block of the model's memory
+// the entry gives back with `release` (or which goes with every other block
+// of the model at exit). Setting such a text may move its characters.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
+
+#include "model/text_block.h"
+
+// The characters of a short text field, in place.
+template <std::size_t N>
+class TextInPlace {
+public:
+    TextInPlace() { chars_[0] = '\0'; }
+
+    // Holds the `length` characters at `chars` (`length` below N); never fails.
+    bool assign(const char* chars, std::size_t length) {
+        std::memmove(chars_, chars, length);
+        chars_[length] = '\0';
+        return true;
+    }
+    // Leaves the empty text.
+    void release() { chars_[0] = '\0'; }
+
+    const char* c_str() const { return chars_; }
+    char* data() { return chars_; }
+
+private:
+    char chars_[N];
+};
+
+template <std::size_t N>
+using TextStorage = std::conditional_t<(N <= sizeof(TextBlock)), TextInPlace<N>, TextBlock>;
 
 template <std::size_t N>
 class Text {
 public:
     static constexpr std::size_t capacity = N;
+    static_assert(N >= 2 && N - 1 <= TextBlock::LONGEST_TEXT);
 
-    Text() { chars_[0] = '\0'; }
+    // Whether `set` cuts `text`: it is longer than N - 1 characters.
+    static constexpr bool cuts(std::string_view text) { return text.size() > N - 1; }
 
-    // Returns the length of the text as stored.
-    std::size_t set(std::string_view text) {
-        std::size_t length = std::min(text.size(), N - 1);
-        std::memcpy(chars_, text.data(), length);
-        chars_[length] = '\0';
-        return length;
+    // Holds `text`, cut to N - 1 characters. Returns false when memory runs
+    // out; the text is then as it was.
+    bool set(std::string_view text) {
+        return storage_.assign(text.data(), std::min(text.size(), N - 1));
     }
 
-    const char* c_str() const { return chars_; }
-    std::size_t length() const { return std::strlen(chars_); }
-    bool empty() const { return chars_[0] == '\0'; }
+    // Gives back the memory the text takes and leaves it empty.
+    void release() { storage_.release(); }
+
+    const char* c_str() const { return storage_.c_str(); }
+    std::size_t length() const { return std::strlen(c_str()); }
+    bool empty() const { return c_str()[0] == '\0'; }
 
     // Direct access for operations that rewrite the text in place; the
-    // result must stay within the capacity and end with a zero.
-    char* data() { return chars_; }
+    // result must stay within its present length (a field kept in place:
+    // within its capacity) and end with a zero.
+    char* data() { return storage_.data(); }
 
 private:
-    char chars_[N];
+    TextStorage<N> storage_;
 };
 
 // The capacity of the text field `field` of `Entry`, terminating zero

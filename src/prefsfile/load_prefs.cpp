@@ -86,7 +86,10 @@ bool user_password(Reader& reader, const Keyword&, char* line, int position) {
     if (quoted(reader, line, line, position, capacity_of(&UserNode::password), &password) < 0) {
         return false;
     }
-    user_set_password(reader.user, password);
+    if (user_set_password(reader.user, password) == 0) {
+        reader.print(OUT_OF_MEMORY);
+        return false;
+    }
     return true;
 }
 

@@ -22,9 +22,6 @@ protected:
         rows_[0]->name.set("first");
         rows_[1]->name.set("second");
         rows_[2]->name.set("third");
-        for (IndexNode* row : rows_) {
-            intuition::SetListBrowserNodeText(row, 0, row->name.c_str());
-        }
         browser_ = intuition::NewListBrowser(7, {{nullptr, 100}}, false);
         window_ = intuition::NewWindowObject({"Rows", "", nullptr, nullptr},
                                              intuition::NewLayout({}, {{browser_}}));
@@ -35,7 +32,7 @@ protected:
     void TearDown() override {
         intuition::DisposeObject(window_);
         for (IndexNode* row : rows_) {
-            intuition::FreeListBrowserNode(row);
+            index_entry_free(row);
         }
         EXPECT_EQ(intuition::live_objects(), 0);
         intuition::CloseLibrary(intuition_);
@@ -61,8 +58,8 @@ protected:
 TEST_F(ListBrowser, RowsShowTheTextsTheyPointAt) {
     intuition::set_labels(browser_, &list_);
     ASSERT_EQ(shown().size(), 3u);
-    rows_[1]->name.set("renamed");
-    EXPECT_EQ(shown()[1], "renamed");
+    rows_[1]->name.set("a name longer than the first");
+    EXPECT_EQ(shown()[1], "a name longer than the first");
 }
 
 TEST_F(ListBrowser, ARefreshKeepsTheSelectedRowWhileItsEntryStays) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ TEST_F(Model, VirtualHostsGoByPriorityAndBehindTheirEquals) {
 }
 
 TEST_F(Model, PathsGoLongestFirstAndBehindTheirEquals) {
-    VHostNode* host = vhost_new("h", 0);
+    VHostNode* host = vhost_new("www.example.com", 0);
     const char* virtual_paths[] = {"/", "/newpath/", "/newpath/", "/abc/"};
     std::vector<PathNode*> made;
     for (const char* virtual_path : virtual_paths) {
@@ -68,7 +69,7 @@ TEST_F(Model, LevelTexts) {
     const std::pair<std::uint16_t, const char*> cases[] = {
         {0, "0"}, {5, "5"}, {254, "254"}, {255, "X"}, {65535, "X"}};
     for (auto [level, text] : cases) {
-        Text<8> column;
+        Text<4> column;
         level_text(&column, level);
         EXPECT_STREQ(column.c_str(), text) << level;
     }
@@ -80,7 +81,7 @@ TEST_F(Model, UserLevelTextIsAlwaysDecimal) {
     user_set_level(user, 65535);
     EXPECT_STREQ(user->level_text.c_str(), "65535");
     EXPECT_STREQ(user->password.c_str(), "secret");
-    EXPECT_STREQ(user->column_text[1], "******");
+    EXPECT_STREQ(intuition::row_text(user, 1), "******");
     EXPECT_EQ(user->flags, 1);
 }
 
@@ -89,7 +90,7 @@ TEST_F(Model, PathColumnsShowTheirFields) {
     const char* expected[] = {"/v/", "act", "0", "1", "254", "X"};
     ASSERT_EQ(path->column_count, 6);
     for (int i = 0; i < 6; ++i) {
-        EXPECT_STREQ(path->column_text[i], expected[i]) << i;
+        EXPECT_STREQ(intuition::row_text(path, i), expected[i]) << i;
     }
     path_free(path);
 }
@@ -118,7 +119,7 @@ TEST_F(Model, TextsAreCutToTheirCapacity) {
     EXPECT_EQ(path->actual_path.length(), 2047u);
     UserNode* user = user_new(nullptr, nullptr, long_text.c_str(), long_text.c_str(), 0);
     EXPECT_EQ(user->name.length(), 63u);
-    EXPECT_STREQ(user->column_text[1], std::string(63, '*').c_str());
+    EXPECT_STREQ(intuition::row_text(user, 1), std::string(63, '*').c_str());
     server_free(server);
     path_free(path);
 }
@@ -144,35 +145,102 @@ TEST_F(Model, ListViewRefreshes) {
     EXPECT_EQ(views.events.back(), "detach 17");
 }
 
-// Every allocation of every creation fails in turn: the creation returns
+// A text set anew may move to a block of another size: each row reads its
+// texts where its entry keeps them when it is drawn, column by column.
+TEST_F(Model, RowsShowTheirEntriesTextsWhereverTheyAre) {
+    ServerNode* server = server_new("s", 8080);
+    VHostNode* host = vhost_new("h", -5);
+    PathNode* path = path_new("/", "a", 0, 0, 0, 0);
+    UserNode* user = user_new(nullptr, nullptr, "u", "pw", 7);
+    MimeNode* mime = mime_add("e", "t");
+    IndexNode* index = index_add("i");
+    struct Column {
+        const char* name;
+        intuition::ListBrowserNode* row;
+        int column;
+        std::size_t capacity;
+        std::function<bool(std::string_view)> set;
+    };
+    const Column columns[] = {
+        {"server name", server, 0, capacity_of(&ServerNode::name),
+         [&](auto v) { return server->name.set(v); }},
+        {"pattern", host, 0, capacity_of(&VHostNode::pattern),
+         [&](auto v) { return host->pattern.set(v); }},
+        {"virtual path", path, 0, capacity_of(&PathNode::virtual_path),
+         [&](auto v) { return path->virtual_path.set(v); }},
+        {"actual path", path, 1, capacity_of(&PathNode::actual_path),
+         [&](auto v) { return path->actual_path.set(v); }},
+        {"user name", user, 0, capacity_of(&UserNode::name),
+         [&](auto v) { return user->name.set(v); }},
+        {"extension", mime, 0, capacity_of(&MimeNode::extension),
+         [&](auto v) { return mime->extension.set(v); }},
+        {"MIME type", mime, 1, capacity_of(&MimeNode::type),
+         [&](auto v) { return mime->type.set(v); }},
+        {"index file", index, 0, capacity_of(&IndexNode::name),
+         [&](auto v) { return index->name.set(v); }},
+    };
+    const std::string values[] = {"a text of some length", "short", std::string(60, 'x'),
+                                  "a text of some length again", ""};
+    for (const Column& column : columns) {
+        for (const std::string& value : values) {
+            ASSERT_TRUE(column.set(value)) << column.name;
+            EXPECT_EQ(intuition::row_text(column.row, column.column),
+                      value.substr(0, column.capacity - 1))
+                << column.name;
+        }
+    }
+    EXPECT_STREQ(intuition::row_text(server, 1), "8080");
+    EXPECT_STREQ(intuition::row_text(host, 1), "-5");
+    EXPECT_STREQ(intuition::row_text(user, 1), "**");
+    ASSERT_EQ(user_set_password(user, "a longer password"), 1);
+    EXPECT_STREQ(intuition::row_text(user, 1), "*****************");
+    EXPECT_STREQ(intuition::row_text(user, 2), "7");
+    server_free(server);
+    vhost_free(host);
+    path_free(path);
+}
+
+// A password set that runs out of memory keeps the password as it was.
+TEST_F(Model, APasswordSetThatRunsOutOfMemory) {
+    UserNode* user = user_new(nullptr, nullptr, "u", "a password", 0);
+    exec::fail_allocation(1);
+    EXPECT_EQ(user_set_password(user, "a much longer password"), 0);
+    exec::fail_allocation(0);
+    EXPECT_STREQ(user->password.c_str(), "a password");
+    EXPECT_STREQ(intuition::row_text(user, 1), "**********");
+}
+
+// Every allocation of every creation fails in turn, the entry's and its
+// texts' (each longer than a text keeps in place): the creation returns
 // none, no list changes and nothing leaks (checked in TearDown).
 TEST_F(Model, CreationThatRunsOutOfMemoryChangesNothing) {
     using Make = bool (*)();
     const std::pair<const char*, Make> creations[] = {
         {"server_new",
          [] {
-             ServerNode* s = server_new("s", 0);
+             ServerNode* s = server_new("a server", 0);
              if (s != nullptr)
                  server_free(s);
              return s != nullptr;
          }},
         {"vhost_new",
          [] {
-             VHostNode* h = vhost_new("h", 0);
+             VHostNode* h = vhost_new("www.example.com", 0);
              if (h != nullptr)
                  vhost_free(h);
              return h != nullptr;
          }},
         {"path_new",
          [] {
-             PathNode* p = path_new("/", "a", 0, 0, 0, 0);
+             PathNode* p = path_new("/virtual/", "htdocs/site", 0, 0, 0, 0);
              if (p != nullptr)
                  path_free(p);
              return p != nullptr;
          }},
-        {"user_new", [] { return user_new(nullptr, nullptr, "u", "p", 1) != nullptr; }},
-        {"mime_add", [] { return mime_add("e", "t") != nullptr; }},
-        {"index_add", [] { return index_add("i") != nullptr; }},
+        {"user_new",
+         [] { return user_new(nullptr, nullptr, "webmaster", "a password", 1) != nullptr; }},
+        {"mime_add", [] { return mime_add("extension", "text/html") != nullptr; }},
+        {"index_add", [] { return index_add("index.html") != nullptr; }},
     };
     for (auto [name, make] : creations) {
         for (long n = 1;; ++n) {

@@ -1,6 +1,7 @@
 // The reader with each of its allocations failing in turn.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "describe_model.h"
@@ -10,56 +11,90 @@
 
 namespace {
 
+// Each text that is not empty takes an allocation of its own, behind its
+// entry's.
 const char* const fixture =
-    "indexfile 'i'\n"         // allocation 1
-    "mimetype 'e' 't'\n"      // 2
-    "user 'g'\n"              // 3
-    "server 's' 80\n"         // 4 to 6: the server and its two lists
-    "vhost 'h' 0\n"           // 7 and 8: the host and its path list
-    "path '/' 'a' 0 0 0 0\n"  // 9
-    "user 'u'\n"              // 10
-    "userpassword 'p'\n";
+    "indexfile 'index.html'\n"          // allocations 1 and 2: the entry and its text
+    "mimetype 'e' 'text/plain'\n"       // 3 to 5
+    "user 'webmaster'\n"                // 6 and 7
+    "server 'a server' 80\n"            // 8 to 11: the server, its two lists, its name
+    "vhost 'www.example.com' 0\n"       // 12 to 14: the host, its path list, its pattern
+    "path '/' 'htdocs/site' 0 0 0 0\n"  // 15 to 17
+    "user 'u'\n"                        // 18 and 19
+    "userpassword 'a password'\n";      // 20
 
-const char* const whole =
-    "index 'i'\nmime 'e' 't'\nuser 'g' '' 0 1\nserver 's' 80\n vhost 'h' 0\n"
-    "  path '/' 'a' 0 0 0 0\n user 'u' 'p' 0 1\n";
+const char* const index_line = "index 'index.html'\n";
+const char* const mime_line = "mime 'e' 'text/plain'\n";
+const char* const global_user_line = "user 'webmaster' '' 0 1\n";
+const char* const server_line = "server 'a server' 80\n";
+const char* const vhost_line = " vhost 'www.example.com' 0\n";
+const char* const path_line = "  path '/' 'htdocs/site' 0 0 0 0\n";
+const char* const user_line = " user 'u' 'a password' 0 1\n";
 
-const char* const no_server = "index 'i'\nmime 'e' 't'\nuser 'g' '' 0 1\nuser 'u' 'p' 0 1\n";
+std::string model_of(std::initializer_list<const char*> lines) {
+    std::string model;
+    for (const char* line : lines) {
+        model += line;
+    }
+    return model;
+}
+
+const std::string whole = model_of(
+    {index_line, mime_line, global_user_line, server_line, vhost_line, path_line, user_line});
+
+const std::string no_server =
+    model_of({index_line, mime_line, global_user_line, "user 'u' 'a password' 0 1\n"});
 
 const char* const no_server_messages =
     "VHost definition without any server at line 5 of 'FILE'\n"
     "Path definition without any virtual host at line 6 of 'FILE'\n";
 
+const char* const no_host_messages =
+    "Path definition without any virtual host at line 6 of 'FILE'\n";
+
+const std::string no_host =
+    model_of({index_line, mime_line, global_user_line, server_line, user_line});
+
 struct Failure {
     long allocation;
     const char* messages;
-    const char* model;
+    std::string model;
 };
 
 const Failure failures[] = {
-    {1, "",
-     "mime 'e' 't'\nuser 'g' '' 0 1\nserver 's' 80\n vhost 'h' 0\n"
-     "  path '/' 'a' 0 0 0 0\n user 'u' 'p' 0 1\n"},
-    {2, "",
-     "index 'i'\nuser 'g' '' 0 1\nserver 's' 80\n vhost 'h' 0\n"
-     "  path '/' 'a' 0 0 0 0\n user 'u' 'p' 0 1\n"},
-    {3, "load_prefs(): Out of memory\n",
-     "index 'i'\nmime 'e' 't'\nserver 's' 80\n vhost 'h' 0\n  path '/' 'a' 0 0 0 0\n"
-     " user 'u' 'p' 0 1\n"},
-    {4, no_server_messages, no_server},
-    {5, no_server_messages, no_server},
-    {6, no_server_messages, no_server},
-    {7, "Path definition without any virtual host at line 6 of 'FILE'\n",
-     "index 'i'\nmime 'e' 't'\nuser 'g' '' 0 1\nserver 's' 80\n user 'u' 'p' 0 1\n"},
-    {8, "Path definition without any virtual host at line 6 of 'FILE'\n",
-     "index 'i'\nmime 'e' 't'\nuser 'g' '' 0 1\nserver 's' 80\n user 'u' 'p' 0 1\n"},
-    {9, "",
-     "index 'i'\nmime 'e' 't'\nuser 'g' '' 0 1\nserver 's' 80\n vhost 'h' 0\n"
-     " user 'u' 'p' 0 1\n"},
-    {10, "load_prefs(): Out of memory\nload_prefs(): userpassword without corresponding user\n",
-     "index 'i'\nmime 'e' 't'\nuser 'g' '' 0 1\nserver 's' 80\n vhost 'h' 0\n"
-     "  path '/' 'a' 0 0 0 0\n"},
-    {11, "", whole},
+    {1, "", model_of({mime_line, global_user_line, server_line, vhost_line, path_line, user_line})},
+    {2, "", model_of({mime_line, global_user_line, server_line, vhost_line, path_line, user_line})},
+    {3, "",
+     model_of({index_line, global_user_line, server_line, vhost_line, path_line, user_line})},
+    {4, "",
+     model_of({index_line, global_user_line, server_line, vhost_line, path_line, user_line})},
+    {5, "",
+     model_of({index_line, global_user_line, server_line, vhost_line, path_line, user_line})},
+    {6, "load_prefs(): Out of memory\n",
+     model_of({index_line, mime_line, server_line, vhost_line, path_line, user_line})},
+    {7, "load_prefs(): Out of memory\n",
+     model_of({index_line, mime_line, server_line, vhost_line, path_line, user_line})},
+    {8, no_server_messages, no_server},
+    {9, no_server_messages, no_server},
+    {10, no_server_messages, no_server},
+    {11, no_server_messages, no_server},
+    {12, no_host_messages, no_host},
+    {13, no_host_messages, no_host},
+    {14, no_host_messages, no_host},
+    {15, "",
+     model_of({index_line, mime_line, global_user_line, server_line, vhost_line, user_line})},
+    {16, "",
+     model_of({index_line, mime_line, global_user_line, server_line, vhost_line, user_line})},
+    {17, "",
+     model_of({index_line, mime_line, global_user_line, server_line, vhost_line, user_line})},
+    {18, "load_prefs(): Out of memory\nload_prefs(): userpassword without corresponding user\n",
+     model_of({index_line, mime_line, global_user_line, server_line, vhost_line, path_line})},
+    {19, "load_prefs(): Out of memory\nload_prefs(): userpassword without corresponding user\n",
+     model_of({index_line, mime_line, global_user_line, server_line, vhost_line, path_line})},
+    {20, "load_prefs(): Out of memory\n",
+     model_of({index_line, mime_line, global_user_line, server_line, vhost_line, path_line,
+               " user 'u' '' 0 1\n"})},
+    {21, "", whole},
 };
 
 class ReaderOutOfMemory : public ModelTest, public ::testing::WithParamInterface<Failure> {};

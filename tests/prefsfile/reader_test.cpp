@@ -219,7 +219,7 @@ TEST_F(Reader, DynDnsGroupsFollowTheActiveLine) {
 TEST_F(Reader, PasswordColumnFollowsThePasswordLine) {
     read("user 'u'\nuserpassword 'four'\n");
     UserNode* user = exec::first<UserNode>(model().global_users);
-    EXPECT_STREQ(user->column_text[1], "****");
+    EXPECT_STREQ(intuition::row_text(user, 1), "****");
 }
 
 TEST(ParseNumber, TakesSignAndStopsAtTheFirstOtherCharacter) {

@@ -60,6 +60,10 @@ bool shows(const std::vector<std::string>& lines, const std::string& text) {
 struct Row : ListBrowserNode {
     std::string name;
     std::string kind;
+
+    static const char* column_text(const Row& row, int column) {
+        return (column == 0 ? row.name : row.kind).c_str();
+    }
 };
 
 }  // namespace
@@ -272,8 +276,6 @@ TEST_F(TerminalTest, AListShowsItsColumnsScrollsAndTakesARowByKeysAndMouse) {
         Row* row = AllocListBrowserNode<Row>(2);
         row->name = "row" + std::to_string(i);
         row->kind = i % 2 == 0 ? "even" : "odd";
-        SetListBrowserNodeText(row, 0, row->name.c_str());
-        SetListBrowserNodeText(row, 1, row->kind.c_str());
         exec::AddTail(&rows, row);
         made.push_back(row);
     }

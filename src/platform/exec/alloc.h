@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "platform/exec/list.h"
+#include "platform/exec/pool.h"
 
 namespace exec {
 
@@ -22,8 +23,8 @@ List* AllocList();
 // Frees a list object (not its nodes); none is allowed.
 void FreeList(List* list);
 
-// A block of `size` bytes for an object, or none; freed with free_block
-// and the same size. Blocks of the sizes of the model's entries come from a
+// A block of `size` bytes for an object, aligned to Pool::GRAIN, or none;
+// freed with free_block and the same size. Blocks of the sizes of the model's entries come from a
 // memory pool, without a header of their own.
 void* alloc_block(std::size_t size);
 void free_block(void* block, std::size_t size);
@@ -45,6 +46,7 @@ void free_all_objects() {
 // A new object of type T, default-initialized, or none. One allocation.
 template <class T>
 T* alloc_object() {
+    static_assert(alignof(T) <= Pool::GRAIN, "a block is aligned to the pool's grain");
     void* block = alloc_block(sizeof(T));
     return block != nullptr ? new (block) T : nullptr;
 }

@@ -3,10 +3,9 @@
 namespace exec {
 
 void NewList(List* list) {
-    list->head.succ = &list->tail;
-    list->head.pred = nullptr;
-    list->tail.succ = nullptr;
-    list->tail.pred = &list->head;
+    list->head.succ = &list->head;
+    list->head.pred = &list->head;
+    list->head.end = true;
 }
 
 static void link_after(Node* pred, Node* node) {
@@ -16,11 +15,11 @@ static void link_after(Node* pred, Node* node) {
     pred->succ = node;
 }
 
-void AddTail(List* list, Node* node) { link_after(list->tail.pred, node); }
+void AddTail(List* list, Node* node) { link_after(list->head.pred, node); }
 
 void Enqueue(List* list, Node* node) {
     Node* behind = list->head.succ;
-    while (behind->succ != nullptr && behind->pri >= node->pri) {
+    while (!behind->end && behind->pri >= node->pri) {
         behind = behind->succ;
     }
     link_after(behind->pred, node);
@@ -39,12 +38,12 @@ void Remove(Node* node) {
 
 Node* first_node(const List* list) {
     Node* node = list->head.succ;
-    return node->succ != nullptr ? node : nullptr;
+    return !node->end ? node : nullptr;
 }
 
 Node* next_node(const Node* node) {
     Node* succ = node->succ;
-    return succ->succ != nullptr ? succ : nullptr;
+    return !succ->end ? succ : nullptr;
 }
 
 }  // namespace exec

@@ -1,7 +1,8 @@
 // Doubly linked lists of nodes that carry a signed 8-bit priority.
 //
-// A list has two sentinel nodes, so a node can be taken out without knowing
-// its list, and the last real node is the one whose successor has no successor.
+// A list is a ring through one sentinel node, its head, which is marked as
+// the end: a node can be taken out without knowing its list, and the last
+// real node is the one whose successor is the end.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +13,11 @@ struct Node {
     Node* succ = nullptr;
     Node* pred = nullptr;
     std::int8_t pri = 0;
+    bool end = false;  // set on a list's head alone
 };
 
 struct List {
     Node head;
-    Node tail;
 };
 
 // Makes `list` empty. A list must be made empty before first use.

@@ -74,11 +74,15 @@ void* Pool::alloc(std::size_t size) {
         return large_.alloc(size);
     }
     std::size_t index = (size + GRAIN - 1) / GRAIN;
+    std::size_t rounded = index * GRAIN;
     void* block = free_lists_[index];
     if (block != nullptr) {
         free_lists_[index] = free_lists_[index]->next;
+    } else if (static_cast<std::size_t>(chunk_end_ - chunk_next_) >= rounded) {
+        block = chunk_next_;
+        chunk_next_ += rounded;
     } else {
-        block = carve(index * GRAIN);
+        block = carve_from_next_chunk(rounded);
     }
     blocks_out_ += block != nullptr;
     return block;
@@ -117,10 +121,9 @@ bool Pool::use_chunk(std::size_t index) {
     return true;
 }
 
-void* Pool::carve(std::size_t rounded) {
-    // What is left of a chunk too small for the block is not used.
-    if (static_cast<std::size_t>(chunk_end_ - chunk_next_) < rounded &&
-        !use_chunk(chunk_next_ == nullptr ? 0 : chunk_in_use_ + 1)) {
+// What is left of a chunk too small for the block is not used.
+void* Pool::carve_from_next_chunk(std::size_t rounded) {
+    if (!use_chunk(chunk_next_ == nullptr ? 0 : chunk_in_use_ + 1)) {
         return nullptr;
     }
     void* block = chunk_next_;

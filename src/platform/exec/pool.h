@@ -47,7 +47,7 @@ private:
 
 class Pool {
 public:
-    static constexpr std::size_t GRAIN = 16;             // alignment and size step
+    static constexpr std::size_t GRAIN = 8;              // alignment and size step
     static constexpr std::size_t LARGEST_POOLED = 4096;  // larger blocks come from malloc
     static constexpr std::size_t CHUNK_SIZE = std::size_t{2} << 20;  // a huge page
 
@@ -70,7 +70,8 @@ private:
     };
 
     bool use_chunk(std::size_t index);
-    void* carve(std::size_t rounded);
+    // A block of `rounded` bytes from the start of the next chunk, or none.
+    void* carve_from_next_chunk(std::size_t rounded);
     void start_over();
     void unmap_chunks();
 

@@ -26,7 +26,7 @@ TEST(FirstOpen, WhatWasSetBeforeShowsInTheWidgets) {
     IndexNode* rows[3] = {};
     for (IndexNode*& row : rows) {
         row = AllocListBrowserNode<IndexNode>(1);
-        SetListBrowserNodeText(row, 0, "row");
+        row->name.set("row");
         exec::AddTail(&list, row);
     }
     Object* name = NewString(1, 8, "first", false, true);
@@ -84,7 +84,7 @@ TEST(FirstOpen, WhatWasSetBeforeShowsInTheWidgets) {
 
     DisposeObject(window);
     for (IndexNode* row : rows) {
-        FreeListBrowserNode(row);
+        index_entry_free(row);
     }
     EXPECT_EQ(live_objects(), 0);
     CloseLibrary(library);

@@ -66,7 +66,7 @@ public:
         if (index.column() >= row->column_count) {
             return {};
         }
-        return from_bytes(row->column_text[index.column()]);
+        return from_bytes(row_text(row, index.column()));
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {

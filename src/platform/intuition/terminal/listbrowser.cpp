@@ -77,7 +77,8 @@ void ListBrowser::draw(Canvas& canvas) const {
         const ListBrowserNode* node = row(index);
         for (std::size_t i = 0; i < columns_.size() && static_cast<int>(i) < node->column_count;
              ++i) {
-            canvas.text(places[i].x, y, node->column_text[i], style, places[i].width);
+            canvas.text(places[i].x, y, row_text(node, static_cast<int>(i)), style,
+                        places[i].width);
         }
     }
     int right = place.x + place.width - 1;

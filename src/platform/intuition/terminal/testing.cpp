@@ -204,7 +204,7 @@ std::vector<std::string> rows_of(Object* listbrowser) {
         const ListBrowserNode* node = list->row(index);
         std::string row;
         for (int column = 0; column < node->column_count; ++column) {
-            row += (column > 0 ? "|" : "") + std::string(node->column_text[column]);
+            row += (column > 0 ? "|" : "") + std::string(row_text(node, column));
         }
         rows.push_back(row);
     }

@@ -1,0 +1,37 @@
+// The texts that the entries' rows show, column by column.
+#include "model/entries.h"
+
+const char* ServerNode::column_text(const ServerNode& server, int column) {
+    return column == 0 ? server.name.c_str() : server.port_text.c_str();
+}
+
+const char* VHostNode::column_text(const VHostNode& host, int column) {
+    return column == 0 ? host.pattern.c_str() : host.priority_text.c_str();
+}
+
+const char* PathNode::column_text(const PathNode& path, int column) {
+    switch (column) {
+        case 0: return path.virtual_path.c_str();
+        case 1: return path.actual_path.c_str();
+        default: return path.level_text[column - 2].c_str();
+    }
+}
+
+// The "Password" column shows one "*" for each character: it points into
+// this text of as many stars as a password can hold, that many from its end.
+const char* UserNode::column_text(const UserNode& user, int column) {
+    static constexpr char stars[] =
+        "***************************************************************";
+    static_assert(sizeof stars == decltype(user.password)::capacity);
+    switch (column) {
+        case 0: return user.name.c_str();
+        case 1: return stars + (sizeof stars - 1 - user.password.length());
+        default: return user.level_text.c_str();
+    }
+}
+
+const char* MimeNode::column_text(const MimeNode& mime, int column) {
+    return column == 0 ? mime.extension.c_str() : mime.type.c_str();
+}
+
+const char* IndexNode::column_text(const IndexNode& index, int) { return index.name.c_str(); }
