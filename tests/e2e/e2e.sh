@@ -117,11 +117,11 @@ cmp -s "$work/env/quillmarsh.prefs" "$here/values.prefs" || fail "a break wrote 
 # Add a server, open its properties, rename it and save, by keyboard alone.
 fresh_preferences
 start_editor
-xdotool key Tab ctrl+Tab        # into the page, then the "Servers" tab
+xdotool key ctrl+Tab            # from the first field to the "Servers" tab
 xdotool key Tab space           # "New", behind the server list
 xdotool key Tab space           # "Properties"
 focus_window "^Properties for 'New Server'$"
-xdotool key Tab ctrl+a
+xdotool key ctrl+a              # the first field, "Name"
 xdotool type --delay 20 "Renamed (web)"
 xdotool key alt+o
 focus_window '^QuillMarsh Preferences$'
@@ -136,7 +136,7 @@ done
 # A setting changed on each of the five pages with the keyboard alone, then Save.
 fresh_preferences
 start_editor
-xdotool key Tab ctrl+a                   # "Directory"
+xdotool key ctrl+a                       # "Directory", the first field
 xdotool type --delay 20 "keyboard-logs"
 xdotool key ctrl+Tab Tab space           # "Servers": "New"
 xdotool key ctrl+Tab Tab space           # "Users": "New"
@@ -163,7 +163,7 @@ cmp -s "$saved" "$work/env/quillmarsh.prefs" || fail "every page: Save wrote two
 # acts: typed into the index file name, then Alt+U.
 fresh_preferences
 start_editor
-xdotool key Tab Tab Tab Down     # "Directory", "Size limit", the index list: "index.htm"
+xdotool key Tab Tab Down         # from "Directory": "Size limit", the index list: "index.htm"
 xdotool key Tab Tab Tab ctrl+a   # "New", "Delete", "Index file name"
 xdotool type --delay 20 "start.html"
 xdotool key alt+u
@@ -176,8 +176,8 @@ grep -qxF "indexfile 'index.htm'" "$work/env/quillmarsh.prefs" 2> /dev/null &&
 # The same with the MIME type's extension and Alt+S.
 fresh_preferences
 start_editor
-xdotool key ctrl+Tab ctrl+Tab ctrl+Tab   # "Mime Types"
-xdotool key Tab Down                     # the list: "html"
+xdotool key ctrl+Tab ctrl+Tab ctrl+Tab   # "Mime Types", with the focus in its list
+xdotool key Down                         # the list: "html"
 xdotool key Tab Tab Tab ctrl+a           # "New", "Delete", "Extension"
 xdotool type --delay 20 "xhtml"
 xdotool key alt+s
@@ -191,7 +191,7 @@ for way in alt+c close-request break; do
     fresh_preferences
     printf "logsize x\nindexfile 'a.htm'\nindexfile 'b.htm'\n" > "$work/env/quillmarsh.prefs"
     start_editor
-    xdotool key Tab Tab Tab Down Tab Tab Tab   # "Index file name" of "b.htm"
+    xdotool key Tab Tab Down Tab Tab Tab   # "Index file name" of "b.htm"
     case $way in
         alt+c) xdotool key alt+c ;;
         close-request) "$close_request" "$window" ;;
@@ -213,7 +213,7 @@ tmux -S "$terminal" new-session -d -x 100 -y 30 \
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^QuillMarsh Preferences$' | head -n 1)
 if [ -n "$window" ]; then
     xdotool windowfocus --sync "$window"
-    xdotool key Tab Tab Tab Down Tab Tab Tab   # "Index file name" of "b.htm"
+    xdotool key Tab Tab Down Tab Tab Tab   # "Index file name" of "b.htm"
 fi
 tmux -S "$terminal" send-keys C-c
 for _ in $(seq 300); do

@@ -1,6 +1,7 @@
 // The list browser: a view over a list of rows whose column texts it reads
 // straight from the rows, when it draws them.
 #include <QAbstractTableModel>
+#include <QAccessible>
 #include <QHeaderView>
 #include <QResizeEvent>
 #include <QStyle>
@@ -69,13 +70,23 @@ public:
         return from_bytes(row->column_text[index.column()]);
     }
 
+    // The column's title; "" for a column without one.
+    QString title(int column) const {
+        const char* title = columns_[static_cast<std::size_t>(column)].title;
+        return from_bytes(title != nullptr ? title : "");
+    }
+
+    // A column without a title of its own is called by the list's name
+    // where assistive tools ask for its header.
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (role != Qt::DisplayRole || orientation != Qt::Horizontal) {
             return {};
         }
-        const char* title = columns_[static_cast<std::size_t>(section)].title;
-        return from_bytes(title != nullptr ? title : "");
+        QString text = title(section);
+        return text.isEmpty() ? QVariant(list_name) : QVariant(text);
     }
+
+    QString list_name;
 
 private:
     const std::vector<ListBrowserNode*>& rows() const {
@@ -92,24 +103,19 @@ private:
     exec::List* list_ = nullptr;
 };
 
-// Columns take their shares of the width.
+// Columns take their shares of the width, each at least as wide as its
+// title.
 class ListView : public QTreeView {
 public:
     using QTreeView::QTreeView;
 
-    // Wide enough that each column's share holds its title, or a number of
-    // three digits where the title is shorter.
+    // Wide enough that each column holds its title, or a number of three
+    // digits where the title is shorter.
     QSize sizeHint() const override {
         QSize hint = QTreeView::sizeHint();
-        const RowModel* rows = static_cast<const RowModel*>(model());
-        int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) +
-                     header()->fontMetrics().averageCharWidth();
-        int needed = 0;
-        for (int column = 0; column < rows->columnCount({}); ++column) {
-            QString title = rows->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-            int text = std::max(header()->fontMetrics().horizontalAdvance(title),
-                                fontMetrics().horizontalAdvance(QStringLiteral("000")));
-            needed = std::max(needed, (text + margin) * 100 / rows->width_percent(column));
+        int needed = 2 * frameWidth();
+        for (int column = 0; column < rows()->columnCount({}); ++column) {
+            needed += least_width(column);
         }
         hint.setWidth(std::max(hint.width(), needed));
         return hint;
@@ -126,13 +132,36 @@ protected:
         share_width();
     }
 
+    // Entering the list tells assistive tools the row it stands on, as
+    // moving to a row does.
+    void focusInEvent(QFocusEvent* event) override {
+        QTreeView::focusInEvent(event);
+        QModelIndex current = currentIndex();
+        if (QAccessible::isActive() && current.isValid()) {
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            // The header row comes first among the cells.
+            focus.setChild((current.row() + 1) * rows()->columnCount({}) + current.column());
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+
 private:
+    const RowModel* rows() const { return static_cast<const RowModel*>(model()); }
+
+    int least_width(int column) const {
+        int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) +
+                     header()->fontMetrics().averageCharWidth();
+        int text = std::max(header()->fontMetrics().horizontalAdvance(rows()->title(column)),
+                            fontMetrics().horizontalAdvance(QStringLiteral("000")));
+        return text + margin;
+    }
+
     // The last column takes what the others leave.
     void share_width() {
-        const RowModel* rows = static_cast<const RowModel*>(model());
         int width = viewport()->width();
-        for (int column = 0; column + 1 < rows->columnCount({}); ++column) {
-            header()->resizeSection(column, width * rows->width_percent(column) / 100);
+        for (int column = 0; column + 1 < rows()->columnCount({}); ++column) {
+            header()->resizeSection(
+                column, std::max(least_width(column), width * rows()->width_percent(column) / 100));
         }
     }
 };
@@ -169,6 +198,7 @@ struct ListBrowserObject : Object {
 
 QWidget* ListBrowserObject::make_widget() {
     view = new ListView;
+    rows->list_name = accessible_name;
     view->setModel(rows);
     QItemSelectionModel* made_by_view = view->selectionModel();
     view->setSelectionModel(selection);
@@ -256,7 +286,7 @@ std::string columns_of(Object* listbrowser) {
     const RowModel* rows = as_listbrowser(listbrowser)->rows;
     std::string columns;
     for (int column = 0; column < rows->columnCount({}); ++column) {
-        QString title = rows->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        QString title = rows->title(column);
         if (column > 0) {
             columns += '|';
         }
