@@ -185,6 +185,25 @@ expect_exit "MIME extension and Alt+S"
 grep -q "^mimetype 'xhtml' 'text/html" "$work/envarc/quillmarsh.prefs" 2> /dev/null ||
     fail "MIME extension and Alt+S: the typed extension is not in the file"
 
+# A window destroyed from outside, without a word to a window manager, is
+# made anew when it opens again; the main window destroyed so ends the
+# editor in order, writing nothing.
+fresh_preferences
+cp "$here/values.prefs" "$work/env/quillmarsh.prefs"
+start_editor
+xdotool key ctrl+Tab space Tab Tab space   # "Servers": the row "web", past "New" to "Properties"
+destroyed=$(timeout 10 xdotool search --sync --onlyvisible --name "^Properties for 'web'$" | head -n 1)
+[ -n "$destroyed" ] || fail "destroyed from outside: the Server window did not show"
+xdotool windowclose "$destroyed"
+focus_window '^QuillMarsh Preferences$'
+xdotool key space                          # "Properties" again
+again=$(timeout 10 xdotool search --sync --onlyvisible --name "^Properties for 'web'$" | head -n 1)
+[ -n "$again" ] || fail "destroyed from outside: the Server window did not open again"
+xdotool windowclose "$window"
+expect_exit "the main window destroyed from outside"
+cmp -s "$work/env/quillmarsh.prefs" "$here/values.prefs" ||
+    fail "the main window destroyed from outside: the file in use changed"
+
 # Every way out with the focus in a field that reports: status 0, nothing
 # written, and the reader's messages printed at start-up all in the output.
 for way in alt+c close-request break; do
