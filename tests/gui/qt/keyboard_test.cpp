@@ -54,11 +54,11 @@ using Chain = std::vector<std::string>;
 TEST_F(Keyboard, TabGoesThroughTheMainWindowInReadingOrder) {
     const Chain buttons = {"&Save", "&Use", "&Cancel"};
     const Chain pages[] = {
-        {"Pages", "Directory", "Size limit", "Index files", "New", "Delete", "Index file name"},
-        {"Pages", "Servers", "New", "Properties", "Delete"},
-        {"Pages", "Users", "New", "Properties", "Delete"},
-        {"Pages", "Mime Types", "New", "Delete", "Extension", "Type", "Default"},
-        {"Pages", "Maintain DynDNS account", std::string("Get IP from ip.quillmarsh.org"),
+        {"QTabBar", "Directory", "Size limit", "Index files", "New", "Delete", "Index file name"},
+        {"QTabBar", "Servers", "New", "Properties", "Delete"},
+        {"QTabBar", "Users", "New", "Properties", "Delete"},
+        {"QTabBar", "Mime Types", "New", "Delete", "Extension", "Type", "Default"},
+        {"QTabBar", "Maintain DynDNS account", std::string("Get IP from ip.quillmarsh.org"),
          "Check every (mins)", "Host", "Username", "Password"},
     };
     for (int page = 0; page < 5; ++page) {
@@ -75,9 +75,9 @@ TEST_F(Keyboard, TabGoesThroughThePropertyWindowsInReadingOrder) {
         int page;
         Chain chain;
     } windows[] = {
-        {WINDOW_SERVER, 0, {"Pages", "Name", "Port"}},
-        {WINDOW_SERVER, 1, {"Pages", "Virtual Hosts", "New", "Properties", "Delete"}},
-        {WINDOW_SERVER, 2, {"Pages", "Users", "New", "Properties", "Delete"}},
+        {WINDOW_SERVER, 0, {"QTabBar", "Name", "Port"}},
+        {WINDOW_SERVER, 1, {"QTabBar", "Virtual Hosts", "New", "Properties", "Delete"}},
+        {WINDOW_SERVER, 2, {"QTabBar", "Users", "New", "Properties", "Delete"}},
         {WINDOW_VHOST, 0, {"Pattern", "Priority", "Paths", "New", "Properties", "Delete"}},
         {WINDOW_PATH,
          0,

@@ -165,10 +165,14 @@ struct GroupObject : Object {
     std::vector<Cell> cells;
 };
 
-// Screen readers name the strip of tabs, which takes the focus, and pass
-// over the stack of pages beneath it in silence, as over any plain panel.
-void name_for_readers(QTabWidget* strip) {
-    strip->tabBar()->setAccessibleName(QStringLiteral("Pages"));
+// Screen readers find the strip of tabs, called by its current tab, where
+// the focus is, and pass over the stack of pages beneath it in silence, as
+// over any plain panel.
+void show_to_readers(QTabWidget* strip) {
+    // The tabs take the focus, not the frame around them and their pages.
+    Qt::FocusPolicy tabs = strip->tabBar()->focusPolicy();
+    strip->setFocusPolicy(Qt::NoFocus);
+    strip->tabBar()->setFocusPolicy(tabs);
     QAccessible::registerAccessibleInterface(
         new QAccessibleWidget(strip->findChild<QStackedWidget*>(), QAccessible::Pane));
 }
@@ -178,7 +182,7 @@ struct ClickTabObject : Object {
         QTabWidget* strip = new QTabWidget;
         // Every tab stays in sight: the window grows to hold them all.
         strip->setUsesScrollButtons(false);
-        name_for_readers(strip);
+        show_to_readers(strip);
         PagesObject* pages = static_cast<PagesObject*>(children.front());
         std::size_t tab = 0;
         for (Object* page : pages->children) {
