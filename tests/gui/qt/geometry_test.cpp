@@ -109,8 +109,10 @@ TEST_F(Geometry, NothingScrollsSidewaysWhereTheWidthSuffices) {
         if (top->width() < top->minimumSizeHint().width()) {
             continue;
         }
+        // Once the layouts have taken the window's last size.
         for (QAbstractScrollArea* scroller : top->findChildren<QAbstractScrollArea*>()) {
-            EXPECT_FALSE(scroller->horizontalScrollBar()->isVisible())
+            QScrollBar* bar = scroller->horizontalScrollBar();
+            EXPECT_TRUE(QTest::qWaitFor([bar] { return !bar->isVisible(); }, 2000))
                 << window << " " << scroller->metaObject()->className();
         }
     }

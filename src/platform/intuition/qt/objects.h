@@ -119,6 +119,9 @@ public:
     // Makes the widgets of the pages not shown yet, and fits the window to
     // the largest of its pages.
     void make_pages_not_shown();
+    // The window went from `before` to `after` to stay on the screen: that
+    // is no resize of the person's.
+    void resized_by_program(QSize before, QSize after);
 
     InputQueue input;
     Window open_window{this};

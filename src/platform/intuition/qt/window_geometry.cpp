@@ -93,11 +93,7 @@ bool keep_on_screen(QWidget* window) {
     if (area.isEmpty() || area.contains(frame)) {
         return true;
     }
-    QSize size = window->size().boundedTo(room_of(window));
-    window->resize(size);
-    if (!area.contains(QRect(window->pos(), size.grownBy(frame_of(window))))) {
-        centre(window, size);
-    }
+    fit_to_screen(window, window->size());
     return false;
 }
 

@@ -17,8 +17,8 @@ void fit_to_screen(QWidget* window, QSize wanted);
 // and centres it in that room.
 void centre_on_screen(QWidget* window, QSize size);
 
-// Keeps the top-level `window` within the room of its screen: shrinks it
-// and moves it only where its frame lies outside. True when it lies within.
+// Keeps the top-level `window` within the room of its screen: fits it again
+// only where its frame lies outside. True when it lies within.
 bool keep_on_screen(QWidget* window);
 
 // Whether the window manager has told the frame of `window` yet.

@@ -53,7 +53,11 @@ protected:
         QWidget::moveEvent(event);
         if (placing_ && frame_known(this)) {
             placing_ = false;
+            QSize before = size();
             keep_on_screen(this);
+            if (object_ != nullptr) {
+                object_->resized_by_program(before, size());
+            }
         }
     }
 
@@ -118,6 +122,15 @@ void WindowObject::make_pages_not_shown() {
     if (widget->size() == first_size && wanted != first_size) {
         fit_to_screen(widget, wanted);
         placed_size = widget->size();
+    }
+}
+
+void WindowObject::resized_by_program(QSize before, QSize after) {
+    if (first_size == before) {
+        first_size = after;
+    }
+    if (placed_size == before) {
+        placed_size = after;
     }
 }
 
