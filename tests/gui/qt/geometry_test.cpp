@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTreeView>
 
 #include "qt_fixture.h"
 #include "real_events.h"
@@ -126,6 +128,30 @@ TEST_F(Geometry, EveryWindowWantsNoMoreWidthThanTheScreenHas) {
         QWidget* top = window_widget(static_cast<WindowIndex>(window));
         int frame = top->frameGeometry().width() - top->width();
         EXPECT_LE(top->sizeHint().width() + frame, area(top).width()) << window;
+    }
+}
+
+// Each column of a list in sight shows its whole title, and no column lies
+// past the list's right edge.
+TEST_F(Geometry, EveryColumnShowsItsTitle) {
+    open_every_window();
+    for (int window = 0; window < WINDOW_COUNT; ++window) {
+        QWidget* top = window_widget(static_cast<WindowIndex>(window));
+        for (QTreeView* list : top->findChildren<QTreeView*>()) {
+            if (!list->isVisible()) {
+                continue;
+            }
+            QHeaderView* header = list->header();
+            for (int column = 0; column < header->count(); ++column) {
+                QString title = list->model()->headerData(column, Qt::Horizontal).toString();
+                EXPECT_GE(header->sectionSize(column),
+                          header->fontMetrics().horizontalAdvance(title))
+                    << window << " " << title.toStdString();
+                EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column),
+                          list->viewport()->width())
+                    << window << " " << title.toStdString();
+            }
+        }
     }
 }
 

@@ -103,8 +103,7 @@ private:
     exec::List* list_ = nullptr;
 };
 
-// Columns take their shares of the width, each at least as wide as its
-// title.
+// Columns take their shares of the width, as far as each holds its title.
 class ListView : public QTreeView {
 public:
     using QTreeView::QTreeView;
@@ -156,13 +155,31 @@ private:
         return text + margin;
     }
 
-    // The last column takes what the others leave.
+    // The columns take their shares of the width where each share holds
+    // the column's title; in a list too narrow for that, each column holds
+    // its title and what is left goes by the shares. The last column takes
+    // what the others leave.
     void share_width() {
+        int columns = rows()->columnCount({});
         int width = viewport()->width();
-        for (int column = 0; column + 1 < rows()->columnCount({}); ++column) {
-            header()->resizeSection(
-                column, std::max(least_width(column), width * rows()->width_percent(column) / 100));
+        int spare = width;
+        bool shares_hold = true;
+        for (int column = 0; column < columns; ++column) {
+            spare -= least_width(column);
+            shares_hold = shares_hold && width_share(column, width) >= least_width(column);
         }
+        int left = width;
+        for (int column = 0; column + 1 < columns; ++column) {
+            int share = shares_hold ? width_share(column, width)
+                                    : least_width(column) + width_share(column, std::max(spare, 0));
+            header()->resizeSection(column, share);
+            left -= share;
+        }
+        header()->resizeSection(columns - 1, std::max(left, least_width(columns - 1)));
+    }
+
+    int width_share(int column, int width) const {
+        return width * rows()->width_percent(column) / 100;
     }
 };
 
