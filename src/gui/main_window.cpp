@@ -120,5 +120,8 @@ Object* build_main_window(BuildTable* t) {
                     fixed(intuition::NewBevel()),
                     fixed(button_row({button(t, GID_SAVE, "_Save"), button(t, GID_USE, "_Use"),
                                       button(t, GID_CANCEL, "_Cancel")}))}));
-    return editor_window("QuillMarsh Preferences", "QuillMarsh Prefs", root);
+    // The first field of the first page: a person who opens the editor to
+    // change a setting types at once, and the pages are a Ctrl+Tab away.
+    return editor_window("QuillMarsh Preferences", "QuillMarsh Prefs", root,
+                         t->gadgets[GID_LOGDIR]);
 }

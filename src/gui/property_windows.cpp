@@ -1,4 +1,5 @@
-// The four property windows, each editing one entry.
+// The four property windows, each editing one entry; each opens with the
+// focus on its first field.
 #include "gui/windows.h"
 #include "model/entries.h"
 
@@ -57,7 +58,7 @@ Object* build_server_window(BuildTable* t) {
     Object* tabs =
         intuition::NewClickTab(SERVER_TABS_ID, {"Basic Settings", "Virtual Hosts", "Users"}, pages);
     Object* root = property_root(t, GID_SRV_OK, GID_SRV_CANCEL, {{tabs}});
-    return editor_window("Server Properties", nullptr, root);
+    return editor_window("Server Properties", nullptr, root, t->gadgets[GID_SRV_NAME]);
 }
 
 Object* build_vhost_window(BuildTable* t) {
@@ -81,7 +82,7 @@ Object* build_vhost_window(BuildTable* t) {
                                            button(t, GID_VH_PATH_PROPS, "Properties", true),
                                            button(t, GID_VH_PATH_DELETE, "Delete", true)})}})},
         });
-    return editor_window("Virtual Host Properties", nullptr, root);
+    return editor_window("Virtual Host Properties", nullptr, root, t->gadgets[GID_VH_PATTERN]);
 }
 
 Object* build_path_window(BuildTable* t) {
@@ -101,7 +102,7 @@ Object* build_path_window(BuildTable* t) {
                           labelled("Filesystem links", number(t, GID_PATH_LINKS, 0, 255, 0))})),
             {NewSpace()},
         });
-    return editor_window("Path Properties", nullptr, root);
+    return editor_window("Path Properties", nullptr, root, t->gadgets[GID_PATH_VIRTUAL]);
 }
 
 Object* build_user_window(BuildTable* t) {
@@ -116,5 +117,5 @@ Object* build_user_window(BuildTable* t) {
             labelled("Access level", number(t, GID_USR_LEVEL, 0, 254, 1)),
             {NewSpace()},
         });
-    return editor_window("User Properties", nullptr, root);
+    return editor_window("User Properties", nullptr, root, t->gadgets[GID_USR_NAME]);
 }

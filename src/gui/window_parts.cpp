@@ -49,8 +49,13 @@ Object* button_row(std::initializer_list<Object*> buttons) {
     return intuition::NewLayout({intuition::LAYOUT_HORIZONTAL, nullptr, true, false}, row);
 }
 
-Object* editor_window(const char* title, const char* icon_title, Object* root) {
-    return intuition::NewWindowObject({title, ABOUT_TEXT, icon_title, gui().port}, root);
+Object* editor_window(const char* title, const char* icon_title, Object* root,
+                      Object* first_focus) {
+    Object* window = intuition::NewWindowObject({title, ABOUT_TEXT, icon_title, gui().port}, root);
+    if (window != nullptr) {
+        intuition::set_first_focus(window, first_focus);
+    }
+    return window;
 }
 
 Object* named(const char* name, Object* gadget) {

@@ -48,8 +48,9 @@ Object* list_block(Object* list, std::initializer_list<Object*> buttons);
 Object* button_row(std::initializer_list<Object*> buttons);
 
 // A window with the attributes every window of the editor shares; with an
-// icon title it has an iconify gadget too.
-Object* editor_window(const char* title, const char* icon_title, Object* root);
+// icon title it has an iconify gadget too. It opens with the focus on
+// `first_focus`, a control in `root`.
+Object* editor_window(const char* title, const char* icon_title, Object* root, Object* first_focus);
 
 // Gives `gadget` (none allowed) the name that assistive tools read for a
 // control without a label; returns it.

@@ -117,11 +117,11 @@ cmp -s "$work/env/quillmarsh.prefs" "$here/values.prefs" || fail "a break wrote 
 # Add a server, open its properties, rename it and save, by keyboard alone.
 fresh_preferences
 start_editor
-xdotool key Tab ctrl+Tab        # into the page, then the "Servers" tab
+xdotool key ctrl+Tab            # from the first field to the "Servers" tab
 xdotool key Tab space           # "New", behind the server list
 xdotool key Tab space           # "Properties"
 focus_window "^Properties for 'New Server'$"
-xdotool key Tab ctrl+a
+xdotool key ctrl+a              # the first field, "Name"
 xdotool type --delay 20 "Renamed (web)"
 xdotool key alt+o
 focus_window '^QuillMarsh Preferences$'
@@ -136,7 +136,7 @@ done
 # A setting changed on each of the five pages with the keyboard alone, then Save.
 fresh_preferences
 start_editor
-xdotool key Tab ctrl+a                   # "Directory"
+xdotool key ctrl+a                       # "Directory", the first field
 xdotool type --delay 20 "keyboard-logs"
 xdotool key ctrl+Tab Tab space           # "Servers": "New"
 xdotool key ctrl+Tab Tab space           # "Users": "New"
@@ -163,7 +163,7 @@ cmp -s "$saved" "$work/env/quillmarsh.prefs" || fail "every page: Save wrote two
 # acts: typed into the index file name, then Alt+U.
 fresh_preferences
 start_editor
-xdotool key Tab Tab Tab Down     # "Directory", "Size limit", the index list: "index.htm"
+xdotool key Tab Tab Down         # from "Directory": "Size limit", the index list: "index.htm"
 xdotool key Tab Tab Tab ctrl+a   # "New", "Delete", "Index file name"
 xdotool type --delay 20 "start.html"
 xdotool key alt+u
@@ -176,8 +176,8 @@ grep -qxF "indexfile 'index.htm'" "$work/env/quillmarsh.prefs" 2> /dev/null &&
 # The same with the MIME type's extension and Alt+S.
 fresh_preferences
 start_editor
-xdotool key ctrl+Tab ctrl+Tab ctrl+Tab   # "Mime Types"
-xdotool key Tab Down                     # the list: "html"
+xdotool key ctrl+Tab ctrl+Tab ctrl+Tab   # "Mime Types", with the focus in its list
+xdotool key Down                         # the list: "html"
 xdotool key Tab Tab Tab ctrl+a           # "New", "Delete", "Extension"
 xdotool type --delay 20 "xhtml"
 xdotool key alt+s
@@ -185,13 +185,32 @@ expect_exit "MIME extension and Alt+S"
 grep -q "^mimetype 'xhtml' 'text/html" "$work/envarc/quillmarsh.prefs" 2> /dev/null ||
     fail "MIME extension and Alt+S: the typed extension is not in the file"
 
+# A window destroyed from outside, without a word to a window manager, is
+# made anew when it opens again; the main window destroyed so ends the
+# editor in order, writing nothing.
+fresh_preferences
+cp "$here/values.prefs" "$work/env/quillmarsh.prefs"
+start_editor
+xdotool key ctrl+Tab space Tab Tab space   # "Servers": the row "web", past "New" to "Properties"
+destroyed=$(timeout 10 xdotool search --sync --onlyvisible --name "^Properties for 'web'$" | head -n 1)
+[ -n "$destroyed" ] || fail "destroyed from outside: the Server window did not show"
+xdotool windowclose "$destroyed"
+focus_window '^QuillMarsh Preferences$'
+xdotool key space                          # "Properties" again
+again=$(timeout 10 xdotool search --sync --onlyvisible --name "^Properties for 'web'$" | head -n 1)
+[ -n "$again" ] || fail "destroyed from outside: the Server window did not open again"
+xdotool windowclose "$window"
+expect_exit "the main window destroyed from outside"
+cmp -s "$work/env/quillmarsh.prefs" "$here/values.prefs" ||
+    fail "the main window destroyed from outside: the file in use changed"
+
 # Every way out with the focus in a field that reports: status 0, nothing
 # written, and the reader's messages printed at start-up all in the output.
 for way in alt+c close-request break; do
     fresh_preferences
     printf "logsize x\nindexfile 'a.htm'\nindexfile 'b.htm'\n" > "$work/env/quillmarsh.prefs"
     start_editor
-    xdotool key Tab Tab Tab Down Tab Tab Tab   # "Index file name" of "b.htm"
+    xdotool key Tab Tab Down Tab Tab Tab   # "Index file name" of "b.htm"
     case $way in
         alt+c) xdotool key alt+c ;;
         close-request) "$close_request" "$window" ;;
@@ -213,7 +232,7 @@ tmux -S "$terminal" new-session -d -x 100 -y 30 \
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^QuillMarsh Preferences$' | head -n 1)
 if [ -n "$window" ]; then
     xdotool windowfocus --sync "$window"
-    xdotool key Tab Tab Tab Down Tab Tab Tab   # "Index file name" of "b.htm"
+    xdotool key Tab Tab Down Tab Tab Tab   # "Index file name" of "b.htm"
 fi
 tmux -S "$terminal" send-keys C-c
 for _ in $(seq 300); do

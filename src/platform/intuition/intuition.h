@@ -123,6 +123,9 @@ int select_node(Object* listbrowser, exec::Node* node);
 void make_visible(Object* listbrowser, int index);
 
 void set_window_title(Object* window_object, const char* title);
+// The control of the window that has the keyboard focus each time the
+// window opens (none: the first control the backend finds).
+void set_first_focus(Object* window_object, Object* gadget);
 
 // The name that assistive tools give a gadget that has no label.
 void set_accessible_name(Object* gadget, const char* name);

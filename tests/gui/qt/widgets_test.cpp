@@ -1,5 +1,6 @@
 // What the five windows hold when they are built, as Qt widgets: mnemonics,
 // echo modes, label buddies, column widths; and real clicks on them.
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -79,6 +80,9 @@ TEST_F(QtWindows, ListColumns) {
     for (const auto& list : lists) {
         QTreeView* view = static_cast<QTreeView*>(widget(list.id));
         reveal(view);
+        // Wide enough that a share of 5 % holds a column's title.
+        view->window()->resize(2400, view->window()->height());
+        QApplication::processEvents();
         ASSERT_EQ(view->model()->columnCount(), static_cast<int>(list.columns.size()));
         EXPECT_FALSE(view->header()->isHidden()) << list.id;
         int width = view->viewport()->width();

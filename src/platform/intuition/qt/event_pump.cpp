@@ -1,9 +1,15 @@
 // The event pump that exec's Wait runs while the Qt application exists: Qt's
-// events, with the break's file descriptor watched among them.
+// events, with the break's file descriptor watched among them, and the
+// person's input handed to the widgets one event a turn.
 #include "platform/intuition/qt/event_pump.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QSocketNotifier>
+#include <QWindow>
+#include <deque>
+#include <memory>
 
 #include "platform/exec/signals.h"
 
@@ -22,6 +28,110 @@ void watch(int wake) {
     QObject::connect(wake_notifier, &QObject::destroyed, [] { wake_notifier = nullptr; });
 }
 
+// A key, a click or a shortcut: what a person does, and what may queue a
+// command.
+bool is_deliberate(QEvent::Type type) {
+    switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::Shortcut: return true;
+        default: return false;
+    }
+}
+
+// Keys and clicks typed ahead are handled as if typed slowly: once one has
+// reached the widgets in a turn of the pump, the ones after it wait for the
+// next turn, which comes after the program has run the commands it queued.
+// Keys then go to the window that has the keyboard by then.
+class TypeAhead : public QObject {
+public:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        bool from_window_system = receiver->isWindowType() || event->type() == QEvent::Shortcut;
+        if (!pumping_ || replaying_ || !from_window_system) {
+            return false;
+        }
+        bool deliberate = is_deliberate(event->type());
+        bool moving = event->type() == QEvent::MouseMove;
+        if (held_.empty() && !(deliberate && delivered_)) {
+            delivered_ = delivered_ || deliberate;
+            return false;
+        }
+        if (!deliberate && !moving) {
+            return false;
+        }
+        held_.push_back({receiver, std::unique_ptr<QEvent>(event->clone())});
+        return true;
+    }
+
+    // One turn: the next input held back, or the events that come.
+    void pump() {
+        pumping_ = true;
+        delivered_ = false;
+        if (held_.empty()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        } else {
+            // What the program's commands asked of the windows (one opened
+            // takes the keyboard) comes first.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            deliver_held();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        pumping_ = false;
+    }
+
+private:
+    struct Held {
+        QPointer<QObject> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+
+    // The held events up to and with the next deliberate one.
+    void deliver_held() {
+        replaying_ = true;
+        while (!held_.empty() && !delivered_) {
+            Held next = std::move(held_.front());
+            held_.pop_front();
+            delivered_ = is_deliberate(next.event->type());
+            QObject* receiver = receiver_of(next);
+            if (receiver != nullptr) {
+                QCoreApplication::sendEvent(receiver, next.event.get());
+            }
+        }
+        replaying_ = false;
+    }
+
+    static QObject* receiver_of(const Held& held) {
+        QEvent::Type type = held.event->type();
+        bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+        if (key && QGuiApplication::focusWindow() != nullptr) {
+            return QGuiApplication::focusWindow();
+        }
+        return held.receiver.data();
+    }
+
+    std::deque<Held> held_;
+    bool pumping_ = false;
+    bool replaying_ = false;
+    bool delivered_ = false;  // a deliberate input reached the widgets this turn
+};
+
+// The filter of the application that exists now.
+TypeAhead& type_ahead() {
+    static QPointer<QCoreApplication> filtered;
+    static TypeAhead* filter = nullptr;
+    if (filtered != QCoreApplication::instance()) {
+        filtered = QCoreApplication::instance();
+        filter = new TypeAhead;
+        filter->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(filter);
+    }
+    return *filter;
+}
+
 }  // namespace
 
 void pump_qt_events(int wake) {
@@ -30,7 +140,7 @@ void pump_qt_events(int wake) {
         return;
     }
     watch(wake);
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    type_ahead().pump();
 }
 
 }  // namespace intuition

@@ -1,4 +1,5 @@
 // Buttons, string, integer and checkbox gadgets, spaces and bevels.
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLineEdit>
@@ -108,6 +109,10 @@ struct BevelObject : Object {
         QFrame* line = new QFrame;
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(QFrame::Sunken);
+        // A separator to screen readers, not a frame, which they take for a
+        // window.
+        QAccessible::registerAccessibleInterface(
+            new QAccessibleWidget(line, QAccessible::Separator));
         return line;
     }
 };

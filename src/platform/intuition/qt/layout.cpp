@@ -1,8 +1,13 @@
 // Layout groups, page groups and tab strips.
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <vector>
 
@@ -102,10 +107,48 @@ void lay_out_horizontally(QWidget* box, bool margins, bool even_size,
     }
 }
 
+// Contents that scroll when their place is smaller than they want; it asks
+// for all of their size, not for a part as a scroll area does.
+class Scroller : public QScrollArea {
+public:
+    explicit Scroller(QWidget* contents) {
+        setWidget(contents);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        // Its contents take the focus; it shows the one that has it, however
+        // the focus came there.
+        setFocusPolicy(Qt::NoFocus);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now != nullptr && widget()->isAncestorOf(now)) {
+                ensureWidgetVisible(now);
+            }
+        });
+    }
+
+    QSize sizeHint() const override { return widget()->sizeHint(); }
+};
+
+// The cells from the last separator line on stay beside the scroller that
+// holds the others.
+void lay_out_with_footer(QWidget* box, const std::vector<Cell>& cells) {
+    auto line = std::find_if(cells.rbegin(), cells.rend(),
+                             [](const Cell& cell) { return cell.object->kind == Kind::BEVEL; });
+    auto footer = line == cells.rend() ? cells.end() : std::prev(line.base());
+    QWidget* contents = new QWidget;
+    lay_out_vertically(contents, false, std::vector<Cell>(cells.begin(), footer));
+    QVBoxLayout* column = new QVBoxLayout(box);
+    column->addWidget(new Scroller(contents), 1);
+    for (auto cell = footer; cell != cells.end(); ++cell) {
+        column->addWidget(cell->object->widget, 0);
+    }
+}
+
 struct GroupObject : Object {
     QWidget* make_widget() override {
         QWidget* box = framed ? new QGroupBox(frame_label) : new QWidget;
-        if (orientation == LAYOUT_VERTICAL) {
+        if (footer_in_view) {
+            lay_out_with_footer(box, cells);
+        } else if (orientation == LAYOUT_VERTICAL) {
             lay_out_vertically(box, margins, cells);
         } else {
             lay_out_horizontally(box, margins, even_size, cells);
@@ -118,14 +161,28 @@ struct GroupObject : Object {
     QString frame_label;
     bool even_size = false;
     bool margins = true;
+    bool footer_in_view = false;
     std::vector<Cell> cells;
 };
+
+// Screen readers find the strip of tabs, called by its current tab, where
+// the focus is, and pass over the stack of pages beneath it in silence, as
+// over any plain panel.
+void show_to_readers(QTabWidget* strip) {
+    // The tabs take the focus, not the frame around them and their pages.
+    Qt::FocusPolicy tabs = strip->tabBar()->focusPolicy();
+    strip->setFocusPolicy(Qt::NoFocus);
+    strip->tabBar()->setFocusPolicy(tabs);
+    QAccessible::registerAccessibleInterface(
+        new QAccessibleWidget(strip->findChild<QStackedWidget*>(), QAccessible::Pane));
+}
 
 struct ClickTabObject : Object {
     QWidget* make_widget() override {
         QTabWidget* strip = new QTabWidget;
         // Every tab stays in sight: the window grows to hold them all.
         strip->setUsesScrollButtons(false);
+        show_to_readers(strip);
         PagesObject* pages = static_cast<PagesObject*>(children.front());
         std::size_t tab = 0;
         for (Object* page : pages->children) {
@@ -147,6 +204,12 @@ struct ClickTabObject : Object {
 };
 
 }  // namespace
+
+void keep_footer_in_view(Object* root) {
+    if (root->kind == Kind::GROUP) {
+        static_cast<GroupObject*>(root)->footer_in_view = true;
+    }
+}
 
 Object* NewLayout(const LayoutSpec& spec, const std::vector<Child>& children) {
     if (!all_made(children)) {

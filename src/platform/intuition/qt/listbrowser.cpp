@@ -1,6 +1,7 @@
 // The list browser: a view over a list of rows whose column texts it reads
 // straight from the rows, when it draws them.
 #include <QAbstractTableModel>
+#include <QAccessible>
 #include <QHeaderView>
 #include <QResizeEvent>
 #include <QStyle>
@@ -69,13 +70,23 @@ public:
         return from_bytes(row_text(row, index.column()));
     }
 
+    // The column's title; "" for a column without one.
+    QString title(int column) const {
+        const char* title = columns_[static_cast<std::size_t>(column)].title;
+        return from_bytes(title != nullptr ? title : "");
+    }
+
+    // A column without a title of its own is called by the list's name
+    // where assistive tools ask for its header.
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (role != Qt::DisplayRole || orientation != Qt::Horizontal) {
             return {};
         }
-        const char* title = columns_[static_cast<std::size_t>(section)].title;
-        return from_bytes(title != nullptr ? title : "");
+        QString text = title(section);
+        return text.isEmpty() ? QVariant(list_name) : QVariant(text);
     }
+
+    QString list_name;
 
 private:
     const std::vector<ListBrowserNode*>& rows() const {
@@ -92,24 +103,18 @@ private:
     exec::List* list_ = nullptr;
 };
 
-// Columns take their shares of the width.
+// Columns take their shares of the width, as far as each holds its title.
 class ListView : public QTreeView {
 public:
     using QTreeView::QTreeView;
 
-    // Wide enough that each column's share holds its title, or a number of
-    // three digits where the title is shorter.
+    // Wide enough that each column holds its title, or a number of three
+    // digits where the title is shorter.
     QSize sizeHint() const override {
         QSize hint = QTreeView::sizeHint();
-        const RowModel* rows = static_cast<const RowModel*>(model());
-        int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) +
-                     header()->fontMetrics().averageCharWidth();
-        int needed = 0;
-        for (int column = 0; column < rows->columnCount({}); ++column) {
-            QString title = rows->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-            int text = std::max(header()->fontMetrics().horizontalAdvance(title),
-                                fontMetrics().horizontalAdvance(QStringLiteral("000")));
-            needed = std::max(needed, (text + margin) * 100 / rows->width_percent(column));
+        int needed = 2 * frameWidth();
+        for (int column = 0; column < rows()->columnCount({}); ++column) {
+            needed += least_width(column);
         }
         hint.setWidth(std::max(hint.width(), needed));
         return hint;
@@ -126,14 +131,55 @@ protected:
         share_width();
     }
 
-private:
-    // The last column takes what the others leave.
-    void share_width() {
-        const RowModel* rows = static_cast<const RowModel*>(model());
-        int width = viewport()->width();
-        for (int column = 0; column + 1 < rows->columnCount({}); ++column) {
-            header()->resizeSection(column, width * rows->width_percent(column) / 100);
+    // Entering the list tells assistive tools the row it stands on, as
+    // moving to a row does.
+    void focusInEvent(QFocusEvent* event) override {
+        QTreeView::focusInEvent(event);
+        QModelIndex current = currentIndex();
+        if (QAccessible::isActive() && current.isValid()) {
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            // The header row comes first among the cells.
+            focus.setChild((current.row() + 1) * rows()->columnCount({}) + current.column());
+            QAccessible::updateAccessibility(&focus);
         }
+    }
+
+private:
+    const RowModel* rows() const { return static_cast<const RowModel*>(model()); }
+
+    int least_width(int column) const {
+        int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) +
+                     header()->fontMetrics().averageCharWidth();
+        int text = std::max(header()->fontMetrics().horizontalAdvance(rows()->title(column)),
+                            fontMetrics().horizontalAdvance(QStringLiteral("000")));
+        return text + margin;
+    }
+
+    // The columns take their shares of the width where each share holds
+    // the column's title; in a list too narrow for that, each column holds
+    // its title and what is left goes by the shares. The last column takes
+    // what the others leave.
+    void share_width() {
+        int columns = rows()->columnCount({});
+        int width = viewport()->width();
+        int spare = width;
+        bool shares_hold = true;
+        for (int column = 0; column < columns; ++column) {
+            spare -= least_width(column);
+            shares_hold = shares_hold && width_share(column, width) >= least_width(column);
+        }
+        int left = width;
+        for (int column = 0; column + 1 < columns; ++column) {
+            int share = shares_hold ? width_share(column, width)
+                                    : least_width(column) + width_share(column, std::max(spare, 0));
+            header()->resizeSection(column, share);
+            left -= share;
+        }
+        header()->resizeSection(columns - 1, std::max(left, least_width(columns - 1)));
+    }
+
+    int width_share(int column, int width) const {
+        return width * rows()->width_percent(column) / 100;
     }
 };
 
@@ -169,6 +215,7 @@ struct ListBrowserObject : Object {
 
 QWidget* ListBrowserObject::make_widget() {
     view = new ListView;
+    rows->list_name = accessible_name;
     view->setModel(rows);
     QItemSelectionModel* made_by_view = view->selectionModel();
     view->setSelectionModel(selection);
@@ -256,7 +303,7 @@ std::string columns_of(Object* listbrowser) {
     const RowModel* rows = as_listbrowser(listbrowser)->rows;
     std::string columns;
     for (int column = 0; column < rows->columnCount({}); ++column) {
-        QString title = rows->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        QString title = rows->title(column);
         if (column > 0) {
             columns += '|';
         }

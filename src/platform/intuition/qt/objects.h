@@ -119,12 +119,23 @@ public:
     // Makes the widgets of the pages not shown yet, and fits the window to
     // the largest of its pages.
     void make_pages_not_shown();
+    // The window went from `before` to `after` to stay on the screen: that
+    // is no resize of the person's.
+    void resized_by_program(QSize before, QSize after);
 
     InputQueue input;
     Window open_window{this};
     bool is_open = false;
-    QSize first_size;  // the size it was given when first opened; invalid before
+    QSize first_size;               // the size it was given when first opened; invalid before
+    QSize placed_size;              // the size the window last gave it, which a person may change
+    Object* first_focus = nullptr;  // the control that has the focus when it opens
 };
+
+// Lays out the root group of a window so that what lies above its last
+// separator line scrolls when the window cannot hold it, while the line and
+// what follows it (the window's buttons) stay in view. Set before the
+// group's widgets are made.
+void keep_footer_in_view(Object* root);
 
 // The columns of a list browser as "title:percent|...".
 std::string columns_of(Object* listbrowser);

@@ -4,6 +4,9 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -70,6 +73,18 @@ bool display_reachable() {
 
 void close_application() { delete qApp; }
 
+// The editor's icon at each size it is drawn at. Each is read as the PNG it
+// is, without asking the image plugins, which Qt would load to guess.
+QIcon editor_icon() {
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128}) {
+        QImageReader reader(QStringLiteral(":/icons/%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return icon;
+}
+
 }  // namespace
 
 Screen* LockPubScreen() {
@@ -89,6 +104,7 @@ Screen* LockPubScreen() {
         }
         QApplication::setApplicationName("quillmarsh-prefs");
         QApplication::setDesktopFileName("org.quillmarsh.Prefs");
+        QApplication::setWindowIcon(editor_icon());
         use_frame_style();
         // The application made here goes with intuition.library.
         on_intuition_closed(close_application);

@@ -1,12 +1,14 @@
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "platform/intuition/qt/objects.h"
+#include "platform/intuition/qt/outside_close.h"
+#include "platform/intuition/qt/window_geometry.h"
 
 namespace intuition {
 
@@ -19,6 +21,19 @@ public:
 
     // The window object is going: the widget reports to it no more.
     void forget_object() { object_ = nullptr; }
+
+    // The window is about to be shown at the size and place chosen for it;
+    // once the window manager tells its frame, it is kept within the screen.
+    void place(QSize wanted) {
+        fit_to_screen(this, wanted);
+        placing_ = true;
+    }
+
+    // The same at the size the person gave it.
+    void keep(QSize size) {
+        centre_on_screen(this, size);
+        placing_ = true;
+    }
 
 protected:
     // Once the window is first drawn, the pages not shown yet are made.
@@ -34,6 +49,18 @@ protected:
         }
     }
 
+    void moveEvent(QMoveEvent* event) override {
+        QWidget::moveEvent(event);
+        if (placing_ && frame_known(this)) {
+            placing_ = false;
+            QSize before = size();
+            keep_on_screen(this);
+            if (object_ != nullptr) {
+                object_->resized_by_program(before, size());
+            }
+        }
+    }
+
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         if (object_ != nullptr) {
@@ -44,16 +71,11 @@ protected:
 private:
     WindowObject* object_;
     bool drawn_ = false;
+    bool placing_ = false;  // shown, and its frame not told yet
 };
 
-void centre_on_screen(QWidget* widget) {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return;
-    }
-    QRect frame = widget->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    widget->move(frame.topLeft());
+WindowWidget* window_widget(WindowObject* window) {
+    return static_cast<WindowWidget*>(window->widget);
 }
 
 // Shown above the other windows, not minimised, with the keyboard.
@@ -61,6 +83,13 @@ void bring_to_front(QWidget* widget) {
     widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
     widget->raise();
     widget->activateWindow();
+}
+
+// What assistive tools call the window: the one with an iconify gadget is
+// the application's window, the others are its dialogs.
+void give_role(QWidget* widget, bool application_window) {
+    QAccessible::registerAccessibleInterface(new QAccessibleWidget(
+        widget, application_window ? QAccessible::Window : QAccessible::Dialog));
 }
 
 }  // namespace
@@ -77,17 +106,31 @@ WindowObject::WindowObject(const WindowSpec& spec, int signal_bit) : input(signa
         widget->setWindowIconText(from_bytes(spec.icon_title));
     }
     widget->setWindowFlags(flags);
+    give_role(widget, spec.icon_title != nullptr);
+    watch_outside_close(widget, [this] { input.queue(WMHI_CLOSEWINDOW); });
 }
 
-WindowObject::~WindowObject() { static_cast<WindowWidget*>(widget)->forget_object(); }
+WindowObject::~WindowObject() {
+    forget_outside_close(widget);
+    window_widget(this)->forget_object();
+}
 
 void WindowObject::make_pages_not_shown() {
     make_every_page(this);
     // A window the person has not resized grows to hold its largest page.
     QSize wanted = first_size.expandedTo(widget->sizeHint());
     if (widget->size() == first_size && wanted != first_size) {
-        widget->resize(wanted);
-        centre_on_screen(widget);
+        fit_to_screen(widget, wanted);
+        placed_size = widget->size();
+    }
+}
+
+void WindowObject::resized_by_program(QSize before, QSize after) {
+    if (first_size == before) {
+        first_size = after;
+    }
+    if (placed_size == before) {
+        placed_size = after;
     }
 }
 
@@ -106,12 +149,44 @@ Object* NewWindowObject(const WindowSpec& spec, Object* root) {
     WindowObject* window = new WindowObject(spec, bit);
     window->adopt(root);
     window->set_window(window);
+    keep_footer_in_view(root);
     return window;
 }
 
 void set_window_title(Object* window_object, const char* title) {
     window_object->widget->setWindowTitle(from_bytes(title));
 }
+
+void set_first_focus(Object* window_object, Object* gadget) {
+    static_cast<WindowObject*>(window_object)->first_focus = gadget;
+}
+
+namespace {
+
+// Places the window: at its contents' size, wide enough for the title it
+// has now, unless the person resized it since it was last placed; in either
+// case within the screen.
+void place(WindowObject* window) {
+    WindowWidget* widget = window_widget(window);
+    if (!window->first_size.isValid()) {
+        window->build();
+        widget->place(widget->sizeHint());
+        window->first_size = widget->size();
+    } else if (widget->size() == window->placed_size) {
+        widget->place(widget->sizeHint().expandedTo(window->placed_size));
+    } else {
+        widget->keep(widget->size());
+    }
+    window->placed_size = widget->size();
+}
+
+void give_first_focus(WindowObject* window) {
+    if (window->first_focus != nullptr) {
+        built(window->first_focus)->widget->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
+}  // namespace
 
 Window* WM_OPEN(Object* object) {
     WindowObject* window = static_cast<WindowObject*>(object);
@@ -122,15 +197,9 @@ Window* WM_OPEN(Object* object) {
     if (!window_may_open()) {
         return nullptr;
     }
-    // The size the window had when it was closed stays: the person may
-    // have made it larger.
-    if (!window->first_size.isValid()) {
-        window->build();
-        window->widget->adjustSize();
-        window->first_size = window->widget->size();
-    }
-    centre_on_screen(window->widget);
+    place(window);
     window->widget->show();
+    give_first_focus(window);
     bring_to_front(window->widget);
     window->is_open = true;
     return &window->open_window;

@@ -97,9 +97,14 @@ void WindowObject::settle_focus() {
     }
 }
 
-// The first control of the page, past the tab strips over it.
+// The control the window build chose, else the first control of the page,
+// past the tab strips over it.
 void WindowObject::focus_first_control() {
     std::vector<Object*> chain = focus_chain();
+    if (std::find(chain.begin(), chain.end(), first_focus) != chain.end()) {
+        move_focus(first_focus);
+        return;
+    }
     auto first = std::find_if(chain.begin(), chain.end(), [](Object* control) {
         return dynamic_cast<ClickTab*>(control) == nullptr;
     });
@@ -171,6 +176,10 @@ Object* NewWindowObject(const WindowSpec& spec, Object* root) {
 
 void set_window_title(Object* window_object, const char* title) {
     static_cast<WindowObject*>(window_object)->title = title;
+}
+
+void set_first_focus(Object* window_object, Object* gadget) {
+    static_cast<WindowObject*>(window_object)->first_focus = gadget;
 }
 
 Window* WM_OPEN(Object* object) {

@@ -43,7 +43,8 @@ public:
     void end_focused_edit();
     // Keeps the focus on a control that can take it.
     void settle_focus();
-    // The focus goes to the first control of the page shown.
+    // The focus goes to the control set by set_first_focus, else to the
+    // first control of the page shown.
     void focus_first_control();
 
     // The place on the screen (frame included), chosen when it opens or
@@ -66,6 +67,7 @@ public:
     bool has_requester = false;
     Requester requester;
     InputQueue input;
+    Object* first_focus = nullptr;
 
 private:
     Object* focus_ = nullptr;

@@ -1,0 +1,100 @@
+#include "platform/intuition/qt/window_geometry.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+#include <QWindow>
+
+namespace intuition {
+
+namespace {
+
+QRect available_area(const QWidget* window) {
+    QScreen* screen = window->screen();
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
+QMargins margins_of(const QWidget* window) {
+    QWindow* handle = window->windowHandle();
+    return handle != nullptr ? handle->frameMargins() : QMargins();
+}
+
+// The frame the window manager draws around `window`: its own once known,
+// else that of another window already framed, else a title bar of two
+// lines of text and thin borders.
+QMargins frame_of(const QWidget* window) {
+    if (frame_known(window)) {
+        return margins_of(window);
+    }
+    for (QWidget* other : QApplication::topLevelWidgets()) {
+        if (other != window && other->isVisible() && frame_known(other)) {
+            return margins_of(other);
+        }
+    }
+    int line = window->fontMetrics().height();
+    int border = std::max(1, line / 4);
+    return QMargins(border, 2 * line, border, border);
+}
+
+// The width that shows the whole title in a bold font of the window's size,
+// with room for the window manager's icon and buttons beside it.
+int title_width(const QWidget* window) {
+    QFont font = window->font();
+    font.setBold(true);
+    QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(window->windowTitle()) + 6 * metrics.height();
+}
+
+QSize room_of(const QWidget* window) {
+    QMargins frame = frame_of(window);
+    QSize room = available_area(window).size().shrunkBy(frame);
+    return room.expandedTo(window->minimumSize());
+}
+
+// Moves `window` so that its frame lies at the middle of the area.
+void centre(QWidget* window, QSize size) {
+    QRect area = available_area(window);
+    QRect frame(QPoint(), size.grownBy(frame_of(window)));
+    frame.moveCenter(area.center());
+    frame.moveLeft(std::max(frame.left(), area.left()));
+    frame.moveTop(std::max(frame.top(), area.top()));
+    window->move(frame.topLeft());
+}
+
+}  // namespace
+
+bool frame_known(const QWidget* window) { return !margins_of(window).isNull(); }
+
+void fit_to_screen(QWidget* window, QSize wanted) {
+    QSize room = room_of(window);
+    QSize size(std::max(wanted.width(), title_width(window)), wanted.height());
+    // A window shorter than its contents scrolls them: it is wider by the
+    // scroll bar.
+    if (size.height() > room.height()) {
+        size.rwidth() += window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    }
+    centre_on_screen(window, size.boundedTo(room));
+}
+
+void centre_on_screen(QWidget* window, QSize size) {
+    size = size.boundedTo(room_of(window));
+    window->resize(size);
+    centre(window, size);
+}
+
+bool keep_on_screen(QWidget* window) {
+    QRect area = available_area(window);
+    QRect frame = QRect(window->pos(), window->size().grownBy(frame_of(window)));
+    if (area.isEmpty() || area.contains(frame)) {
+        return true;
+    }
+    fit_to_screen(window, window->size());
+    return false;
+}
+
+}  // namespace intuition

@@ -1,0 +1,27 @@
+// Where a window opens and how large: within the available area of its
+// screen, frame included, whatever its contents, the scale and the font.
+#pragma once
+
+#include <QSize>
+
+class QWidget;
+
+namespace intuition {
+
+// Gives the top-level `window` the size `wanted`, made wide enough for its
+// title and bounded by the room the screen leaves it with its frame, and
+// centres it in that room.
+void fit_to_screen(QWidget* window, QSize wanted);
+
+// Gives `window` the size `size` bounded by the room the screen leaves it,
+// and centres it in that room.
+void centre_on_screen(QWidget* window, QSize size);
+
+// Keeps the top-level `window` within the room of its screen: fits it again
+// only where its frame lies outside. True when it lies within.
+bool keep_on_screen(QWidget* window);
+
+// Whether the window manager has told the frame of `window` yet.
+bool frame_known(const QWidget* window);
+
+}  // namespace intuition

@@ -1,0 +1,189 @@
+// Every window opens within the screen's available area, frame included,
+// whatever its contents and the scale: its buttons stay in view, it is as
+// wide as its title where the screen allows, and it scrolls its contents
+// rather than hide them.
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTreeView>
+
+#include "qt_fixture.h"
+#include "real_events.h"
+
+namespace {
+
+using real_events::window_widget;
+
+// A server whose entries have long names, as titles that name them are.
+const char* const LONG_NAMES =
+    "server 'www' 80\n"
+    "vhost 'www.a-rather-long-host-name.example.org' 10\n"
+    "path '/a/rather/long/virtual/path/for/www.example.org' 'htdocs' 0 0 0 0\n"
+    "user 'ann'\nuserpassword 'pw'\nuserlevel 1\nuserflags 1\n";
+
+class Geometry : public QtEditorOn {
+protected:
+    Geometry() : QtEditorOn(LONG_NAMES) {}
+
+    // Opens every property window, each from the window before it.
+    void open_every_window() {
+        pick_row(GID_SERVER_LIST, 0);
+        pass();
+        command(WINDOW_MAIN, GID_SERVER_PROPS);
+        pick_row(GID_SRV_VHOST_LIST, 0);
+        pass();
+        command(WINDOW_SERVER, GID_SRV_VHOST_PROPS);
+        pick_row(GID_SRV_USER_LIST, 0);
+        pass();
+        command(WINDOW_SERVER, GID_SRV_USER_PROPS);
+        pick_row(GID_VH_PATH_LIST, 0);
+        pass();
+        command(WINDOW_VHOST, GID_VH_PATH_PROPS);
+        for (int window = 0; window < WINDOW_COUNT; ++window) {
+            QWidget* top = window_widget(static_cast<WindowIndex>(window));
+            ASSERT_TRUE(top->isVisible()) << window;
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(top)) << window;
+        }
+        // What the first drawing and the frame's notice queued.
+        QTest::qWait(50);
+    }
+
+    static QRect area(QWidget* top) { return top->screen()->availableGeometry(); }
+};
+
+const GadgetId BUTTON_ROWS[WINDOW_COUNT][3] = {{GID_SAVE, GID_USE, GID_CANCEL},
+                                               {GID_SRV_OK, GID_SRV_CANCEL, GID_SRV_CANCEL},
+                                               {GID_VH_OK, GID_VH_CANCEL, GID_VH_CANCEL},
+                                               {GID_PATH_OK, GID_PATH_CANCEL, GID_PATH_CANCEL},
+                                               {GID_USR_OK, GID_USR_CANCEL, GID_USR_CANCEL}};
+
+TEST_F(Geometry, EveryWindowLiesWithinTheScreenFrameIncluded) {
+    open_every_window();
+    for (int window = 0; window < WINDOW_COUNT; ++window) {
+        QWidget* top = window_widget(static_cast<WindowIndex>(window));
+        EXPECT_FALSE(top->frameGeometry() == top->geometry()) << "no frame: " << window;
+        EXPECT_TRUE(area(top).contains(top->frameGeometry()))
+            << window << ": " << top->frameGeometry().x() << "," << top->frameGeometry().y() << " "
+            << top->frameGeometry().width() << "x" << top->frameGeometry().height();
+    }
+}
+
+TEST_F(Geometry, TheButtonRowStaysInView) {
+    open_every_window();
+    for (int window = 0; window < WINDOW_COUNT; ++window) {
+        QWidget* top = window_widget(static_cast<WindowIndex>(window));
+        for (GadgetId id : BUTTON_ROWS[window]) {
+            QWidget* button = widget(id);
+            QRect shown(button->mapTo(top, QPoint()), button->size());
+            EXPECT_TRUE(button->isVisible()) << window << " " << id;
+            EXPECT_TRUE(top->rect().contains(shown)) << window << " " << id;
+            shown.moveTopLeft(button->mapToGlobal(QPoint()));
+            EXPECT_TRUE(area(top).contains(shown)) << window << " " << id;
+        }
+    }
+}
+
+// A window shows its whole title where the screen has room for it, with
+// the window manager's buttons beside it.
+TEST_F(Geometry, APropertyWindowIsAsWideAsItsTitle) {
+    open_every_window();
+    for (int window = WINDOW_SERVER; window < WINDOW_COUNT; ++window) {
+        QWidget* top = window_widget(static_cast<WindowIndex>(window));
+        QFont bold = top->font();
+        bold.setBold(true);
+        int title = QFontMetrics(bold).horizontalAdvance(top->windowTitle());
+        int room = area(top).width() - (top->frameGeometry().width() - top->width());
+        EXPECT_GE(top->width(), std::min(title, room)) << window;
+    }
+}
+
+// Contents never scroll sideways where the screen is as wide as they are:
+// nothing in a window asks for more width than it shows.
+TEST_F(Geometry, NothingScrollsSidewaysWhereTheWidthSuffices) {
+    open_every_window();
+    for (int window = 0; window < WINDOW_COUNT; ++window) {
+        QWidget* top = window_widget(static_cast<WindowIndex>(window));
+        if (top->width() < top->minimumSizeHint().width()) {
+            continue;
+        }
+        // Once the layouts have taken the window's last size.
+        for (QAbstractScrollArea* scroller : top->findChildren<QAbstractScrollArea*>()) {
+            QScrollBar* bar = scroller->horizontalScrollBar();
+            EXPECT_TRUE(QTest::qWaitFor([bar] { return !bar->isVisible(); }, 2000))
+                << window << " " << scroller->metaObject()->className();
+        }
+    }
+}
+
+// The contents ask for a width the screen has: each list asks for room
+// for its column titles, not for more.
+TEST_F(Geometry, EveryWindowWantsNoMoreWidthThanTheScreenHas) {
+    open_every_window();
+    for (int window = 0; window < WINDOW_COUNT; ++window) {
+        QWidget* top = window_widget(static_cast<WindowIndex>(window));
+        int frame = top->frameGeometry().width() - top->width();
+        EXPECT_LE(top->sizeHint().width() + frame, area(top).width()) << window;
+    }
+}
+
+// Each column of a list in sight shows its whole title, and no column lies
+// past the list's right edge.
+TEST_F(Geometry, EveryColumnShowsItsTitle) {
+    open_every_window();
+    for (int window = 0; window < WINDOW_COUNT; ++window) {
+        QWidget* top = window_widget(static_cast<WindowIndex>(window));
+        for (QTreeView* list : top->findChildren<QTreeView*>()) {
+            if (!list->isVisible()) {
+                continue;
+            }
+            QHeaderView* header = list->header();
+            for (int column = 0; column < header->count(); ++column) {
+                QString title = list->model()->headerData(column, Qt::Horizontal).toString();
+                EXPECT_GE(header->sectionSize(column),
+                          header->fontMetrics().horizontalAdvance(title))
+                    << window << " " << title.toStdString();
+                EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column),
+                          list->viewport()->width())
+                    << window << " " << title.toStdString();
+            }
+        }
+    }
+}
+
+// A window taller than the screen scrolls its contents: each control can
+// still be brought into view.
+TEST_F(Geometry, AWindowTallerThanTheScreenScrollsToEachControl) {
+    open_every_window();
+    QWidget* top = window_widget(WINDOW_MAIN);
+    intuition::choose_tab(gadget(GID_TABS), 3);
+    real_events::activate(top);
+    // Shown from the top, then the focus goes back from Save to the last
+    // field, at the bottom.
+    widget(GID_MIME_LIST)->setFocus(Qt::TabFocusReason);
+    widget(GID_SAVE)->setFocus(Qt::TabFocusReason);
+    real_events::key(top, Qt::Key_Backtab);
+    QWidget* field = widget(GID_MIME_DEFAULT);
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QRect shown(field->mapTo(top, QPoint()), field->size());
+    EXPECT_TRUE(top->rect().contains(shown));
+}
+
+// The person's own size is kept when a window opens again.
+TEST_F(Geometry, AResizedWindowOpensAgainAtItsSize) {
+    open_every_window();
+    QWidget* user = window_widget(WINDOW_USER);
+    QSize chosen = user->size() - QSize(20, 20);
+    user->resize(chosen);
+    command(WINDOW_USER, GID_USR_CANCEL);
+    ASSERT_FALSE(user->isVisible());
+    command(WINDOW_SERVER, GID_SRV_USER_PROPS);
+    ASSERT_TRUE(user->isVisible());
+    EXPECT_EQ(user->size(), chosen);
+}
+
+}  // namespace
