@@ -40,6 +40,8 @@ File* Open(const char* name, OpenMode mode);
 // Reads one line, with its newline, or `size` - 1 characters of a longer
 // line, into `buffer`. Returns `buffer`, or none at the end of the file and
 // on a read error; IoErr() is then 0 at the end and the error otherwise.
+// Once a read failed, the file stays failed: the line it cut is not given,
+// and every later call returns none with the same error.
 char* FGets(File* file, char* buffer, int size);
 
 // Why the last Open, FGets or Close that failed did so: a system error
@@ -97,5 +99,14 @@ void remove_unfinished_file();
 // Test switch: after `bytes` more bytes, every write to a new file fails as
 // on a full disk. A negative number turns the switch off.
 void fail_writes_after(long bytes);
+
+// Test switch: every read of a file takes at most `bytes` bytes, as a pipe
+// or a network file system may give them; 0 turns the switch off.
+void limit_reads(std::size_t bytes);
+
+// Test switch: the read of a file that starts at byte `offset` fails once
+// with EIO (the reads before stop there); the next file read from that
+// offset on reads normally. A negative number turns the switch off.
+void fail_read_at(long offset);
 
 }  // namespace dos

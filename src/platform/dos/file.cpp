@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +24,9 @@ namespace {
 
 long write_budget = -1;
 int last_error = 0;
+std::size_t read_limit = 0;  // 0: no limit
+std::size_t read_failure_at = SIZE_MAX;
+bool read_failure_armed = false;
 
 // The temporary file of the new file opened last, until it is put in place
 // or removed, where a signal handler can read it.
@@ -171,16 +175,52 @@ File* open_old(const char* name) {
     return new ReadFile(descriptor);
 }
 
-// Reads the next block of the file; false at its end or on an error.
-bool refill(ReadFile* file) {
+// The size of the next read: the whole buffer, or less as the test switches
+// say.
+std::size_t read_size(const ReadFile* file) {
+    std::size_t size = ReadFile::BUFFER_SIZE;
+    if (read_limit > 0) {
+        size = std::min(size, read_limit);
+    }
+    if (read_failure_armed && read_failure_at > file->offset &&
+        read_failure_at - file->offset < size) {
+        size = read_failure_at - file->offset;
+    }
+    return size;
+}
+
+// One read of the file, as read(2) gives it, or as the test switches make it.
+ssize_t read_block(ReadFile* file) {
+    if (read_failure_at == file->offset && read_failure_armed) {
+        read_failure_armed = false;
+        errno = EIO;
+        return -1;
+    }
     ssize_t got;
     do {
-        got = read(file->descriptor, file->buffer, ReadFile::BUFFER_SIZE);
+        got = read(file->descriptor, file->buffer, read_size(file));
     } while (got < 0 && errno == EINTR);
+    return got;
+}
+
+// Reads the next block of the file; false at its end or on an error. Once
+// a read failed, the file stays failed whatever later reads would give.
+bool refill(ReadFile* file) {
     file->begin = 0;
-    file->end = got > 0 ? static_cast<std::size_t>(got) : 0;
-    last_error = got < 0 ? errno : 0;
-    return got > 0;
+    file->end = 0;
+    if (file->error != 0) {
+        last_error = file->error;
+        return false;
+    }
+    ssize_t got = read_block(file);
+    file->error = got < 0 ? errno : 0;
+    last_error = file->error;
+    if (got <= 0) {
+        return false;
+    }
+    file->end = static_cast<std::size_t>(got);
+    file->offset += file->end;
+    return true;
 }
 
 // FGets for every case: a line that goes on behind the bytes in the
@@ -203,7 +243,8 @@ bool refill(ReadFile* file) {
             break;
         }
     }
-    if (taken == 0) {
+    // A line cut by a failed read is no line of the file.
+    if (taken == 0 || in->error != 0) {
         return nullptr;
     }
     buffer[taken] = '\0';
@@ -379,5 +420,12 @@ void remove_unfinished_file() {
 }
 
 void fail_writes_after(long bytes) { write_budget = bytes; }
+
+void limit_reads(std::size_t bytes) { read_limit = bytes; }
+
+void fail_read_at(long offset) {
+    read_failure_armed = offset >= 0;
+    read_failure_at = offset >= 0 ? static_cast<std::size_t>(offset) : SIZE_MAX;
+}
 
 }  // namespace dos

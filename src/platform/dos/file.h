@@ -25,8 +25,10 @@ struct ReadFile : File {
     int descriptor;
     static constexpr std::size_t BUFFER_SIZE = 65536;
     char buffer[BUFFER_SIZE];
-    std::size_t begin = 0;  // the first byte not yet handed out
-    std::size_t end = 0;    // behind the last byte read
+    std::size_t begin = 0;   // the first byte not yet handed out
+    std::size_t end = 0;     // behind the last byte read
+    std::size_t offset = 0;  // of the file, behind the last byte read
+    int error = 0;           // of the first read that failed; it stays
 };
 
 // A file written with FPrintf: its text goes to `stream`.
