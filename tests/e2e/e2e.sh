@@ -104,15 +104,18 @@ cmp -s "$work/env/quillmarsh.prefs" "$work/expected" || {
     diff "$work/expected" "$work/env/quillmarsh.prefs"
 }
 
-# A break ends the editor in order and writes nothing.
-fresh_preferences
-cp "$here/values.prefs" "$work/env/quillmarsh.prefs"
-start_editor
-kill -INT "$pid"
-expect_exit "break"
-cmp -s "$work/env/quillmarsh.prefs" "$here/values.prefs" || fail "a break wrote the file in use"
-[ -e "$work/envarc" ] && fail "a break wrote the permanent file"
-[ -s "$work/out" ] && fail "a break printed: $(cat "$work/out")"
+# A break (SIGINT, or SIGHUP and SIGTERM, which the editor takes as one)
+# ends the editor in order and writes nothing.
+for signal in INT HUP TERM; do
+    fresh_preferences
+    cp "$here/values.prefs" "$work/env/quillmarsh.prefs"
+    start_editor
+    kill -"$signal" "$pid"
+    expect_exit "SIG$signal"
+    cmp -s "$work/env/quillmarsh.prefs" "$here/values.prefs" || fail "SIG$signal wrote the file in use"
+    [ -e "$work/envarc" ] && fail "SIG$signal wrote the permanent file"
+    [ -s "$work/out" ] && fail "SIG$signal printed: $(cat "$work/out")"
+done
 
 # Add a server, open its properties, rename it and save, by keyboard alone.
 fresh_preferences

@@ -31,7 +31,7 @@ wait_for() {
     done
 }
 
-# Waits until the editor has ended and checks its status.
+# Waits until the editor has ended and checks its status ($2, by default 0).
 expect_exit() {
     local deadline=$((SECONDS + 10))
     until [ -s "$work/status" ]; do
@@ -41,7 +41,7 @@ expect_exit() {
         fi
         sleep 0.05
     done
-    [ "$(cat "$work/status")" = "0" ] || fail "$1: exit status $(cat "$work/status")"
+    [ "$(cat "$work/status")" = "${2:-0}" ] || fail "$1: exit status $(cat "$work/status")"
     wait_for "AFTER"
 }
 
@@ -59,7 +59,7 @@ start_editor() {
     runs=$((runs + 1))
     socket="qm-tui-e2e-$$-$runs"
     tmux_ -f /dev/null new-session -d -s qm -x 80 -y 24 \
-        "echo SHELL LINE; stty -a > '$work/stty.before'; ${1:+export TERM=$1;}
+        "ulimit -c 0; echo SHELL LINE; stty -a > '$work/stty.before'; ${1:+export TERM=$1;}
          QUILLMARSH_ENV='$work/env' QUILLMARSH_ENVARC='$work/envarc' \
          sh -c 'echo \$\$ > \"$work/pid\"; exec \"$editor\"';
          echo \$? > '$work/status'; stty -a > '$work/stty.after'; echo AFTER; sleep 600"
@@ -137,6 +137,21 @@ for way in key INT HUP TERM; do
     [ -e "$work/envarc" ] && fail "$way wrote the permanent file"
     expect_terminal_back "break by $way"
 done
+
+# SIGQUIT ends the editor by the signal, but it first gives the terminal back
+# and prints the messages it held, and writes nothing.
+fresh_preferences
+printf "logdir 'no end\n" > "$work/env/quillmarsh.prefs"
+cp "$work/env/quillmarsh.prefs" "$work/quit.prefs"
+start_editor
+kill -s QUIT "$(cat "$work/pid")"
+expect_exit "SIGQUIT" 131
+cmp -s "$work/stty.before" "$work/stty.after" || fail "SIGQUIT: the terminal settings changed"
+shown=$(screen | grep -v '^$' | head -n 2 | tr '\n' '/')
+[ "$shown" = "SHELL LINE/Missing quote in 'ENV:quillmarsh.prefs', line 1/" ] ||
+    fail "SIGQUIT: the screen after the editor: $shown"
+cmp -s "$work/env/quillmarsh.prefs" "$work/quit.prefs" || fail "SIGQUIT wrote the file in use"
+[ -e "$work/envarc" ] && fail "SIGQUIT wrote the permanent file"
 
 # A terminal without colours: the defaults are written with Use; the screen,
 # which such a terminal does not keep aside, is left clear.

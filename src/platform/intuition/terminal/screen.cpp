@@ -19,6 +19,7 @@
 #include "platform/dos/output.h"
 #include "platform/exec/signals.h"
 #include "platform/intuition/backend.h"
+#include "platform/intuition/terminal/ending.h"
 
 namespace intuition {
 
@@ -67,10 +68,12 @@ bool take_terminal() {
     std::setlocale(LC_CTYPE, "");
     set_wide_characters(std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0);
     std::fflush(output);
+    keep_terminal_modes(fileno(input));
     terminal = newterm(type, output, input);
     if (terminal == nullptr) {
         return false;
     }
+    give_terminal_back_on_ending(fileno(output));
     hold_resizes();
     raw();
     noecho();
@@ -84,9 +87,6 @@ bool take_terminal() {
     dos::hold_output();
     on_intuition_closed(give_back_screen);
     exec::set_event_pump(pump_events);
-    // The connection gone, or the system asking the editor to end: as Ctrl-C.
-    exec::break_on_signal(SIGHUP);
-    exec::break_on_signal(SIGTERM);
     return true;
 }
 
