@@ -233,15 +233,19 @@ void write_files(int count) {
 // answer comes.
 void write_or_ask(int count) {
     std::string changes;
+    int changed = 0;
     for (int i = PREFS_FILE_COUNT - count; i < PREFS_FILE_COUNT; ++i) {
-        changes += change_of_prefs_file(PREFS_FILES[i]);
+        std::string change = change_of_prefs_file(PREFS_FILES[i]);
+        changed += change.empty() ? 0 : 1;
+        changes += change;
     }
-    if (changes.empty()) {
+    if (changed == 0) {
         write_files(count);
         return;
     }
     loop_state().files_asked_about = count;
-    std::string body = changes + "Write over it, or go back to editing with every edit kept?";
+    std::string body = changes + (changed > 1 ? "Write over them" : "Write over it") +
+                       ", or go back to editing with every edit kept?";
     EasyRequest(slots().main.object, "Changed - QuillMarsh Preferences", body.c_str(),
                 "_Write Over|_Go Back", ANSWER_WRITE_OVER);
 }

@@ -31,6 +31,17 @@ wait_for() {
     done
 }
 
+# Waits until the screen no longer shows $1 (10 s at most).
+wait_until_gone() {
+    local deadline=$((SECONDS + 10))
+    while screen | grep -qF -- "$1"; do
+        if [ $SECONDS -ge $deadline ]; then
+            fail "the screen still shows '$1'"
+            return 1
+        fi
+    done
+}
+
 # Waits until the editor has ended and checks its status ($2, by default 0).
 expect_exit() {
     local deadline=$((SECONDS + 10))
@@ -137,6 +148,30 @@ for way in key INT HUP TERM; do
     [ -e "$work/envarc" ] && fail "$way wrote the permanent file"
     expect_terminal_back "break by $way"
 done
+
+# A file in use that someone else changed while the editor had it open:
+# Save asks, and writes nothing until the answer; Go Back (Escape) keeps
+# the editor and the other's file, Write Over (its letter) writes.
+fresh_preferences
+cp "$here/values.prefs" "$work/env/quillmarsh.prefs"
+start_editor
+printf "logdir 'deployed'\n" > "$work/env/quillmarsh.prefs"
+tmux_ send-keys -t qm Escape s
+wait_for "Changed - QuillMarsh Preferences"
+wait_for "< Write Over >  < Go Back >"
+screen | tr -d '│\n' | tr -s ' ' | grep -qF "(${work}/env/quillmarsh.prefs) was changed since the editor read it." ||
+    fail "the question does not name the file and what was found"
+tmux_ send-keys -t qm Escape
+tmux_ send-keys -t qm Escape
+wait_until_gone "Changed - QuillMarsh Preferences"
+[ "$(cat "$work/env/quillmarsh.prefs")" = "logdir 'deployed'" ] || fail "Go Back wrote the file"
+[ -e "$work/envarc" ] && fail "Go Back wrote the permanent file"
+tmux_ send-keys -t qm Escape s
+wait_for "< Write Over >  < Go Back >"
+tmux_ send-keys -t qm w
+expect_exit "write over"
+grep -qF "logdir 'deployed'" "$work/env/quillmarsh.prefs" && fail "Write Over kept the other's file"
+cmp -s "$work/env/quillmarsh.prefs" "$work/envarc/quillmarsh.prefs" || fail "Write Over wrote two different files"
 
 # SIGQUIT ends the editor by the signal, but it first gives the terminal back
 # and prints the messages it held, and writes nothing.
