@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 
 #include "editor_fixture.h"
 #include "platform/dos/dos.h"
@@ -118,6 +119,24 @@ TEST_F(Files, BreakDuringStartUpEndsTheEditorWritingNothing) {
     EXPECT_EQ(read_file(env_file()), previous);
     EXPECT_EQ(directory_listing(envarc_.path()), "");
 }
+
+class EndingSignal : public Files, public ::testing::WithParamInterface<int> {};
+
+// SIGHUP and SIGTERM are breaks too: one that arrives while a Save is
+// asked for lets it write both files before the editor ends.
+TEST_P(EndingSignal, LetsASaveFinishBothFiles) {
+    start();
+    type_text(GID_LOGDIR, "saved");
+    gadget_up(WINDOW_MAIN, GID_SAVE);
+    ASSERT_EQ(std::raise(GetParam()), 0);
+    pass();
+    EXPECT_TRUE(loop_state().quit);
+    EXPECT_NE(read_file(envarc_file()).find("logdir 'saved'\n"), std::string::npos);
+    EXPECT_NE(read_file(env_file()).find("logdir 'saved'\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGHUP, SIGTERM),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 // --- Files that others changed while the editor had them open ---
 

@@ -212,6 +212,9 @@ int copy_attributes(int descriptor, const std::string& target) {
     }
     std::vector<char> names(static_cast<std::size_t>(size));
     size = listxattr(target.c_str(), names.data(), names.size());
+    if (size < 0) {
+        return errno;
+    }
     for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::strlen(&names[at])) + 1) {
         const char* name = &names[at];
         ssize_t length = getxattr(target.c_str(), name, nullptr, 0);
