@@ -4,6 +4,8 @@
 # seconds given (default 30), with libFuzzer's options that follow. Prints the
 # runs, the coverage (cov: edges, ft: features) and the crashes at the end;
 # fails on a crash. Its files, and those of a run cut short, go with it.
+# Inputs reach 24 KiB, and the target repeats them up to eight times, so that
+# files run across several of the reader's blocks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
@@ -17,7 +19,7 @@ mkdir -p "$scratch/corpus" build-fuzz/crashes
 touch "$scratch/start"
 cp tests/fuzz/corpus/* "$scratch/corpus/"
 status=0
-TMPDIR=$scratch build-fuzz/tests/fuzz/fuzz_reader -max_total_time="$seconds" -timeout=10 \
+TMPDIR=$scratch build-fuzz/tests/fuzz/fuzz_reader -max_total_time="$seconds" -timeout=10 -max_len=24576 \
     -dict=tests/fuzz/reader.dict -artifact_prefix=build-fuzz/crashes/ "$@" \
     "$scratch/corpus" > "$scratch/log" 2>&1 || status=$?
 # The last status line: "#RUNS DONE cov: ..." of one process, or

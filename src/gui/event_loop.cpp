@@ -4,6 +4,8 @@
 #include "gui/gui_state.h"
 #include "gui/startup.h"
 #include "gui/window_protocol.h"
+#include "platform/dos/dos.h"
+#include "platform/exec/signals.h"
 
 using namespace intuition;
 
@@ -84,6 +86,7 @@ void run_pass() {
 
 int run_program() {
     exec::install_break_handler();
+    exec::run_on_ending_signal(dos::remove_unfinished_file);
     if (gui_init()) {
         start_loop();
         while (!loop_state().quit) {

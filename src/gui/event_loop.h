@@ -11,6 +11,9 @@ struct LoopState {
     // The entries that the main window's index name and MIME fields edit.
     IndexNode* current_index = nullptr;
     MimeNode* current_mime = nullptr;
+    // The files that a Save or Use asked about before writing them (2 for
+    // Save, 1 for Use), while that question is open; else 0.
+    int files_asked_about = 0;
 };
 
 LoopState& loop_state();

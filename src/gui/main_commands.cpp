@@ -1,6 +1,7 @@
 // What each control of the main window does.
 #include <string>
 
+#include "gui/changed_files.h"
 #include "gui/commands.h"
 #include "gui/event_loop.h"
 #include "gui/gui_state.h"
@@ -187,10 +188,15 @@ void dyndns_switch() {
     set_disabled(gadget(GID_DYN_ACCOUNT_GROUP), !active);
 }
 
+// The files that Save writes, in order; Use writes the last only.
+const char* const PREFS_FILES[] = {PREFS_PERMANENT, PREFS_IN_USE};
+constexpr int PREFS_FILE_COUNT = 2;
+
 // Writes `file`; a failure is printed with its reason and added to `failures`.
 void write_prefs(const char* file, std::string* failures) {
     SaveReport report;
     if (save_prefs(file, &report) != 0) {
+        remember_prefs_file(file);
         return;
     }
     std::string message =
@@ -209,17 +215,44 @@ void finish_writing(const std::string& failures) {
     show_problem("Not Saved - QuillMarsh Preferences", failures);
 }
 
-void save() {
+// Writes the last `count` of the files.
+void write_files(int count) {
     std::string failures;
-    write_prefs(PREFS_PERMANENT, &failures);
-    write_prefs(PREFS_IN_USE, &failures);
+    for (int i = PREFS_FILE_COUNT - count; i < PREFS_FILE_COUNT; ++i) {
+        write_prefs(PREFS_FILES[i], &failures);
+    }
     finish_writing(failures);
 }
 
-void use() {
-    std::string failures;
-    write_prefs(PREFS_IN_USE, &failures);
-    finish_writing(failures);
+// Writes the last `count` of the files; when others changed one of them
+// since the editor read it, asks first, and writes nothing until the
+// answer comes.
+void write_or_ask(int count) {
+    std::string changes;
+    int changed = 0;
+    for (int i = PREFS_FILE_COUNT - count; i < PREFS_FILE_COUNT; ++i) {
+        std::string change = change_of_prefs_file(PREFS_FILES[i]);
+        changed += change.empty() ? 0 : 1;
+        changes += change;
+    }
+    if (changed == 0) {
+        write_files(count);
+        return;
+    }
+    loop_state().files_asked_about = count;
+    std::string body = changes + (changed > 1 ? "Write over them" : "Write over it") +
+                       ", or go back to editing with every edit kept?";
+    EasyRequest(slots().main.object, "Changed - QuillMarsh Preferences", body.c_str(),
+                "_Write Over|_Go Back", ANSWER_WRITE_OVER);
+}
+
+// The answer to the question of write_or_ask.
+void answer_changed(int id) {
+    int count = loop_state().files_asked_about;
+    loop_state().files_asked_about = 0;
+    if (id == ANSWER_WRITE_OVER && count > 0) {
+        write_files(count);
+    }
 }
 
 }  // namespace
@@ -244,8 +277,10 @@ void main_command(int id) {
         case GID_MIME_EXT: mime_field_edit(GID_MIME_EXT); break;
         case GID_MIME_TYPE: mime_field_edit(GID_MIME_TYPE); break;
         case GID_DYN_ACTIVE: dyndns_switch(); break;
-        case GID_SAVE: save(); break;
-        case GID_USE: use(); break;
+        case GID_SAVE: write_or_ask(PREFS_FILE_COUNT); break;
+        case GID_USE: write_or_ask(1); break;
+        case ANSWER_WRITE_OVER:
+        case ANSWER_GO_BACK: answer_changed(id); break;
         case GID_CANCEL: loop_state().quit = true; break;
         default: break;
     }

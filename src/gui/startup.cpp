@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <string>
 
+#include "gui/changed_files.h"
 #include "gui/control_settings.h"
 #include "gui/gui_state.h"
 #include "gui/toolkit/toolkit.h"
@@ -185,6 +186,7 @@ int gui_init() {
     if (mime_init() == 0) {
         return 0;
     }
+    remember_prefs_files();
     std::string unread = load_settings_in_use();
     slots().main.window = WM_OPEN(slots().main.object);
     if (slots().main.window == nullptr) {

@@ -4,13 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/exec/signals.h"
 #include "prefsfile/load_prefs.h"
 #include "prefsfile/prefs_files.h"
 #include "prefsfile/prefs_model.h"
@@ -94,19 +94,12 @@ int check_files(const Arguments& arguments) {
     return worst;
 }
 
-// A break ends the checker as it would without this handler, but leaves no
-// half-written file beside OUT.
-void on_break(int signal_number) {
-    dos::remove_unfinished_file();
-    std::signal(signal_number, SIG_DFL);
-    std::raise(signal_number);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::signal(SIGINT, on_break);
-    std::signal(SIGTERM, on_break);
+    // A signal ends the checker as it would without this, but leaves no
+    // half-written file beside OUT.
+    exec::run_on_ending_signal(dos::remove_unfinished_file);
     Arguments arguments;
     if (!parse_arguments(argc, argv, &arguments)) {
         print_usage(stderr);

@@ -104,15 +104,51 @@ cmp -s "$work/env/quillmarsh.prefs" "$work/expected" || {
     diff "$work/expected" "$work/env/quillmarsh.prefs"
 }
 
-# A break ends the editor in order and writes nothing.
-fresh_preferences
-cp "$here/values.prefs" "$work/env/quillmarsh.prefs"
-start_editor
-kill -INT "$pid"
-expect_exit "break"
-cmp -s "$work/env/quillmarsh.prefs" "$here/values.prefs" || fail "a break wrote the file in use"
-[ -e "$work/envarc" ] && fail "a break wrote the permanent file"
-[ -s "$work/out" ] && fail "a break printed: $(cat "$work/out")"
+# A Save without an edit after a deploy (a rewrite by the checker, which
+# replaces the file, or a cp, which changes it): the editor asks, and writes
+# nothing until the answer; Go Back (Escape) keeps the deployed file and the
+# editor open, Write Over writes.
+printf "logdir 'deployed'\n" > "$work/deployed.prefs"
+for deploy in rewrite cp; do
+    fresh_preferences
+    cp "$here/values.prefs" "$work/env/quillmarsh.prefs"
+    start_editor
+    case $deploy in
+        rewrite) "$checker" --rewrite "$work/env/quillmarsh.prefs" "$work/deployed.prefs" ;;
+        cp) cp "$work/deployed.prefs" "$work/env/quillmarsh.prefs" ;;
+    esac
+    deployed=$(cat "$work/env/quillmarsh.prefs")
+    xdotool key alt+s
+    focus_window '^Changed - QuillMarsh Preferences$'
+    xdotool key Escape
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name '^Changed - QuillMarsh Preferences$' > /dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2> /dev/null || fail "$deploy: Go Back ended the editor"
+    [ "$(cat "$work/env/quillmarsh.prefs")" = "$deployed" ] || fail "$deploy: Go Back wrote the file"
+    [ -e "$work/envarc" ] && fail "$deploy: Go Back wrote the permanent file"
+    focus_window '^QuillMarsh Preferences$'
+    xdotool key alt+s
+    focus_window '^Changed - QuillMarsh Preferences$'
+    xdotool key alt+w
+    expect_exit "$deploy, then Write Over"
+    grep -qF "logdir 'deployed'" "$work/env/quillmarsh.prefs" && fail "$deploy: Write Over kept the deployed file"
+    cmp -s "$work/env/quillmarsh.prefs" "$work/envarc/quillmarsh.prefs" || fail "$deploy: Write Over wrote two different files"
+done
+
+# A break (SIGINT, or SIGHUP and SIGTERM, which the editor takes as one)
+# ends the editor in order and writes nothing.
+for signal in INT HUP TERM; do
+    fresh_preferences
+    cp "$here/values.prefs" "$work/env/quillmarsh.prefs"
+    start_editor
+    kill -"$signal" "$pid"
+    expect_exit "SIG$signal"
+    cmp -s "$work/env/quillmarsh.prefs" "$here/values.prefs" || fail "SIG$signal wrote the file in use"
+    [ -e "$work/envarc" ] && fail "SIG$signal wrote the permanent file"
+    [ -s "$work/out" ] && fail "SIG$signal printed: $(cat "$work/out")"
+done
 
 # Add a server, open its properties, rename it and save, by keyboard alone.
 fresh_preferences

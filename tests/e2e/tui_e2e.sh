@@ -31,7 +31,18 @@ wait_for() {
     done
 }
 
-# Waits until the editor has ended and checks its status.
+# Waits until the screen no longer shows $1 (10 s at most).
+wait_until_gone() {
+    local deadline=$((SECONDS + 10))
+    while screen | grep -qF -- "$1"; do
+        if [ $SECONDS -ge $deadline ]; then
+            fail "the screen still shows '$1'"
+            return 1
+        fi
+    done
+}
+
+# Waits until the editor has ended and checks its status ($2, by default 0).
 expect_exit() {
     local deadline=$((SECONDS + 10))
     until [ -s "$work/status" ]; do
@@ -41,7 +52,7 @@ expect_exit() {
         fi
         sleep 0.05
     done
-    [ "$(cat "$work/status")" = "0" ] || fail "$1: exit status $(cat "$work/status")"
+    [ "$(cat "$work/status")" = "${2:-0}" ] || fail "$1: exit status $(cat "$work/status")"
     wait_for "AFTER"
 }
 
@@ -62,7 +73,7 @@ start_editor() {
     runs=$((runs + 1))
     socket="qm-tui-e2e-$$-$runs"
     tmux_ -f /dev/null new-session -d -s qm -x 80 -y 24 \
-        "echo SHELL LINE; stty -a > '$work/stty.before'; ${1:+export TERM=$1;} ${locale:+export LC_ALL=$locale;}
+        "ulimit -c 0; echo SHELL LINE; stty -a > '$work/stty.before'; ${1:+export TERM=$1;} ${locale:+export LC_ALL=$locale;}
          QUILLMARSH_ENV='$work/env' QUILLMARSH_ENVARC='$work/envarc' \
          sh -c 'echo \$\$ > \"$work/pid\"; exec \"$editor\"';
          echo \$? > '$work/status'; stty -a > '$work/stty.after'; echo AFTER; sleep 600"
@@ -152,6 +163,45 @@ for way in key INT HUP TERM; do
     [ -e "$work/envarc" ] && fail "$way wrote the permanent file"
     expect_terminal_back "break by $way"
 done
+
+# A file in use that someone else changed while the editor had it open:
+# Save asks, and writes nothing until the answer; Go Back (Escape) keeps
+# the editor and the other's file, Write Over (its letter) writes.
+fresh_preferences
+cp "$here/values.prefs" "$work/env/quillmarsh.prefs"
+start_editor
+printf "logdir 'deployed'\n" > "$work/env/quillmarsh.prefs"
+tmux_ send-keys -t qm Escape s
+wait_for "Changed - QuillMarsh Preferences"
+wait_for "< Write Over >  < Go Back >"
+screen | tr -d '│\n' | tr -s ' ' | grep -qF "(${work}/env/quillmarsh.prefs) was changed since the editor read it." ||
+    fail "the question does not name the file and what was found"
+tmux_ send-keys -t qm Escape
+tmux_ send-keys -t qm Escape
+wait_until_gone "Changed - QuillMarsh Preferences"
+[ "$(cat "$work/env/quillmarsh.prefs")" = "logdir 'deployed'" ] || fail "Go Back wrote the file"
+[ -e "$work/envarc" ] && fail "Go Back wrote the permanent file"
+tmux_ send-keys -t qm Escape s
+wait_for "< Write Over >  < Go Back >"
+tmux_ send-keys -t qm w
+expect_exit "write over"
+grep -qF "logdir 'deployed'" "$work/env/quillmarsh.prefs" && fail "Write Over kept the other's file"
+cmp -s "$work/env/quillmarsh.prefs" "$work/envarc/quillmarsh.prefs" || fail "Write Over wrote two different files"
+
+# SIGQUIT ends the editor by the signal, but it first gives the terminal back
+# and prints the messages it held, and writes nothing.
+fresh_preferences
+printf "logdir 'no end\n" > "$work/env/quillmarsh.prefs"
+cp "$work/env/quillmarsh.prefs" "$work/quit.prefs"
+start_editor
+kill -s QUIT "$(cat "$work/pid")"
+expect_exit "SIGQUIT" 131
+cmp -s "$work/stty.before" "$work/stty.after" || fail "SIGQUIT: the terminal settings changed"
+shown=$(screen | grep -v '^$' | head -n 2 | tr '\n' '/')
+[ "$shown" = "SHELL LINE/Missing quote in 'ENV:quillmarsh.prefs', line 1/" ] ||
+    fail "SIGQUIT: the screen after the editor: $shown"
+cmp -s "$work/env/quillmarsh.prefs" "$work/quit.prefs" || fail "SIGQUIT wrote the file in use"
+[ -e "$work/envarc" ] && fail "SIGQUIT wrote the permanent file"
 
 # A terminal without colours: the defaults are written with Use; the screen,
 # which such a terminal does not keep aside, is left clear.

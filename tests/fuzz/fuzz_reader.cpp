@@ -1,9 +1,17 @@
 // Feeds any bytes to the reader as a preferences file. Whatever it reads must
-// be written, read and written again to the same bytes, or its save must be
-// refused because a value would make a line too long for the reader; no
-// written line may be longer than the reader takes whole. A strict read
-// makes the same model as the editor's, and finds nothing to reject in a
-// written file.
+// be written, and the written file must read back as the same model and
+// write again to the same bytes, or its save must be refused because a value
+// would make a line too long for the reader; no written line may be longer
+// than the reader takes whole. A strict read makes the same model as the
+// editor's, and finds nothing to reject in a written file.
+//
+// An input that starts with a NUL byte starts with a header of its own:
+//   NUL, mode, repeat, place (three bytes, high first), then the file's text.
+// The text is written `repeat` % 8 + 1 times one after the other, so that lines
+// cross the reader's blocks of 64 KiB at every place. Mode 1 makes every
+// read of the file come back short (at most `place` % 4096 + 1 bytes);
+// mode 2 makes the read that starts at byte `place` fail. Short reads must
+// read as whole ones do; a failed read must fail the file.
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,7 +22,9 @@
 #include <string>
 #include <system_error>
 
+#include "describe_model.h"
 #include "model/plain_settings.h"
+#include "platform/dos/dos.h"
 #include "prefsfile/load_prefs.h"
 #include "prefsfile/prefs_model.h"
 #include "prefsfile/save_prefs.h"
@@ -54,28 +64,83 @@ bool has_overlong_line(const std::string& text) {
     return false;
 }
 
-// Reads `path` into a fresh model, as `mode` says, and writes it to `out`;
-// returns what was written, or none when the save was refused for a line
-// too long. The read's report goes to `report`.
-std::optional<std::string> read_and_write(const std::string& path, const std::string& out,
-                                          ReadMode mode, LoadReport* report) {
+// What one reading of a file gave: its description, its error, the lines
+// it rejected, and what the model wrote to `out` (none when that save was
+// refused for a line too long).
+struct Reading {
+    std::string model;
+    int error = 0;
+    int rejected = 0;
+    std::optional<std::string> written;
+};
+
+// Reads `path` into a fresh model, as `mode` says, and writes it to `out`.
+Reading read_and_write(const std::string& path, const std::string& out,
+                       ReadMode mode = READ_AS_EDITOR) {
     PlainSettings settings;
     install_basic_settings(&settings);
     if (prefs_model_new() == 0) {
         std::abort();
     }
-    load_prefs(path.c_str(), report, mode);
-    SaveReport failure;
-    bool saved = save_prefs(out.c_str(), &failure) == 1;
-    if (!saved && failure.overlong.empty()) {
+    LoadReport loaded;
+    load_prefs(path.c_str(), &loaded, mode);
+    Reading reading{describe_model(settings), loaded.error, loaded.rejected, std::nullopt};
+    SaveReport report;
+    bool saved = save_prefs(out.c_str(), &report) == 1;
+    if (!saved && report.overlong.empty()) {
         std::abort();
     }
     prefs_model_free();
     install_basic_settings(nullptr);
-    if (!saved) {
-        return std::nullopt;
+    if (saved) {
+        reading.written = slurp(out);
     }
-    return slurp(out);
+    return reading;
+}
+
+// How the file of an input is read.
+struct Input {
+    std::string text;
+    int mode = 0;  // 0 whole reads, 1 short reads, 2 one failed read
+    long place = 0;
+};
+
+Input input_of(const std::uint8_t* data, std::size_t size) {
+    const char* bytes = reinterpret_cast<const char*>(data);
+    if (size < 6 || data[0] != 0) {
+        return {std::string(bytes, size)};
+    }
+    Input input;
+    std::string body(bytes + 6, size - 6);
+    for (int i = 0; i <= data[2] % 8; ++i) {
+        input.text += body;
+    }
+    input.mode = data[1] % 3;
+    input.place = (long{data[3]} << 16) | (long{data[4]} << 8) | data[5];
+    return input;
+}
+
+// Reads the input's file as its mode says; a reading that differs from the
+// one with whole reads is a fault: short reads must give the same, and a
+// failed read must fail the file.
+Reading read_input(const Input& input, const std::string& path, const std::string& out) {
+    Reading whole = read_and_write(path, out);
+    if (input.mode == 0) {
+        return whole;
+    }
+    if (input.mode == 1) {
+        dos::limit_reads(static_cast<std::size_t>(input.place % 4096) + 1);
+    } else {
+        dos::fail_read_at(input.place);
+    }
+    Reading odd = read_and_write(path, out + ".odd");
+    dos::limit_reads(0);
+    dos::fail_read_at(-1);
+    bool failed = input.mode == 2 && input.place <= static_cast<long>(input.text.size());
+    if (failed ? odd.error != EIO : (odd.model != whole.model || odd.error != whole.error)) {
+        std::abort();
+    }
+    return whole;
 }
 
 }  // namespace
@@ -97,26 +162,25 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string input = work + "/input.prefs";
-    if (std::FILE* f = std::fopen(input.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
+    Input input = input_of(data, size);
+    std::string path = work + "/input.prefs";
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(input.text.data(), 1, input.text.size(), f);
         std::fclose(f);
     }
-    LoadReport report;
-    std::optional<std::string> first =
-        read_and_write(input, work + "/first.prefs", READ_AS_EDITOR, &report);
-    if (read_and_write(input, work + "/strict.prefs", READ_STRICT, &report) != first) {
-        std::abort();
-    }
-    if (!first) {
+    Reading first = read_input(input, path, work + "/first.prefs");
+    if (!first.written) {
         return 0;
     }
-    if (has_overlong_line(*first)) {
+    if (has_overlong_line(*first.written)) {
         std::abort();
     }
-    std::optional<std::string> second =
-        read_and_write(work + "/first.prefs", work + "/second.prefs", READ_STRICT, &report);
-    if (second != first || report.rejected != 0) {
+    Reading strict = read_and_write(path, work + "/strict.prefs", READ_STRICT);
+    if (strict.model != first.model || strict.written != first.written) {
+        std::abort();
+    }
+    Reading second = read_and_write(work + "/first.prefs", work + "/second.prefs", READ_STRICT);
+    if (second.model != first.model || second.written != first.written || second.rejected != 0) {
         std::abort();
     }
     return 0;

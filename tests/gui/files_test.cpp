@@ -1,21 +1,28 @@
 // The editor and its two files when they are not what they should be: a
 // file in use that cannot be read, a save that cannot be written, a break
 // while starting.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 
 #include "editor_fixture.h"
+#include "platform/dos/dos.h"
 #include "platform/exec/signals.h"
+#include "prefsfile/save_prefs.h"
 
 namespace {
 
 class Files : public EditorTest {
 protected:
-    // The requester over the main window as "title|body|button", or "".
+    // The requester over the main window as "title|body|button|...", or "".
     std::string requester() { return intuition::requester_of(window_object(WINDOW_MAIN)); }
-    void answer() { intuition::answer_requester(window_object(WINDOW_MAIN)); }
+    // Presses the requester's button `button`, or its last.
+    void answer(const char* button = nullptr) {
+        intuition::answer_requester(window_object(WINDOW_MAIN), button);
+    }
 };
 
 struct Unread {
@@ -61,8 +68,8 @@ TEST_F(Files, AMissingFileInUseIsNoProblem) {
 // reader would split: both saves are refused, the files and edits kept.
 TEST_F(Files, ValueThatMakesALineTooLongFailsTheSave) {
     const char* previous = "logdir 'before'\n";
-    start(previous);
     write_file(envarc_file(), previous);
+    start(previous);
     std::string quotes(1560, '\'');
     type_text(GID_LOGDIR, quotes);
     std::string printed = messages_of([this] { command(WINDOW_MAIN, GID_SAVE); });
@@ -84,8 +91,8 @@ TEST_F(Files, ValueThatMakesALineTooLongFailsTheSave) {
 
 // A permanent copy that is a FIFO stays one; the file in use is still written.
 TEST_F(Files, SaveRefusesATargetThatIsNoRegularFile) {
-    start();
     ASSERT_EQ(mkfifo(envarc_file().c_str(), 0600), 0);
+    start();
     EXPECT_EQ(
         messages_of([this] { command(WINDOW_MAIN, GID_SAVE); }),
         "Unable to write 'ENVARC:quillmarsh.prefs' (" + envarc_file() + "): Not a regular file\n");
@@ -111,6 +118,156 @@ TEST_F(Files, BreakDuringStartUpEndsTheEditorWritingNothing) {
     EXPECT_TRUE(loop_state().quit);
     EXPECT_EQ(read_file(env_file()), previous);
     EXPECT_EQ(directory_listing(envarc_.path()), "");
+}
+
+class EndingSignal : public Files, public ::testing::WithParamInterface<int> {};
+
+// SIGHUP and SIGTERM are breaks too: one that arrives while a Save is
+// asked for lets it write both files before the editor ends.
+TEST_P(EndingSignal, LetsASaveFinishBothFiles) {
+    start();
+    type_text(GID_LOGDIR, "saved");
+    gadget_up(WINDOW_MAIN, GID_SAVE);
+    ASSERT_EQ(std::raise(GetParam()), 0);
+    pass();
+    EXPECT_TRUE(loop_state().quit);
+    EXPECT_NE(read_file(envarc_file()).find("logdir 'saved'\n"), std::string::npos);
+    EXPECT_NE(read_file(env_file()).find("logdir 'saved'\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignal, ::testing::Values(SIGHUP, SIGTERM),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// --- Files that others changed while the editor had them open ---
+
+struct OthersChange {
+    const char* what;
+    // Does to `file`, which held "logdir 'before'\n" or nothing at start,
+    // what someone else did meanwhile.
+    void (*change)(const std::string& file);
+    bool existed;  // whether the files existed at start
+    const char* found;
+};
+
+// Another file of the same size and modification time: only its bytes tell.
+void change_bytes_only(const std::string& file) {
+    struct stat before;
+    stat(file.c_str(), &before);
+    write_file(file, "logdir 'BEFORE'\n");
+    timespec times[2] = {before.st_atim, before.st_mtim};
+    utimensat(AT_FDCWD, file.c_str(), times, 0);
+}
+
+const OthersChange others_changes[] = {
+    {"changed", [](const std::string& f) { write_file(f, "logdir 'deployed'\n"); }, true,
+     "was changed"},
+    {"changed_bytes_only", change_bytes_only, true, "was changed"},
+    {"replaced",
+     [](const std::string& f) {
+         write_file(f + ".new", "logdir 'deployed'\n");
+         rename((f + ".new").c_str(), f.c_str());
+     },
+     true, "was replaced by another file"},
+    {"removed", [](const std::string& f) { unlink(f.c_str()); }, true, "was removed"},
+    {"created", [](const std::string& f) { write_file(f, "logdir 'deployed'\n"); }, false,
+     "was created"},
+};
+
+class OthersChanged : public Files, public ::testing::WithParamInterface<OthersChange> {
+protected:
+    // Starts on both files as they were, edits Directory, and lets someone
+    // else change `file` (one of the two) meanwhile.
+    void start_and_change(const std::string& file) {
+        if (GetParam().existed) {
+            write_file(envarc_file(), "logdir 'before'\n");
+            write_file(env_file(), "logdir 'before'\n");
+        }
+        start();
+        type_text(GID_LOGDIR, "edited");
+        GetParam().change(file);
+        after_ = file_exists(file) ? read_file(file) : "(none)";
+    }
+
+    // The question for `file`, as the requester shows it.
+    std::string question(const std::string& file, const char* name, const char* since) {
+        return std::string("Changed - QuillMarsh Preferences|'") + name + "' (" + file + ") " +
+               GetParam().found + " " + since +
+               ".\nWrite over it, or go back to editing with every edit kept?|_Write Over|_Go Back";
+    }
+
+    std::string contents(const std::string& file) {
+        return file_exists(file) ? read_file(file) : "(none)";
+    }
+
+    std::string after_;
+};
+
+// Save asks first; nothing is written until the answer. Going back keeps
+// every edit and writes nothing; writing over writes both files.
+TEST_P(OthersChanged, SaveAsksBeforeWritingOverTheFileInUse) {
+    start_and_change(env_file());
+    std::string envarc_before = contents(envarc_file());
+    command(WINDOW_MAIN, GID_SAVE);
+    EXPECT_EQ(requester(),
+              question(env_file(), "ENV:quillmarsh.prefs", "since the editor read it"));
+    EXPECT_EQ(contents(env_file()), after_) << "nothing is written before the answer";
+    EXPECT_EQ(contents(envarc_file()), envarc_before);
+    answer("_Go Back");
+    pass();
+    EXPECT_EQ(requester(), "");
+    EXPECT_FALSE(loop_state().quit);
+    EXPECT_EQ(contents(env_file()), after_);
+    EXPECT_EQ(contents(envarc_file()), envarc_before);
+    EXPECT_EQ(text(GID_LOGDIR), "edited");
+    command(WINDOW_MAIN, GID_SAVE);
+    EXPECT_NE(requester(), "") << "a second Save asks again";
+    answer("_Write Over");
+    pass();
+    EXPECT_TRUE(loop_state().quit);
+    EXPECT_NE(read_file(env_file()).find("logdir 'edited'\n"), std::string::npos);
+    EXPECT_NE(read_file(envarc_file()).find("logdir 'edited'\n"), std::string::npos);
+}
+
+// The permanent copy, which the editor does not read, counts as it was at
+// start; Use, which does not write it, does not ask about it.
+TEST_P(OthersChanged, SaveAsksAboutThePermanentCopyAndUseDoesNot) {
+    start_and_change(envarc_file());
+    command(WINDOW_MAIN, GID_SAVE);
+    EXPECT_EQ(requester(),
+              question(envarc_file(), "ENVARC:quillmarsh.prefs", "since the editor started"));
+    EXPECT_EQ(contents(envarc_file()), after_);
+    answer();
+    pass();
+    EXPECT_EQ(contents(envarc_file()), after_) << "the last button goes back";
+    command(WINDOW_MAIN, GID_USE);
+    EXPECT_EQ(requester(), "");
+    EXPECT_TRUE(loop_state().quit);
+    EXPECT_EQ(contents(envarc_file()), after_);
+    EXPECT_NE(read_file(env_file()).find("logdir 'edited'\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, OthersChanged, ::testing::ValuesIn(others_changes),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// What the editor wrote itself is no one else's change: after a Save that
+// wrote the permanent copy but not the file in use, the next Save asks
+// nothing.
+TEST_F(Files, TheEditorsOwnWriteIsNoChange) {
+    write_file(env_file(), "logdir 'before'\n");
+    start();
+    // Room for one file: the permanent copy is written, the file in use not.
+    std::string one_file = envarc_.file("one");
+    ASSERT_EQ(save_prefs(one_file.c_str()), 1);
+    dos::fail_writes_after(static_cast<long>(read_file(one_file).size()));
+    unlink(one_file.c_str());
+    command(WINDOW_MAIN, GID_SAVE);
+    dos::fail_writes_after(-1);
+    ASSERT_EQ(requester().rfind("Not Saved - QuillMarsh Preferences|", 0), 0u) << requester();
+    ASSERT_TRUE(file_exists(envarc_file()));
+    answer();
+    command(WINDOW_MAIN, GID_SAVE);
+    EXPECT_EQ(requester(), "");
+    EXPECT_TRUE(loop_state().quit);
 }
 
 }  // namespace

@@ -181,6 +181,48 @@ TEST(FileRead, ReadErrorIsAnError) {
     dos::Close(file);
 }
 
+// Reads that come back short, or fail once, wherever they fall: every line
+// before the failure whole, none after it, and the error stays.
+TEST(FileRead, ShortAndFailedReads) {
+    const std::string contents = "one\ntwo\nthree\n";
+    const struct {
+        const char* what;
+        std::size_t limit;
+        long fail_at;
+        const char* lines;
+        int error;
+    } cases[] = {
+        {"whole reads", 0, -1, "one\ntwo\nthree\n", 0},
+        {"one byte a read", 1, -1, "one\ntwo\nthree\n", 0},
+        {"three bytes a read", 3, -1, "one\ntwo\nthree\n", 0},
+        {"the first read fails", 0, 0, "", EIO},
+        {"a read at a line's start fails", 0, 4, "one\n", EIO},
+        {"a read inside a line fails", 0, 5, "one\n", EIO},
+        {"a short read then a failure inside a line", 3, 6, "one\n", EIO},
+        {"the read at the end fails", 0, 14, "one\ntwo\nthree\n", EIO},
+    };
+    TempDir dir;
+    write_file(dir.file("f"), contents);
+    for (const auto& c : cases) {
+        dos::limit_reads(c.limit);
+        dos::fail_read_at(c.fail_at);
+        dos::File* file = dos::Open(dir.file("f").c_str(), dos::MODE_OLDFILE);
+        ASSERT_NE(file, nullptr) << c.what;
+        std::string lines;
+        char line[16];
+        while (dos::FGets(file, line, sizeof line) != nullptr) {
+            lines += line;
+        }
+        EXPECT_EQ(lines, c.lines) << c.what;
+        EXPECT_EQ(dos::IoErr(), c.error) << c.what;
+        EXPECT_EQ(dos::FGets(file, line, sizeof line), nullptr) << c.what << ": it stays failed";
+        EXPECT_EQ(dos::IoErr(), c.error) << c.what;
+        dos::Close(file);
+    }
+    dos::limit_reads(0);
+    dos::fail_read_at(-1);
+}
+
 TEST(FileRead, MissingFile) {
     TempDir dir;
     EXPECT_EQ(dos::Open(dir.file("absent").c_str(), dos::MODE_OLDFILE), nullptr);

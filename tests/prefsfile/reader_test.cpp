@@ -113,6 +113,21 @@ TEST_F(Reader, FailuresGiveTheirReason) {
     EXPECT_EQ(report.error, 0) << "the end of a file is no error";
 }
 
+// A read that fails inside a line fails the file: the line it cut gives no
+// message, and no line after it is read, whatever the later reads give.
+TEST_F(Reader, ReadFailingInsideALineFailsTheFile) {
+    std::string contents = "logdir 'a'\n";
+    long cut = static_cast<long>(contents.size()) + 4;
+    contents += "indexfile 'index.html'\nlogdir 'b'\n";
+    dos::fail_read_at(cut);
+    LoadReport report;
+    ReadResult got = read(contents, &report);
+    dos::fail_read_at(-1);
+    EXPECT_EQ(report.error, EIO);
+    EXPECT_EQ(got.messages, "");
+    EXPECT_EQ(got.model, "setting logdir 'a'\n");
+}
+
 TEST_F(Reader, DetachesTheServerListWhileReading) {
     read("server 's' 1\n");
     std::vector<std::string> expected = {"detach 9", "detach 36", "attach 9"};

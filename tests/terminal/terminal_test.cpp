@@ -325,6 +325,91 @@ TEST_F(TerminalTest, TheFailedSaveRequesterIsABoxOverTheWindowAndTakesTheKeys) {
     EXPECT_EQ(events(window), (std::vector<std::string>{}));
 }
 
+// The requester wraps its whole text to the window, at any width from 80
+// columns, and stays inside it.
+TEST_F(TerminalTest, TheRequesterWrapsItsWholeText) {
+    const std::string body =
+        "Unable to write 'ENVARC:quillmarsh.prefs' "
+        "(/home/ann/.config/quillmarsh/envarc/quillmarsh.prefs): No space left on device\n"
+        "Unable to write 'ENV:quillmarsh.prefs' (/srv/www/a-rather-long-folder-name-of-the-"
+        "web-server/and-some-more/quillmarsh.prefs): No space left on device";
+    for (int columns : {80, 100, 132}) {
+        resize_screen(columns, 24);
+        Object* window = open_window("Demo", form());
+        EasyRequest(window, "Not Saved", body.c_str(), "OK");
+        std::string shown;
+        for (const std::string& line : screen()) {
+            std::size_t left = line.find("│ ", line.find("│ ") + 1);
+            std::size_t right = line.rfind(" │", line.rfind(" │") - 1);
+            if (left != std::string::npos && right != std::string::npos && right > left) {
+                shown += line.substr(left + 4, right - left - 4) + " ";
+            }
+        }
+        std::string joined;
+        for (char c : shown) {
+            if (c != ' ' || (!joined.empty() && joined.back() != ' ')) {
+                joined += c;
+            }
+        }
+        EXPECT_NE(joined.find("No space left on device Unable to write"), std::string::npos)
+            << columns << " columns: " << joined;
+        EXPECT_NE(joined.find("quillmarsh.prefs): No space left on device"), std::string::npos)
+            << columns << " columns: " << joined;
+        answer_requester(window);
+        WM_CLOSE(window);
+    }
+    resize_screen(80, 24);
+}
+
+// A requester of two buttons answers into the window's input: the last
+// button is chosen at first, the arrows and Tab choose another, a letter
+// or a click presses its button, Escape the last.
+TEST_F(TerminalTest, ARequesterOfTwoButtonsAnswersIntoTheInput) {
+    const struct {
+        const char* what;
+        std::vector<int> keys;
+        const char* answer;
+    } cases[] = {
+        {"Return", {KEY_RETURN}, "up 501"},
+        {"Left, Return", {KEY_LEFT_ARROW, KEY_RETURN}, "up 500"},
+        {"Tab, Space", {KEY_TAB, ' '}, "up 500"},
+        {"Tab twice, Return", {KEY_TAB, KEY_TAB, KEY_RETURN}, "up 501"},
+        {"the letter", {'w'}, "up 500"},
+        {"Escape and the letter", {KEY_ESCAPE, 'W'}, "up 500"},
+        {"Escape", {KEY_ESCAPE, KEY_ESCAPE}, "up 501"},
+    };
+    for (const auto& c : cases) {
+        Object* window = open_window("Demo", form());
+        EasyRequest(window, "Changed", "The file was changed.", "_Write Over|_Go Back", 500);
+        EXPECT_TRUE(shows(screen(), "< Write Over >  < Go Back >")) << c.what;
+        for (int key : c.keys) {
+            send_key(key);
+        }
+        EXPECT_EQ(requester_of(window), "") << c.what;
+        EXPECT_EQ(events(window), (std::vector<std::string>{c.answer})) << c.what;
+        WM_CLOSE(window);
+    }
+}
+
+TEST_F(TerminalTest, AClickOnARequestersButtonPressesIt) {
+    Object* window = open_window("Demo", form());
+    EasyRequest(window, "Changed", "The file was changed.", "_Write Over|_Go Back", 500);
+    std::vector<std::string> lines = screen();
+    for (std::size_t y = 0; y < lines.size(); ++y) {
+        std::size_t at = lines[y].find("< Write Over >");
+        if (at != std::string::npos) {
+            // The columns before it: one for each character, whatever its bytes.
+            int x = 0;
+            for (std::size_t i = 0; i < at; ++i) {
+                x += (static_cast<unsigned char>(lines[y][i]) & 0xc0) != 0x80;
+            }
+            send_click(x + 3, static_cast<int>(y));
+        }
+    }
+    EXPECT_EQ(requester_of(window), "");
+    EXPECT_EQ(events(window), (std::vector<std::string>{"up 500"}));
+}
+
 TEST_F(TerminalTest, F10AndTheCloseBoxAskToCloseTheWindow) {
     Object* window = open_window("Demo", form());
     send_key(KEY_CLOSE_WINDOW);

@@ -125,17 +125,23 @@ expect "and keeps the previous file" "previous" "$(cat "$work/kept")"
 expect "to standard output it exits 3 too" 3 $?
 expect "and writes nothing there" 0 "$(wc -c < "$work/out")"
 
-# A break while the file is written leaves the target as it was.
+# A signal that ends the checker while the file is written leaves the target
+# as it was, with nothing beside it. (A job started with & has SIGINT and
+# SIGQUIT ignored, as the checker then leaves them: env gives them back.)
 awk 'BEGIN { for (i = 0; i < 200000; i++) printf "server '\''s%d'\'' 1\nvhost '\''h'\'' 0\nuser '\''u'\''\n", i }' > "$work/large.prefs"
-mkdir "$work/break"
-printf 'previous\n' > "$work/break/out"
-"$check" --rewrite "$work/break/out" "$work/large.prefs" > /dev/null &
-pid=$!
-while kill -0 "$pid" 2> /dev/null && [ "$(ls "$work/break" | wc -l)" -lt 2 ]; do :; done
-kill -INT "$pid" 2> /dev/null
-wait "$pid"
-expect "a break ends the checker by the signal" 130 $?
-expect "and leaves the target as it was, with nothing beside it" "out previous" "$(ls "$work/break") $(cat "$work/break/out")"
+for case in INT:2 TERM:15 HUP:1 QUIT:3 USR1:10 PIPE:13; do
+    signal=${case%:*}
+    rm -rf "$work/break"
+    mkdir "$work/break"
+    printf 'previous\n' > "$work/break/out"
+    env --default-signal=INT,QUIT "$check" --rewrite "$work/break/out" "$work/large.prefs" > /dev/null 2>&1 &
+    pid=$!
+    while kill -0 "$pid" 2> /dev/null && [ "$(ls "$work/break" | wc -l)" -lt 2 ]; do :; done
+    kill -"$signal" "$pid" 2> /dev/null
+    wait "$pid"
+    expect "SIG$signal ends the checker by the signal" $((128 + ${case#*:})) $?
+    expect "and leaves the target as it was, with nothing beside it" "out previous" "$(ls "$work/break") $(cat "$work/break/out")"
+done
 
 # Without HOME and with no home in the password database, ENV: is no
 # directory of its own, never the current one.

@@ -20,6 +20,13 @@ struct File;
 enum Error {
     ERROR_NOT_A_FILE = -1,  // the name is something else than a regular file
     ERROR_NO_HOME = -2,     // a volume's directory lies in a home that cannot be found
+    // A new file that may not replace its target; the text of each names
+    // the place:
+    ERROR_FOLDER_DENIED = -3,       // the target's folder takes no new file
+    ERROR_HARD_LINKED = -4,         // the target has other names
+    ERROR_LINK_NOT_TRUSTED = -5,    // run as root, a link of the chain is someone else's
+    ERROR_OWNER_NOT_KEPT = -6,      // the new file cannot have the target's owner or group
+    ERROR_ATTRIBUTE_NOT_KEPT = -7,  // nor one of its extended attributes
 };
 
 // Opens `name`, or returns none when it cannot be opened; IoErr() then
@@ -29,17 +36,23 @@ enum Error {
 // without a writer is refused at once, as is a device).
 //
 // A new file is written to a temporary file beside its target, which takes
-// the target's place only when every write and the close succeeded; until
-// then the target stays as it was. A target that is a symbolic link is
-// written through the link. The end of the link chain must be a regular
-// file or nothing yet: a directory, device, FIFO or socket, and a chain
-// that loops, are refused untouched. A replaced file keeps its mode; a file
-// made for the first time gets mode 0600. A missing volume directory is made.
+// the target's place only when every write, the sync and the close
+// succeeded; until then the target stays as it was. A target that is a
+// symbolic link is written through the link; run as root, only through links
+// that belong to root or to the owner of what they point to. The end of the
+// link chain must be a regular file of one name, or nothing yet: a
+// directory, device, FIFO or socket, a file with other names (hard links),
+// and a chain that loops, are refused untouched. A replaced file keeps its
+// owner, group, mode and extended attributes (ACLs and security labels among
+// them), or is refused when the new file cannot have them; a file made for
+// the first time gets mode 0600. A missing volume directory is made.
 File* Open(const char* name, OpenMode mode);
 
 // Reads one line, with its newline, or `size` - 1 characters of a longer
 // line, into `buffer`. Returns `buffer`, or none at the end of the file and
 // on a read error; IoErr() is then 0 at the end and the error otherwise.
+// Once a read failed, the file stays failed: the line it cut is not given,
+// and every later call returns none with the same error.
 char* FGets(File* file, char* buffer, int size);
 
 // Why the last Open, FGets or Close that failed did so: a system error
@@ -47,7 +60,8 @@ char* FGets(File* file, char* buffer, int size);
 int IoErr();
 
 // The text of an error code of IoErr(), as "Permission denied" or "Not a
-// regular file".
+// regular file"; for an error that names a place, the text of the last
+// such error.
 const char* error_text(int code);
 
 // `name` in quotes for a message, followed, for a name on a volume, by the
@@ -81,8 +95,9 @@ std::size_t LongestLine(const File* file);
 
 // Closes `file`. For a new file returns 1 when every write, the close and
 // putting the file in place succeeded, else 0 (and the target is as it
-// was, with no temporary file left; IoErr() tells why). A file read
-// returns 1.
+// was, with no temporary file left; IoErr() tells why), or 0 as well when
+// the file is in place but its folder could not be synced to the disk. A
+// file read returns 1.
 int Close(File* file);
 
 // Closes `file` without finishing it: a new file is not put in place (its
@@ -98,5 +113,14 @@ void remove_unfinished_file();
 // Test switch: after `bytes` more bytes, every write to a new file fails as
 // on a full disk. A negative number turns the switch off.
 void fail_writes_after(long bytes);
+
+// Test switch: every read of a file takes at most `bytes` bytes, as a pipe
+// or a network file system may give them; 0 turns the switch off.
+void limit_reads(std::size_t bytes);
+
+// Test switch: the read of a file that starts at byte `offset` fails once
+// with EIO (the reads before stop there); the next file read from that
+// offset on reads normally. A negative number turns the switch off.
+void fail_read_at(long offset);
 
 }  // namespace dos

@@ -25,8 +25,10 @@ struct ReadFile : File {
     int descriptor;
     static constexpr std::size_t BUFFER_SIZE = 65536;
     char buffer[BUFFER_SIZE];
-    std::size_t begin = 0;  // the first byte not yet handed out
-    std::size_t end = 0;    // behind the last byte read
+    std::size_t begin = 0;   // the first byte not yet handed out
+    std::size_t end = 0;     // behind the last byte read
+    std::size_t offset = 0;  // of the file, behind the last byte read
+    int error = 0;           // of the first read that failed; it stays
 };
 
 // A file written with FPrintf: its text goes to `stream`.
@@ -46,16 +48,18 @@ struct ConsoleFile : WrittenFile {
     std::size_t held_size = 0;
 };
 
-// A new file, written to a temporary file beside its target until Close
-// puts it in place; deleted before, it leaves the target as it was.
-struct NewFile : WrittenFile {
-    ~NewFile() override;
-    int finish() override;
+// Sets what IoErr() returns from now on.
+void set_io_error(int code);
+// Sets what IoErr() returns, one of the errors that name a place, with the
+// text that error_text gives for it until the next such error.
+void set_detailed_error(int code, const std::string& detail);
 
-    int descriptor = -1;
-    std::string temporary;  // "" once put in place or removed
-    std::string target;
-    int error = 0;  // the first error of a write, flush or close
-};
+// The host path of `name` into `path`; false, with the error set, when the
+// folder of its volume cannot be found.
+bool resolve(const char* name, std::string* path);
+
+// 0 for a regular file; for anything else, why it is no file to read or
+// replace.
+int kind_error(unsigned mode);
 
 }  // namespace dos

@@ -1,5 +1,8 @@
 #include "platform/dos/output.h"
 
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 
 #include "platform/dos/file.h"
@@ -10,13 +13,25 @@ namespace {
 
 // While output is held: standard output opened for writing, which takes
 // the held text when it is closed. Else none, and messages print at once.
-File* held = nullptr;
+ConsoleFile* held = nullptr;
+
+// Holds a message with every signal blocked, and its text flushed to the
+// held buffer, so that a signal handler finds the buffer whole.
+void hold_message(const char* format, const FormatArg* args, std::size_t count) {
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
+    write_formatted(held, format, args, count);
+    std::fflush(held->stream);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+}
 
 }  // namespace
 
 void print_formatted(const char* format, const FormatArg* args, std::size_t count) {
     if (held != nullptr) {
-        write_formatted(held, format, args, count);
+        hold_message(format, args, count);
         return;
     }
     WrittenFile out;
@@ -27,14 +42,28 @@ void print_formatted(const char* format, const FormatArg* args, std::size_t coun
 
 void hold_output() {
     if (held == nullptr) {
-        held = Open("*", MODE_NEWFILE);
+        held = static_cast<ConsoleFile*>(Open("*", MODE_NEWFILE));
     }
 }
 
 void release_output() {
     if (held != nullptr) {
-        Close(held);
+        ConsoleFile* file = held;
         held = nullptr;
+        Close(file);
+    }
+}
+
+void write_held_output() {
+    if (held == nullptr) {
+        return;
+    }
+    for (std::size_t done = 0; done < held->held_size;) {
+        ssize_t written = write(STDOUT_FILENO, held->held + done, held->held_size - done);
+        if (written <= 0) {
+            return;
+        }
+        done += static_cast<std::size_t>(written);
     }
 }
 

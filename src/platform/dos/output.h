@@ -23,4 +23,9 @@ void hold_output();
 // Writes what was held back, in order, and prints at once from now on.
 void release_output();
 
+// Writes what was held back so far straight to standard output, for a
+// program that a signal ends while its output is held. Safe to call in a
+// signal handler: a message is held with every signal blocked.
+void write_held_output();
+
 }  // namespace dos

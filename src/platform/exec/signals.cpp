@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 
@@ -18,10 +19,46 @@ bool port_fails = false;
 int break_pipe[2] = {-1, -1};
 EventPump event_pump = nullptr;
 
+// The signals that end a program by default without reporting a fault.
+constexpr int ENDING_SIGNALS[] = {SIGINT,  SIGHUP,  SIGTERM,   SIGQUIT, SIGPIPE,
+                                  SIGALRM, SIGUSR1, SIGUSR2,   SIGPOLL, SIGPROF,
+                                  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPWR,  SIGSTKFLT};
+
+constexpr int MOST_CLEANUPS = 8;
+void (*cleanups[MOST_CLEANUPS])() = {};
+std::atomic<int> cleanup_count = 0;
+
 void on_interrupt(int) {
     char byte = 1;
     ssize_t ignored = write(break_pipe[1], &byte, 1);
     (void)ignored;
+}
+
+// Runs the cleanups, then ends the program by `signal` as it would have
+// without this handler.
+void on_ending(int signal) {
+    int count = cleanup_count;
+    for (int i = 0; i < count; ++i) {
+        cleanups[i]();
+    }
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    raise(signal);
+}
+
+// Takes `signal` with on_ending when it still has its default action.
+void end_with_cleanups(int signal) {
+    struct sigaction before;
+    if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler != SIG_DFL) {
+        return;
+    }
+    struct sigaction action = {};
+    action.sa_handler = on_ending;
+    sigfillset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
 }
 
 // The break arrives through a pipe, so that the signal handler does
@@ -59,6 +96,8 @@ void install_break_handler() {
         return;
     }
     break_on_signal(SIGINT);
+    break_on_signal(SIGHUP);
+    break_on_signal(SIGTERM);
 }
 
 void break_on_signal(int signal) {
@@ -67,6 +106,18 @@ void break_on_signal(int signal) {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     sigaction(signal, &action, nullptr);
+}
+
+void run_on_ending_signal(void (*cleanup)()) {
+    int count = cleanup_count;
+    if (count == MOST_CLEANUPS) {
+        return;
+    }
+    cleanups[count] = cleanup;
+    cleanup_count = count + 1;
+    for (int signal : ENDING_SIGNALS) {
+        end_with_cleanups(signal);
+    }
 }
 
 int AllocSignal() {

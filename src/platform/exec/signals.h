@@ -9,12 +9,23 @@ namespace exec {
 // Ctrl-C (SIGINT) sets this signal.
 inline constexpr std::uint32_t SIGBREAKF_CTRL_C = 0x1000;
 
-// Takes SIGINT from here on: it sets SIGBREAKF_CTRL_C instead of ending the
-// program. Call it before anything else runs.
+// Takes SIGINT, SIGHUP (the terminal or the session gone) and SIGTERM (the
+// system asking the program to end) from here on: each sets
+// SIGBREAKF_CTRL_C instead of ending the program. Call it before anything
+// else runs.
 void install_break_handler();
-// From now on `signal` (such as SIGHUP or SIGTERM) sets SIGBREAKF_CTRL_C as
-// SIGINT does. Call it after install_break_handler.
+// From now on `signal` sets SIGBREAKF_CTRL_C as SIGINT does. Call it after
+// install_break_handler.
 void break_on_signal(int signal);
+
+// From now on every catchable signal that ends the program and is neither
+// a break nor ignored (SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1 and the like, and
+// SIGINT, SIGHUP and SIGTERM where no break takes them) first runs
+// `cleanup`, then ends the program as it would have. Cleanups run in the
+// order they were given, at most eight; each must be safe to call in a
+// signal handler. Signals that report a fault (SIGSEGV, SIGABRT and the
+// like) are left to the system and the sanitizers.
+void run_on_ending_signal(void (*cleanup)());
 
 // A free signal bit (16 to 31), or -1 when none is left.
 int AllocSignal();

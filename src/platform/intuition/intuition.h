@@ -149,9 +149,15 @@ std::uint32_t WM_HANDLEINPUT(Object* window_object);
 // WINDOW_SigMask: the signal of an open window's input, else 0.
 std::uint32_t sig_mask_of(Object* window_object);
 
-// Shows `body` in a requester over the window, with one button; returns at
-// once, and the requester goes when its button is pressed.
-void EasyRequest(Object* window_object, const char* title, const char* body, const char* button);
+// Shows `body` in a requester over the window, with the buttons that
+// `buttons` names, apart by "|" ("_" marks a button's key, as in
+// "_Write Over|_Go Back"), and returns at once. The requester goes when one
+// of its buttons is pressed; closing it (Escape) presses the last one,
+// which is also the one that Return presses at first. With an `answer_id`
+// other than 0, pressing the button at `i` (0 for the first) then queues
+// a gadget-up of `answer_id` + `i` in the window's input.
+void EasyRequest(Object* window_object, const char* title, const char* body, const char* buttons,
+                 int answer_id = 0);
 
 // --- Test switches --------------------------------------------------------
 

@@ -55,10 +55,12 @@ std::vector<std::string> rows_of(Object* listbrowser);
 // The selected row, -1 for none.
 int selected_row(Object* listbrowser);
 int current_tab(Object* clicktab);
-// The requester over the window as "title|body|button"; "" for none.
+// The requester over the window as "title|body|button|...", each button
+// as EasyRequest was given it; "" for none.
 std::string requester_of(Object* window_object);
-// Presses the requester's button.
-void answer_requester(Object* window_object);
+// Presses the requester's button `button` (as EasyRequest was given it),
+// or its last when none is named.
+void answer_requester(Object* window_object, const char* button = nullptr);
 
 // The window's contents as text, the same bytes from every backend: one
 // object a line, indented two spaces a level, in the order they lie in:

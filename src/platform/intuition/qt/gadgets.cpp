@@ -40,14 +40,6 @@ public:
     }
 };
 
-// "_" marks a shortcut letter here, "&" in Qt.
-QString shortcut_text(const char* text) {
-    QString marked = from_bytes(text);
-    marked.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    marked.replace(QLatin1Char('_'), QLatin1Char('&'));
-    return marked;
-}
-
 struct ButtonObject : Object {
     QWidget* make_widget() override {
         QPushButton* button = new QPushButton(text);

@@ -143,5 +143,7 @@ std::string columns_of(Object* listbrowser);
 // Texts at the Qt boundary: a byte is the character of the same number.
 QString from_bytes(const char* text);
 QByteArray to_bytes(const QString& text);
+// A toolkit text, where "_" marks a shortcut letter, for Qt, where "&" does.
+QString shortcut_text(const char* text);
 
 }  // namespace intuition

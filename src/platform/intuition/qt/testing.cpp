@@ -300,17 +300,23 @@ std::string requester_of(Object* window_object) {
     }
     std::string buttons;
     for (QAbstractButton* button : box->buttons()) {
-        buttons += (buttons.empty() ? "" : "|") + bytes_of(button->text());
+        buttons += (buttons.empty() ? "" : "|") + toolkit_text(button->text());
     }
     return bytes_of(box->windowTitle()) + "|" + bytes_of(box->text()) + "|" + buttons;
 }
 
-void answer_requester(Object* window_object) {
+void answer_requester(Object* window_object, const char* name) {
     QMessageBox* box = requester(window_object);
-    if (box != nullptr && !box->buttons().isEmpty()) {
-        QAbstractButton* button = box->buttons().first();
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    if (box == nullptr || box->buttons().isEmpty()) {
+        return;
     }
+    QAbstractButton* pressed = box->buttons().last();
+    for (QAbstractButton* button : box->buttons()) {
+        if (name != nullptr && toolkit_text(button->text()) == name) {
+            pressed = button;
+        }
+    }
+    QTest::mouseClick(pressed, Qt::LeftButton, Qt::NoModifier, pressed->rect().center());
 }
 
 std::string describe(Object* window_object) {

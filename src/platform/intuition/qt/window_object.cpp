@@ -221,12 +221,26 @@ std::uint32_t sig_mask_of(Object* object) {
     return window->is_open ? window->input.signal_mask() : 0;
 }
 
-void EasyRequest(Object* window_object, const char* title, const char* body, const char* button) {
+void EasyRequest(Object* window_object, const char* title, const char* body, const char* buttons,
+                 int answer_id) {
+    WindowObject* window = static_cast<WindowObject*>(window_object);
     QMessageBox* box = new QMessageBox(QMessageBox::Warning, from_bytes(title), from_bytes(body),
-                                       QMessageBox::NoButton, window_object->widget);
-    box->addButton(from_bytes(button), QMessageBox::AcceptRole);
+                                       QMessageBox::NoButton, window->widget);
+    QList<QPushButton*> made;
+    for (const QByteArray& name : QByteArray(buttons).split('|')) {
+        made.append(box->addButton(shortcut_text(name.constData()), QMessageBox::AcceptRole));
+    }
+    box->setDefaultButton(made.last());
+    box->setEscapeButton(made.last());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
+    if (answer_id != 0) {
+        QObject::connect(box, &QDialog::finished, box, [window, box, made, answer_id] {
+            qsizetype at = made.indexOf(static_cast<QPushButton*>(box->clickedButton()));
+            int answer = answer_id + static_cast<int>(at >= 0 ? at : made.size() - 1);
+            window->input.queue(WMHI_GADGETUP | static_cast<std::uint32_t>(answer));
+        });
+    }
     box->open();
 }
 

@@ -50,11 +50,10 @@ void switch_window(int direction) {
     }
 }
 
-void answer(WindowObject* window) { window->has_requester = false; }
-
 void handle_requester_key(WindowObject* window, int key) {
-    if (key == KEY_RETURN || key == ' ' || key == KEY_ESCAPE) {
-        answer(window);
+    int button = window->requester.take_key(key);
+    if (button >= 0) {
+        window->press_requester_button(button);
     }
 }
 
@@ -172,7 +171,11 @@ void take_key(int key) {
 }
 
 void press_shortcut_in(WindowObject* window, char letter) {
-    if (window == nullptr || window->has_requester) {
+    if (window != nullptr && window->has_requester) {
+        handle_requester_key(window, static_cast<unsigned char>(letter));
+        return;
+    }
+    if (window == nullptr) {
         return;
     }
     char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
@@ -219,8 +222,9 @@ void handle_click(int x, int y) {
         }
         raise_window(window);
         if (window->has_requester) {
-            if (window->on_requester_button(x, y)) {
-                answer(window);
+            int button = window->requester_button_at(x, y);
+            if (button >= 0) {
+                window->press_requester_button(button);
             }
             return;
         }

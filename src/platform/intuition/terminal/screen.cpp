@@ -20,6 +20,7 @@
 #include "platform/dos/output.h"
 #include "platform/exec/signals.h"
 #include "platform/intuition/backend.h"
+#include "platform/intuition/terminal/ending.h"
 
 namespace intuition {
 
@@ -34,9 +35,6 @@ constexpr int NEEDED_LINES = 24;
 const char* const KEYS_LINE =
     "Tab next  F6 window  F7/F8 page  Alt/Esc+letter button  F10 close  ^C quit";
 const char* const ROOM_LINE = "The terminal needs at least 80 x 24 characters";
-// A paste comes marked as one, so that it is text and never keys.
-const char* const PASTE_ON = "\x1b[?2004h";
-const char* const PASTE_OFF = "\x1b[?2004l";
 
 bool screen_fails = false;
 Screen the_screen;
@@ -95,9 +93,11 @@ bool take_terminal() {
     }
     std::setlocale(LC_CTYPE, "");
     bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    keep_terminal_modes(fileno(input));
     if (!open_terminal(type, output, input)) {
         return false;
     }
+    give_terminal_back_on_ending(fileno(output));
     set_wide_characters(utf8);
     start_input(utf8);
     hold_resizes();
@@ -112,9 +112,6 @@ bool take_terminal() {
     dos::hold_output();
     on_intuition_closed(give_back_screen);
     exec::set_event_pump(pump_events);
-    // The connection gone, or the system asking the editor to end: as Ctrl-C.
-    exec::break_on_signal(SIGHUP);
-    exec::break_on_signal(SIGTERM);
     return true;
 }
 

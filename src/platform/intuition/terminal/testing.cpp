@@ -3,6 +3,7 @@
 #define NCURSES_NOMACROS
 #include <ncursesw/curses.h>
 
+#include <algorithm>
 #include <climits>
 #include <cwchar>
 
@@ -220,10 +221,24 @@ std::string requester_of(Object* window_object) {
     if (!window->has_requester) {
         return "";
     }
-    return window->requester.title + "|" + window->requester.body + "|" + window->requester.button;
+    std::string text = window->requester.title + "|" + window->requester.body;
+    for (const std::string& button : window->requester.buttons) {
+        text += "|" + button;
+    }
+    return text;
 }
 
-void answer_requester(Object* window_object) { window_of(window_object)->has_requester = false; }
+void answer_requester(Object* window_object, const char* name) {
+    WindowObject* window = window_of(window_object);
+    if (!window->has_requester) {
+        return;
+    }
+    const std::vector<std::string>& buttons = window->requester.buttons;
+    auto named = name != nullptr ? std::find(buttons.begin(), buttons.end(), name) : buttons.end();
+    std::size_t at = named != buttons.end() ? static_cast<std::size_t>(named - buttons.begin())
+                                            : buttons.size() - 1;
+    window->press_requester_button(static_cast<int>(at));
+}
 
 std::string describe(Object* window_object) {
     std::string out;

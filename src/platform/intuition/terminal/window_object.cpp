@@ -26,20 +26,6 @@ void collect_focus(const Object* object, std::vector<Object*>* chain) {
     }
 }
 
-// The requester's box inside a window of `frame`'s size.
-Rect requester_box(const Requester& requester, const Rect& frame) {
-    int width = static_cast<int>(std::max(
-        {requester.title.size() + 6, requester.body.size() + 4, requester.button.size() + 8}));
-    width = std::min(width, frame.width);
-    int height = std::min(6, frame.height);
-    return {(frame.width - width) / 2, (frame.height - height) / 2, width, height};
-}
-
-// Where the requester's button starts, "<" included.
-int requester_button_x(const Requester& requester, const Rect& box) {
-    return box.x + (box.width - static_cast<int>(requester.button.size() + 4)) / 2;
-}
-
 }  // namespace
 
 WindowObject::WindowObject(const WindowSpec& spec, int signal_bit)
@@ -135,31 +121,25 @@ void WindowObject::draw_window(Canvas& canvas, bool active) const {
     if (!has_requester) {
         return;
     }
-    Rect box = requester_box(requester, frame);
-    for (int y = box.y; y < box.y + box.height; ++y) {
-        canvas.fill(box.x, y, box.width, ' ', PLAIN);
-    }
-    canvas.frame(box, requester.title, active ? BOLD | REVERSE : BOLD);
-    canvas.text(box.x + 2, box.y + 2, requester.body, PLAIN, box.width - 4);
-    std::string button = "< " + requester.button + " >";
-    canvas.text(requester_button_x(requester, box), box.y + 4, button, active ? REVERSE : PLAIN,
-                box.width - 2);
+    requester.draw(canvas, frame, active);
 }
 
 bool WindowObject::cursor(int* x, int* y) const {
     if (has_requester) {
-        Rect box = requester_box(requester, frame);
-        *x = requester_button_x(requester, box) + 2;
-        *y = box.y + 4;
-        return true;
+        return requester.cursor(frame, x, y);
     }
     return focus_ != nullptr && focus_->cursor(x, y);
 }
 
-bool WindowObject::on_requester_button(int x, int y) const {
-    Rect box = requester_box(requester, frame);
-    return has_requester && y == frame.y + box.y + 4 && x >= frame.x + box.x &&
-           x < frame.x + box.x + box.width;
+int WindowObject::requester_button_at(int x, int y) const {
+    return has_requester ? requester.button_at(frame, x - frame.x, y - frame.y) : -1;
+}
+
+void WindowObject::press_requester_button(int button) {
+    has_requester = false;
+    if (requester.answer_id != 0) {
+        input.queue(WMHI_GADGETUP | static_cast<std::uint32_t>(requester.answer_id + button));
+    }
 }
 
 Object* NewWindowObject(const WindowSpec& spec, Object* root) {
@@ -216,9 +196,10 @@ std::uint32_t sig_mask_of(Object* object) {
     return window->is_open ? window->input.signal_mask() : 0;
 }
 
-void EasyRequest(Object* window_object, const char* title, const char* body, const char* button) {
+void EasyRequest(Object* window_object, const char* title, const char* body, const char* buttons,
+                 int answer_id) {
     WindowObject* window = static_cast<WindowObject*>(window_object);
-    window->requester = {title, body, button};
+    window->requester = Requester(title, body, buttons, answer_id);
     window->has_requester = true;
 }
 

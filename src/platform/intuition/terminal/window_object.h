@@ -8,6 +8,7 @@
 
 #include "platform/intuition/input_queue.h"
 #include "platform/intuition/terminal/objects.h"
+#include "platform/intuition/terminal/requester.h"
 
 struct panel;
 
@@ -15,13 +16,6 @@ namespace intuition {
 
 struct Window {
     WindowObject* object;
-};
-
-// The message box that EasyRequest shows over a window.
-struct Requester {
-    std::string title;
-    std::string body;
-    std::string button;
 };
 
 class WindowObject : public Object {
@@ -52,11 +46,14 @@ public:
     void place_on_screen(int screen_width, int screen_height);
     Size wanted_size() const;
     void draw_window(Canvas& canvas, bool active) const;
-    // On the requester's button while one is shown, else where the focused
-    // control puts it; none without a focused control.
+    // On the requester's chosen button while one is shown, else where the
+    // focused control puts it; none without a focused control.
     bool cursor(int* x, int* y) const override;
-    // Whether (x, y) of the screen lies on the requester's button.
-    bool on_requester_button(int x, int y) const;
+    // The requester's button at (x, y) of the screen, or -1.
+    int requester_button_at(int x, int y) const;
+    // Presses the requester's button at `button`: the requester goes, and
+    // the answer, when it was asked for, joins the window's input.
+    void press_requester_button(int button);
 
     Window open_window{this};
     bool is_open = false;

@@ -1,0 +1,66 @@
+#include "gui/changed_files.h"
+
+#include <cstring>
+
+#include "platform/dos/dos.h"
+#include "platform/dos/stamp.h"
+#include "prefsfile/prefs_files.h"
+
+namespace {
+
+struct Remembered {
+    const char* file;
+    const char* since;  // since when the editor knows it, for the message
+    dos::FileStamp stamp;
+};
+
+// The stamps of the two files, as the editor last knew them.
+Remembered remembered[] = {
+    {PREFS_PERMANENT, "since the editor started", {}},
+    {PREFS_IN_USE, "since the editor read it", {}},
+};
+
+Remembered* remembered_of(const char* file) {
+    for (Remembered& entry : remembered) {
+        if (std::strcmp(entry.file, file) == 0) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+const char* change_text(dos::FileChange change) {
+    switch (change) {
+        case dos::FILE_CHANGED: return "was changed";
+        case dos::FILE_REPLACED: return "was replaced by another file";
+        case dos::FILE_REMOVED: return "was removed";
+        case dos::FILE_CREATED: return "was created";
+        default: return "";
+    }
+}
+
+}  // namespace
+
+void remember_prefs_files() {
+    for (Remembered& entry : remembered) {
+        entry.stamp = dos::stamp_of(entry.file);
+    }
+}
+
+void remember_prefs_file(const char* file) {
+    if (Remembered* entry = remembered_of(file)) {
+        entry->stamp = dos::stamp_of(file);
+    }
+}
+
+std::string change_of_prefs_file(const char* file) {
+    Remembered* entry = remembered_of(file);
+    if (entry == nullptr) {
+        return "";
+    }
+    dos::FileChange change = dos::change_between(entry->stamp, dos::stamp_of(file));
+    if (change == dos::FILE_UNCHANGED) {
+        return "";
+    }
+    return dos::quoted_name(file) + " " + change_text(change) + " " + entry->since + ".\n";
+}

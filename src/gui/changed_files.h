@@ -1,0 +1,21 @@
+// What others did to the preferences files while the editor had them open:
+// a Save or Use asks before it writes over a file that someone changed,
+// replaced, removed or created since the editor read it (ENV:) or saw it
+// at start (ENVARC:, which it does not read but replaces).
+#pragma once
+
+#include <string>
+
+// The answers of the requester that asks, as gadget-ups of the main window.
+inline constexpr int ANSWER_WRITE_OVER = 1000;
+inline constexpr int ANSWER_GO_BACK = 1001;
+
+// Takes the stamps of both preferences files. Call it before they are read.
+void remember_prefs_files();
+
+// Takes the stamp of `file`, one of the two, again, once the editor wrote it.
+void remember_prefs_file(const char* file);
+
+// What others did to `file`, one of the two, since its stamp: "" when
+// nothing, else a line that names it and says what was found.
+std::string change_of_prefs_file(const char* file);

@@ -1,0 +1,304 @@
+// Replacing a file among others: what a save keeps of the file it replaces,
+// and what it refuses, as root and as another user. The cases that need
+// root, or a second user, skip with their reason where they cannot run.
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "files.h"
+#include "platform/dos/dos.h"
+
+namespace {
+
+// A user of its own for the tests, made when first needed and removed when
+// the tests end.
+class TestUser : public ::testing::Environment {
+public:
+    static uid_t uid() { return uid_; }
+    static gid_t gid() { return gid_; }
+    // Whether the user exists; made on the first call.
+    static bool made();
+
+    void TearDown() override {
+        if (uid_ != 0) {
+            std::system(("userdel " + name_ + " 2>/dev/null").c_str());
+        }
+    }
+
+private:
+    static inline std::string name_ = "qmsave" + std::to_string(getpid());
+    static inline uid_t uid_ = 0;
+    static inline gid_t gid_ = 0;
+    static inline bool tried_ = false;
+};
+
+bool TestUser::made() {
+    if (!tried_ && geteuid() == 0) {
+        tried_ = true;
+        std::system(
+            ("useradd --system --no-create-home --user-group " + name_ + " 2>/dev/null").c_str());
+        if (passwd* entry = getpwnam(name_.c_str())) {
+            uid_ = entry->pw_uid;
+            gid_ = entry->pw_gid;
+        }
+    }
+    return uid_ != 0;
+}
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new TestUser);
+
+// Every extended attribute of `path`, name to value.
+std::map<std::string, std::string> attributes_of(const std::string& path) {
+    std::map<std::string, std::string> found;
+    char names[4096];
+    ssize_t size = listxattr(path.c_str(), names, sizeof names);
+    for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::strlen(names + at)) + 1) {
+        char value[4096];
+        ssize_t length = getxattr(path.c_str(), names + at, value, sizeof value);
+        found[names + at] =
+            std::string(value, static_cast<std::size_t>(std::max<ssize_t>(length, 0)));
+    }
+    return found;
+}
+
+struct Identity {
+    uid_t uid;
+    gid_t gid;
+    mode_t mode;
+    std::map<std::string, std::string> attributes;
+    bool operator==(const Identity&) const = default;
+};
+
+Identity identity_of(const std::string& path) {
+    struct stat info = {};
+    stat(path.c_str(), &info);
+    return {info.st_uid, info.st_gid, info.st_mode & 07777, attributes_of(path)};
+}
+
+// Writes "new\n" to `target` with the file services, as the test user when
+// `as_user`; returns IoErr() of the save (0 when it was put in place) and
+// its text in `text`.
+int save(const std::string& target, bool as_user, std::string* text = nullptr) {
+    int channel[2];
+    if (pipe(channel) != 0) {
+        return -100;
+    }
+    pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        if (as_user && (setgroups(0, nullptr) != 0 || setgid(TestUser::gid()) != 0 ||
+                        setuid(TestUser::uid()) != 0)) {
+            _exit(100);
+        }
+        dos::File* file = dos::Open(target.c_str(), dos::MODE_NEWFILE);
+        if (file != nullptr) {
+            dos::FPrintf(file, "new\n");
+            dos::Close(file);
+        }
+        std::string reason = std::to_string(dos::IoErr()) + " " + dos::error_text(dos::IoErr());
+        ssize_t ignored = write(channel[1], reason.data(), reason.size());
+        (void)ignored;
+        _exit(0);
+    }
+    close(channel[1]);
+    std::string reason;
+    char buffer[4096];
+    for (ssize_t got; (got = read(channel[0], buffer, sizeof buffer)) > 0;) {
+        reason.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (reason.empty()) {
+        return -100;
+    }
+    if (text != nullptr) {
+        *text = reason.substr(reason.find(' ') + 1);
+    }
+    return std::stoi(reason);
+}
+
+void give(const std::string& path, uid_t uid, gid_t gid) {
+    ASSERT_EQ(lchown(path.c_str(), uid, gid), 0) << path;
+}
+
+void run(const std::string& command) { ASSERT_EQ(std::system(command.c_str()), 0) << command; }
+
+}  // namespace
+
+// --- What a replaced file keeps ---
+
+// As root, a file of the service user keeps owner, group, mode, its ACL
+// and its attributes.
+TEST(Replace, KeepsOwnerGroupModeAclAndAttributes) {
+    if (!TestUser::made()) {
+        GTEST_SKIP() << "needs root and useradd";
+    }
+    TempDir dir;
+    std::string target = dir.file("quillmarsh.prefs");
+    write_file(target, "old\n");
+    give(target, TestUser::uid(), TestUser::gid());
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    run("setfacl -m u:nobody:r " + target);
+    run("setfattr -n user.test -v 1 " + target);
+    Identity before = identity_of(target);
+    ASSERT_EQ(before.attributes.count("system.posix_acl_access"), 1u);
+    ASSERT_EQ(before.attributes.count("user.test"), 1u);
+    EXPECT_EQ(save(target, false), 0);
+    EXPECT_EQ(read_file(target), "new\n");
+    EXPECT_EQ(identity_of(target), before);
+    EXPECT_EQ(directory_listing(dir.path()), "quillmarsh.prefs\n");
+}
+
+// The cases a save refuses: the target is as it was, nothing beside it.
+struct Refusal {
+    const char* what;
+    bool as_user;  // saved by the test user instead of root
+    // Makes the case in `dir`; returns the name to save.
+    std::string (*make)(const TempDir& dir);
+    int error;
+    const char* named;  // what the reason must name, inside `dir`; none: no place
+};
+
+// Another user's file that lets the user's group write it, in a folder the
+// user may write: the user cannot hand the new file to the owner.
+std::string make_group_writable(const TempDir& dir) {
+    give(dir.path(), TestUser::uid(), TestUser::gid());
+    write_file(dir.file("f"), "old\n");
+    give(dir.file("f"), 0, TestUser::gid());
+    chmod(dir.file("f").c_str(), 0664);
+    return dir.file("f");
+}
+
+std::string make_hard_link(const TempDir& dir) {
+    write_file(dir.file("f"), "old\n");
+    link(dir.file("f").c_str(), dir.file("other").c_str());
+    return dir.file("f");
+}
+
+// A folder the user cannot write, with a file in it that the user can.
+std::string make_closed_folder(const TempDir& dir) {
+    write_file(dir.file("f"), "old\n");
+    give(dir.file("f"), TestUser::uid(), TestUser::gid());
+    give(dir.path(), TestUser::uid(), TestUser::gid());
+    chmod(dir.path().c_str(), 0555);
+    return dir.file("f");
+}
+
+// The service user's link, in its own folder, to a file of root's.
+std::string make_planted_link(const TempDir& dir) {
+    write_file(dir.file("root-only"), "old\n");
+    chmod(dir.file("root-only").c_str(), 0600);
+    mkdir(dir.file("home").c_str(), 0755);
+    give(dir.file("home"), TestUser::uid(), TestUser::gid());
+    symlink(dir.file("root-only").c_str(), dir.file("home/f").c_str());
+    give(dir.file("home/f"), TestUser::uid(), TestUser::gid());
+    return dir.file("home/f");
+}
+
+const Refusal refusals[] = {
+    {"owner_not_kept", true, make_group_writable, dos::ERROR_OWNER_NOT_KEPT, nullptr},
+    {"hard_link_as_root", false, make_hard_link, dos::ERROR_HARD_LINKED, "/other"},
+    {"hard_link_as_user", true, make_hard_link, dos::ERROR_HARD_LINKED, "/other"},
+    {"folder_not_writable", true, make_closed_folder, dos::ERROR_FOLDER_DENIED, ""},
+    {"another_users_link_as_root", false, make_planted_link, dos::ERROR_LINK_NOT_TRUSTED,
+     "/home/f"},
+};
+
+class RefusedSave : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedSave, LeavesTheTargetAsItWas) {
+    if (!TestUser::made()) {
+        GTEST_SKIP() << "needs root and useradd";
+    }
+    TempDir dir;
+    chmod(dir.path().c_str(), 0755);
+    std::string target = GetParam().make(dir);
+    std::string listing = directory_listing(dir.path());
+    std::string text;
+    EXPECT_EQ(save(target, GetParam().as_user, &text), GetParam().error) << text;
+    if (GetParam().named != nullptr) {
+        EXPECT_NE(text.find(dir.path() + GetParam().named), std::string::npos) << text;
+    }
+    EXPECT_EQ(read_file(target), "old\n");
+    EXPECT_EQ(directory_listing(dir.path()), listing) << "no file left beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedSave, ::testing::ValuesIn(refusals),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// --- Links a save writes through ---
+
+struct Followed {
+    const char* what;
+    bool as_user;
+    uid_t link_owner;  // 0: root; else the test user
+    uid_t file_owner;
+};
+
+const Followed followed[] = {
+    {"roots_own_link_as_root", false, 0, 0},
+    {"the_file_owners_link_as_root", false, 1, 1},
+    {"the_users_own_link_as_the_user", true, 1, 1},
+};
+
+class FollowedLink : public ::testing::TestWithParam<Followed> {};
+
+TEST_P(FollowedLink, IsWrittenThrough) {
+    if (!TestUser::made()) {
+        GTEST_SKIP() << "needs root and useradd";
+    }
+    TempDir dir;
+    chmod(dir.path().c_str(), 0755);
+    uid_t link_owner = GetParam().link_owner != 0 ? TestUser::uid() : 0;
+    uid_t file_owner = GetParam().file_owner != 0 ? TestUser::uid() : 0;
+    give(dir.path(), file_owner, file_owner != 0 ? TestUser::gid() : 0);
+    write_file(dir.file("real"), "old\n");
+    give(dir.file("real"), file_owner, file_owner != 0 ? TestUser::gid() : 0);
+    ASSERT_EQ(symlink(dir.file("real").c_str(), dir.file("link").c_str()), 0);
+    give(dir.file("link"), link_owner, link_owner != 0 ? TestUser::gid() : 0);
+    std::string text;
+    EXPECT_EQ(save(dir.file("link"), GetParam().as_user, &text), 0) << text;
+    EXPECT_EQ(read_file(dir.file("real")), "new\n");
+    EXPECT_EQ(identity_of(dir.file("real")).uid, file_owner);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FollowedLink, ::testing::ValuesIn(followed),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// --- Names at the limits ---
+
+// A file whose name, or whose whole path, is as long as the system takes
+// can be replaced: the temporary file's name fits beside it.
+TEST(Replace, LongestNamesAndPaths) {
+    TempDir dir;
+    std::string longest_name = dir.file(std::string(NAME_MAX, 'n'));
+    std::string deep = dir.path();
+    while (deep.size() + 201 < PATH_MAX - 12) {
+        deep += "/" + std::string(200, 'd');
+        ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+    }
+    std::string longest_path = deep + "/" + std::string(PATH_MAX - 2 - deep.size(), 'p');
+    ASSERT_EQ(longest_path.size(), static_cast<std::size_t>(PATH_MAX - 1));
+    for (const std::string& target : {longest_name, longest_path}) {
+        write_file(target, "old\n");
+        ASSERT_EQ(read_file(target), "old\n");
+        dos::File* file = dos::Open(target.c_str(), dos::MODE_NEWFILE);
+        ASSERT_NE(file, nullptr) << dos::error_text(dos::IoErr());
+        dos::FPrintf(file, "new\n");
+        EXPECT_EQ(dos::Close(file), 1) << dos::error_text(dos::IoErr());
+        EXPECT_EQ(read_file(target), "new\n");
+    }
+}
