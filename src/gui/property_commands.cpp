@@ -90,14 +90,20 @@ void release_server_user() {
     user_buttons();
 }
 
-void apply_server(ServerNode* server) {
-    server->name.set(text_of(gadget(GID_SRV_NAME)));
+// The OK of each property window applies every field or, when memory runs
+// out for a text, none: the entry stays as it was, and the window open.
+
+bool apply_server(ServerNode* server) {
+    if (!server->name.set(text_of(gadget(GID_SRV_NAME)))) {
+        return false;
+    }
     sanitize_server_name(server->name.data());
     if (server->name.empty()) {
         server->name.set("Unnamed");
     }
     server_set_port(server, static_cast<std::uint16_t>(number_of(gadget(GID_SRV_PORT))));
     refresh_server_row();
+    return true;
 }
 
 // --- Virtual Host Properties ---
@@ -123,10 +129,13 @@ void delete_path() {
     path_buttons();
 }
 
-void apply_vhost(VHostNode* host) {
-    host->pattern.set(text_of(gadget(GID_VH_PATTERN)));
+bool apply_vhost(VHostNode* host) {
+    if (!host->pattern.set(text_of(gadget(GID_VH_PATTERN)))) {
+        return false;
+    }
     vhost_set_priority(host, static_cast<std::int8_t>(number_of(gadget(GID_VH_PRIORITY))));
     refresh_vhost_row(host);
+    return true;
 }
 
 // --- Path Properties ---
@@ -144,27 +153,47 @@ std::string normalised_virtual_path(const char* text) {
     return path;
 }
 
-void apply_path(PathNode* path) {
-    path->virtual_path.set(normalised_virtual_path(text_of(gadget(GID_PATH_VIRTUAL))).c_str());
-    path->actual_path.set(text_of(gadget(GID_PATH_ACTUAL)));
-    std::size_t length = path->actual_path.length();
-    if (length > 0 && path->actual_path.c_str()[length - 1] == '/') {
-        path->actual_path.data()[length - 1] = '\0';
+// "work:site/" becomes "work:site": an actual path ends without its last "/".
+template <std::size_t N>
+void drop_last_slash(Text<N>* path) {
+    std::size_t length = path->length();
+    if (length > 0 && path->c_str()[length - 1] == '/') {
+        path->data()[length - 1] = '\0';
     }
+}
+
+bool apply_path(PathNode* path) {
+    NewText<capacity_of(&PathNode::virtual_path)> virtual_path;
+    NewText<capacity_of(&PathNode::actual_path)> actual_path;
+    if (!virtual_path.text.set(normalised_virtual_path(text_of(gadget(GID_PATH_VIRTUAL)))) ||
+        !actual_path.text.set(text_of(gadget(GID_PATH_ACTUAL)))) {
+        return false;
+    }
+    drop_last_slash(&actual_path.text);
+    virtual_path.replace(&path->virtual_path);
+    actual_path.replace(&path->actual_path);
     for (int i = 0; i < LEVEL_COUNT; ++i) {
         path_set_level(path, static_cast<PathLevel>(i),
                        static_cast<std::uint8_t>(number_of(gadget(PATH_LEVEL_FIELDS[i]))));
     }
     refresh_path_row(path);
+    return true;
 }
 
 // --- User Properties ---
 
-void apply_user(UserNode* user) {
-    user->name.set(text_of(gadget(GID_USR_NAME)));
-    user_set_password(user, text_of(gadget(GID_USR_PASSWORD)));
+bool apply_user(UserNode* user) {
+    NewText<capacity_of(&UserNode::name)> name;
+    NewText<capacity_of(&UserNode::password)> password;
+    if (!name.text.set(text_of(gadget(GID_USR_NAME))) ||
+        !password.text.set(text_of(gadget(GID_USR_PASSWORD)))) {
+        return false;
+    }
+    name.replace(&user->name);
+    password.replace(&user->password);
     user_set_level(user, static_cast<std::uint16_t>(number_of(gadget(GID_USR_LEVEL))));
     refresh_user_row(user);
+    return true;
 }
 
 }  // namespace
@@ -196,12 +225,7 @@ void server_command(int id, bool* close_request) {
             }
             break;
         case GID_SRV_USER_DELETE: release_server_user(); break;
-        case GID_SRV_OK:
-            if (server != nullptr) {
-                apply_server(server);
-            }
-            *close_request = true;
-            break;
+        case GID_SRV_OK: *close_request = server == nullptr || apply_server(server); break;
         case GID_SRV_CANCEL: *close_request = true; break;
         default: break;
     }
@@ -222,31 +246,26 @@ void vhost_command(int id, bool* close_request) {
             }
             break;
         case GID_VH_PATH_DELETE: delete_path(); break;
-        case GID_VH_OK:
-            if (host != nullptr) {
-                apply_vhost(host);
-            }
-            *close_request = true;
-            break;
+        case GID_VH_OK: *close_request = host == nullptr || apply_vhost(host); break;
         case GID_VH_CANCEL: *close_request = true; break;
         default: break;
     }
 }
 
 void path_command(int id, bool* close_request) {
-    if (id == GID_PATH_OK && slots().path.shown != nullptr) {
-        apply_path(slots().path.shown);
-    }
-    if (id == GID_PATH_OK || id == GID_PATH_CANCEL) {
+    PathNode* path = slots().path.shown;
+    if (id == GID_PATH_OK) {
+        *close_request = path == nullptr || apply_path(path);
+    } else if (id == GID_PATH_CANCEL) {
         *close_request = true;
     }
 }
 
 void user_command(int id, bool* close_request) {
-    if (id == GID_USR_OK && slots().user.shown != nullptr) {
-        apply_user(slots().user.shown);
-    }
-    if (id == GID_USR_OK || id == GID_USR_CANCEL) {
+    UserNode* user = slots().user.shown;
+    if (id == GID_USR_OK) {
+        *close_request = user == nullptr || apply_user(user);
+    } else if (id == GID_USR_CANCEL) {
         *close_request = true;
     }
 }

@@ -79,7 +79,8 @@ UserNode* user_new(ServerNode* shown_server, ServerNode* owner, std::string_view
     if (user == nullptr) {
         return nullptr;
     }
-    if (!user->name.set(name) || user_set_password(user, password) == 0) {
+    // A new user's password is empty already.
+    if (!user->name.set(name) || (!password.empty() && user_set_password(user, password) == 0)) {
         user_free(user);
         return nullptr;
     }

@@ -3,9 +3,10 @@
 //
 // The capacity is a limit, not a size: a text takes room for what it holds.
 // A field no larger than a text block keeps its characters in place; a
-// longer one keeps them in a text block, whose block of the model's memory
-// the entry gives back with `release` (or which goes with every other block
-// of the model at exit). Setting such a text may move its characters.
+// longer one keeps them in a text block, in place while they are few, else
+// in a block of the model's memory that the entry gives back with `release`
+// (or which goes with every other block of the model at exit). Setting such
+// a text may move its characters.
 #pragma once
 
 #include <algorithm>
@@ -30,6 +31,13 @@ public:
     }
     // Leaves the empty text.
     void release() { chars_[0] = '\0'; }
+    // Trades texts with `other`.
+    void swap(TextInPlace& other) {
+        char held[N];
+        std::memcpy(held, chars_, N);
+        std::memcpy(chars_, other.chars_, N);
+        std::memcpy(other.chars_, held, N);
+    }
 
     const char* c_str() const { return chars_; }
     char* data() { return chars_; }
@@ -59,6 +67,9 @@ public:
     // Gives back the memory the text takes and leaves it empty.
     void release() { storage_.release(); }
 
+    // Trades texts with `other`; never fails, and takes no memory.
+    void swap(Text& other) { storage_.swap(other.storage_); }
+
     const char* c_str() const { return storage_.c_str(); }
     std::size_t length() const { return std::strlen(c_str()); }
     bool empty() const { return c_str()[0] == '\0'; }
@@ -70,6 +81,25 @@ public:
 
 private:
     TextStorage<N> storage_;
+};
+
+// A text made apart from its entry, for a change that sets several texts
+// at once: each is made first, and only when every one was made do they
+// replace the entry's (`replace`), so that memory running out leaves the
+// entry as it was. What it holds when it goes is given back.
+template <std::size_t N>
+class NewText {
+public:
+    NewText() = default;
+    NewText(const NewText&) = delete;
+    NewText& operator=(const NewText&) = delete;
+    ~NewText() { text.release(); }
+
+    // Puts the new text into `field`; the field's old text is given back
+    // when this goes.
+    void replace(Text<N>* field) { field->swap(text); }
+
+    Text<N> text;
 };
 
 // The capacity of the text field `field` of `Entry`, terminating zero

@@ -1,54 +1,73 @@
 #include "model/text_block.h"
 
-#include <cstring>
-
 #include "platform/exec/alloc.h"
 #include "platform/exec/pool.h"
 
 // The characters are copied before the old block goes, so that a text may
 // be set from a part of itself.
 bool TextBlock::assign(const char* chars, std::size_t length) {
-    if (length == 0) {
-        release();
+    if (length <= LONGEST_IN_PLACE) {
+        assign_in_place(chars, length);
         return true;
     }
+    return assign_in_block(chars, length);
+}
+
+void TextBlock::assign_in_place(const char* chars, std::size_t length) {
+    if (!in_block()) {
+        std::memmove(bytes_, chars, length);
+        bytes_[length] = '\0';
+        return;
+    }
+    char* held = block_chars();
+    std::size_t size = block_size();
+    std::memmove(bytes_, chars, length);
+    bytes_[length] = '\0';
+    bytes_[ROOM - 1] = '\0';
+    exec::free_block(held - sizeof(Size), size);
+}
+
+bool TextBlock::assign_in_block(const char* chars, std::size_t length) {
     std::size_t needed = sizeof(Size) + length + 1;
-    char* target = chars_;
-    if (needed > block_size()) {
-        constexpr std::size_t grain = exec::Pool::GRAIN;
-        Size size = static_cast<Size>((needed + grain - 1) / grain * grain);
-        char* block = static_cast<char*>(exec::alloc_block(size));
-        if (block == nullptr) {
-            return false;
-        }
-        std::memcpy(block, &size, sizeof size);
-        target = block + sizeof size;
+    if (needed <= block_size()) {
+        char* target = block_chars();
+        std::memmove(target, chars, length);
+        target[length] = '\0';
+        return true;
     }
-    std::memmove(target, chars, length);
+    constexpr std::size_t grain = exec::Pool::GRAIN;
+    Size size = static_cast<Size>((needed + grain - 1) / grain * grain);
+    char* block = static_cast<char*>(exec::alloc_block(size));
+    if (block == nullptr) {
+        return false;
+    }
+    std::memcpy(block, &size, sizeof size);
+    char* target = block + sizeof size;
+    std::memcpy(target, chars, length);
     target[length] = '\0';
-    if (target != chars_) {
-        give_back_block();
-        chars_ = target;
-    }
+    give_back_block();
+    std::memcpy(bytes_, &target, sizeof target);
+    bytes_[ROOM - 1] = IN_BLOCK;
     return true;
 }
 
 void TextBlock::release() {
     give_back_block();
-    chars_ = empty_;
+    bytes_[0] = '\0';
+    bytes_[ROOM - 1] = '\0';
 }
 
 void TextBlock::give_back_block() {
-    if (chars_ != empty_) {
-        exec::free_block(chars_ - sizeof(Size), block_size());
+    if (in_block()) {
+        exec::free_block(block_chars() - sizeof(Size), block_size());
     }
 }
 
 std::size_t TextBlock::block_size() const {
-    if (chars_ == empty_) {
+    if (!in_block()) {
         return 0;
     }
     Size size;
-    std::memcpy(&size, chars_ - sizeof size, sizeof size);
+    std::memcpy(&size, block_chars() - sizeof size, sizeof size);
     return size;
 }

@@ -1,4 +1,7 @@
 // The commands of the four property windows.
+#include <map>
+#include <string>
+
 #include "editor_fixture.h"
 
 namespace {
@@ -263,5 +266,103 @@ TEST_F(PropertyCommands, OkWithoutAnEntryOnlyCloses) {
     EXPECT_FALSE(window_open(WINDOW_USER));
     EXPECT_STREQ(exec::first<UserNode>(model().global_users)->name.c_str(), "global");
 }
+
+// An OK whose texts run out of memory, at any of the allocations that its
+// texts take, changes nothing, prints nothing and leaves its window open;
+// the same OK then applies every field. Each text typed is longer than a
+// text kept in its entry, so that each takes an allocation.
+struct FailingOk {
+    WindowIndex window;
+    long allocation;
+};
+
+class OkOutOfMemory : public PropertyCommands, public ::testing::WithParamInterface<FailingOk> {
+protected:
+    UserNode* global_user() { return exec::first<UserNode>(model().global_users); }
+
+    // Opens the window of the case on its entry and types into its fields;
+    // returns its OK.
+    GadgetId open_and_type(WindowIndex window) {
+        switch (window) {
+            case WINDOW_SERVER:
+                open_server_window(a);
+                type_text(GID_SRV_NAME, "a server renamed at length");
+                set_number(GID_SRV_PORT, 8080);
+                return GID_SRV_OK;
+            case WINDOW_VHOST:
+                open_vhost_window(zero);
+                type_text(GID_VH_PATTERN, "#?www.renamed-host.example");
+                set_number(GID_VH_PRIORITY, 9);
+                return GID_VH_OK;
+            case WINDOW_PATH:
+                open_vhost_window(zero);
+                open_path_window(first_path());
+                type_text(GID_PATH_VIRTUAL, "/a/new/virtual/path/");
+                type_text(GID_PATH_ACTUAL, "work:sites/the-new-actual-path/");
+                set_number(GID_PATH_READ, 7);
+                return GID_PATH_OK;
+            default:
+                open_user_window(global_user());
+                type_text(GID_USR_NAME, "a user renamed at length");
+                type_text(GID_USR_PASSWORD, "a new password of some length");
+                set_number(GID_USR_LEVEL, 42);
+                return GID_USR_OK;
+        }
+    }
+
+    // The entry of the case's window: its texts and numbers.
+    std::string entry(WindowIndex window) {
+        switch (window) {
+            case WINDOW_SERVER: return std::string(a->name.c_str()) + "|" + std::to_string(a->port);
+            case WINDOW_VHOST:
+                return std::string(zero->pattern.c_str()) + "|" + std::to_string(zero->priority());
+            case WINDOW_PATH:
+                return std::string(first_path()->virtual_path.c_str()) + "|" +
+                       first_path()->actual_path.c_str() + "|" +
+                       std::to_string(first_path()->level[LEVEL_READ]);
+            default:
+                return std::string(global_user()->name.c_str()) + "|" +
+                       global_user()->password.c_str() + "|" + std::to_string(global_user()->level);
+        }
+    }
+};
+
+const std::map<WindowIndex, std::string> applied = {
+    {WINDOW_SERVER, "a server renamed at length|8080"},
+    {WINDOW_VHOST, "#?www.renamed-host.example|9"},
+    {WINDOW_PATH, "/a/new/virtual/path/|work:sites/the-new-actual-path|7"},
+    {WINDOW_USER, "a user renamed at length|a new password of some length|42"},
+};
+
+TEST_P(OkOutOfMemory, AppliesNothingAndKeepsTheWindowOpen) {
+    WindowIndex window = GetParam().window;
+    std::string before = entry(window);
+    std::vector<std::string> rows_before = rows(GID_SERVER_LIST);
+    GadgetId ok = open_and_type(window);
+    exec::fail_allocation(GetParam().allocation);
+    EXPECT_EQ(messages_of([&] { command(window, ok); }), "");
+    exec::fail_allocation(0);
+    EXPECT_EQ(entry(window), before);
+    EXPECT_EQ(rows(GID_SERVER_LIST), rows_before);
+    ASSERT_TRUE(window_open(window));
+
+    command(window, ok);
+    EXPECT_EQ(entry(window), applied.at(window));
+    EXPECT_FALSE(window_open(window));
+}
+
+// The server's name and the host's pattern take one allocation; a path's
+// two texts and a user's two take one each.
+std::string case_name(const ::testing::TestParamInfo<FailingOk>& info) {
+    const char* const windows[] = {"main", "server", "vhost", "path", "user"};
+    return std::string(windows[info.param.window]) + "_allocation_" +
+           std::to_string(info.param.allocation);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWindowAndText, OkOutOfMemory,
+                         ::testing::Values(FailingOk{WINDOW_SERVER, 1}, FailingOk{WINDOW_VHOST, 1},
+                                           FailingOk{WINDOW_PATH, 1}, FailingOk{WINDOW_PATH, 2},
+                                           FailingOk{WINDOW_USER, 1}, FailingOk{WINDOW_USER, 2}),
+                         case_name);
 
 }  // namespace

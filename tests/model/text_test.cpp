@@ -37,12 +37,12 @@ TEST_P(TextSet, KeepsWhatFitsInTheRoomItTakes) {
     EXPECT_EQ(exec::live_block_bytes(), before);
 }
 
-// A block holds its size in two bytes, the text and its zero, rounded up to
-// eight bytes.
+// Up to fifteen characters stay in the field; a block holds its size in two
+// bytes, the text and its zero, rounded up to eight bytes.
 INSTANTIATE_TEST_SUITE_P(Lengths, TextSet,
-                         ::testing::Values(SetCase{0, 0, 0}, SetCase{1, 1, 8}, SetCase{5, 5, 8},
-                                           SetCase{6, 6, 16}, SetCase{13, 13, 16},
-                                           SetCase{14, 14, 24}, SetCase{127, 127, 136},
+                         ::testing::Values(SetCase{0, 0, 0}, SetCase{1, 1, 0}, SetCase{15, 15, 0},
+                                           SetCase{16, 16, 24}, SetCase{21, 21, 24},
+                                           SetCase{22, 22, 32}, SetCase{127, 127, 136},
                                            SetCase{128, 127, 136}, SetCase{5000, 127, 136}));
 
 TEST_F(Texts, ShortFieldsKeepTheirTextsInPlace) {
@@ -74,7 +74,9 @@ TEST_F(Texts, ASetAgainAndAgainTakesNoMoreThanItsLongestText) {
 }
 
 TEST_F(Texts, ATextSetFromAPartOfItself) {
-    const char* const starts[] = {"0123456789abcdefghijklmnopqrstuvwxyz", "0123456"};
+    // In a block, from a block into the field, and in the field.
+    const char* const starts[] = {"0123456789abcdefghijklmnopqrstuvwxyz", "0123456789abcdefgh",
+                                  "0123456"};
     for (const char* start : starts) {
         Text<128> field;
         ASSERT_TRUE(field.set(start));
@@ -88,18 +90,22 @@ TEST_F(Texts, ATextSetFromAPartOfItself) {
 }
 
 TEST_F(Texts, ASetThatRunsOutOfMemoryKeepsTheText) {
-    Text<1024> field;
-    ASSERT_TRUE(field.set("the first text"));
-    const char* place = field.c_str();
-    exec::fail_allocation(1);
-    EXPECT_FALSE(field.set("a longer text than the first one"));
-    EXPECT_STREQ(field.c_str(), "the first text");
-    EXPECT_EQ(field.c_str(), place);
-    EXPECT_TRUE(field.set("shorter")) << "a text that fits its block takes no memory";
-    EXPECT_TRUE(field.set("")) << "nor the empty text";
-    exec::fail_allocation(0);
-    EXPECT_TRUE(field.empty());
-    field.release();
+    // A text in the field, and one in a block of its own.
+    const char* const firsts[] = {"the first text", "a first text in a block"};
+    for (const char* first : firsts) {
+        Text<1024> field;
+        ASSERT_TRUE(field.set(first));
+        const char* place = field.c_str();
+        exec::fail_allocation(1);
+        EXPECT_FALSE(field.set("a longer text than the first one, in a block")) << first;
+        EXPECT_STREQ(field.c_str(), first);
+        EXPECT_EQ(field.c_str(), place);
+        EXPECT_TRUE(field.set("shorter")) << "a text that fits its field takes no memory";
+        EXPECT_TRUE(field.set("")) << "nor the empty text";
+        exec::fail_allocation(0);
+        EXPECT_TRUE(field.empty());
+        field.release();
+    }
 }
 
 }  // namespace

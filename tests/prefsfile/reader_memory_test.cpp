@@ -11,25 +11,25 @@
 
 namespace {
 
-// Each text that is not empty takes an allocation of its own, behind its
-// entry's.
+// Each text of more than fifteen characters takes an allocation of its
+// own, behind its entry's; a shorter one stays in its entry.
 const char* const fixture =
-    "indexfile 'index.html'\n"          // allocations 1 and 2: the entry and its text
-    "mimetype 'e' 'text/plain'\n"       // 3 to 5
-    "user 'webmaster'\n"                // 6 and 7
-    "server 'a server' 80\n"            // 8 to 11: the server, its two lists, its name
-    "vhost 'www.example.com' 0\n"       // 12 to 14: the host, its path list, its pattern
-    "path '/' 'htdocs/site' 0 0 0 0\n"  // 15 to 17
-    "user 'u'\n"                        // 18 and 19
-    "userpassword 'a password'\n";      // 20
+    "indexfile 'index-of-the-site.html'\n"     // 1 and 2: the entry, its text
+    "mimetype 'e' 'text/plain-of-the-site'\n"  // 3 and 4: the type's block
+    "user 'webmaster-of-the-site'\n"           // 5 and 6
+    "server 'a server of the site' 80\n"       // 7 to 10: its two lists, its name
+    "vhost 'www.example-site.com' 0\n"         // 11 to 13: its path list, pattern
+    "path '/a-virtual-path-here/' 'htdocs/site-of-the-web' 0 0 0 0\n"  // 14 to 16
+    "user 'u'\n"                              // 17: the name stays in place
+    "userpassword 'a password of twenty'\n";  // 18
 
-const char* const index_line = "index 'index.html'\n";
-const char* const mime_line = "mime 'e' 'text/plain'\n";
-const char* const global_user_line = "user 'webmaster' '' 0 1\n";
-const char* const server_line = "server 'a server' 80\n";
-const char* const vhost_line = " vhost 'www.example.com' 0\n";
-const char* const path_line = "  path '/' 'htdocs/site' 0 0 0 0\n";
-const char* const user_line = " user 'u' 'a password' 0 1\n";
+const char* const index_line = "index 'index-of-the-site.html'\n";
+const char* const mime_line = "mime 'e' 'text/plain-of-the-site'\n";
+const char* const global_user_line = "user 'webmaster-of-the-site' '' 0 1\n";
+const char* const server_line = "server 'a server of the site' 80\n";
+const char* const vhost_line = " vhost 'www.example-site.com' 0\n";
+const char* const path_line = "  path '/a-virtual-path-here/' 'htdocs/site-of-the-web' 0 0 0 0\n";
+const char* const user_line = " user 'u' 'a password of twenty' 0 1\n";
 
 std::string model_of(std::initializer_list<const char*> lines) {
     std::string model;
@@ -43,7 +43,7 @@ const std::string whole = model_of(
     {index_line, mime_line, global_user_line, server_line, vhost_line, path_line, user_line});
 
 const std::string no_server =
-    model_of({index_line, mime_line, global_user_line, "user 'u' 'a password' 0 1\n"});
+    model_of({index_line, mime_line, global_user_line, "user 'u' 'a password of twenty' 0 1\n"});
 
 const char* const no_server_messages =
     "VHost definition without any server at line 5 of 'FILE'\n"
@@ -68,33 +68,29 @@ const Failure failures[] = {
      model_of({index_line, global_user_line, server_line, vhost_line, path_line, user_line})},
     {4, "",
      model_of({index_line, global_user_line, server_line, vhost_line, path_line, user_line})},
-    {5, "",
-     model_of({index_line, global_user_line, server_line, vhost_line, path_line, user_line})},
+    {5, "load_prefs(): Out of memory\n",
+     model_of({index_line, mime_line, server_line, vhost_line, path_line, user_line})},
     {6, "load_prefs(): Out of memory\n",
      model_of({index_line, mime_line, server_line, vhost_line, path_line, user_line})},
-    {7, "load_prefs(): Out of memory\n",
-     model_of({index_line, mime_line, server_line, vhost_line, path_line, user_line})},
+    {7, no_server_messages, no_server},
     {8, no_server_messages, no_server},
     {9, no_server_messages, no_server},
     {10, no_server_messages, no_server},
-    {11, no_server_messages, no_server},
+    {11, no_host_messages, no_host},
     {12, no_host_messages, no_host},
     {13, no_host_messages, no_host},
-    {14, no_host_messages, no_host},
+    {14, "",
+     model_of({index_line, mime_line, global_user_line, server_line, vhost_line, user_line})},
     {15, "",
      model_of({index_line, mime_line, global_user_line, server_line, vhost_line, user_line})},
     {16, "",
      model_of({index_line, mime_line, global_user_line, server_line, vhost_line, user_line})},
-    {17, "",
-     model_of({index_line, mime_line, global_user_line, server_line, vhost_line, user_line})},
-    {18, "load_prefs(): Out of memory\nload_prefs(): userpassword without corresponding user\n",
+    {17, "load_prefs(): Out of memory\nload_prefs(): userpassword without corresponding user\n",
      model_of({index_line, mime_line, global_user_line, server_line, vhost_line, path_line})},
-    {19, "load_prefs(): Out of memory\nload_prefs(): userpassword without corresponding user\n",
-     model_of({index_line, mime_line, global_user_line, server_line, vhost_line, path_line})},
-    {20, "load_prefs(): Out of memory\n",
+    {18, "load_prefs(): Out of memory\n",
      model_of({index_line, mime_line, global_user_line, server_line, vhost_line, path_line,
                " user 'u' '' 0 1\n"})},
-    {21, "", whole},
+    {19, "", whole},
 };
 
 class ReaderOutOfMemory : public ModelTest, public ::testing::WithParamInterface<Failure> {};

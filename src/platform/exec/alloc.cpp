@@ -6,62 +6,38 @@
 
 namespace exec {
 
-namespace {
-long allocations_until_failure = 0;
-long live = 0;
-long live_blocks = 0;
-std::size_t live_bytes = 0;
-
-bool this_allocation_fails() {
-    return allocations_until_failure > 0 && --allocations_until_failure == 0;
-}
-}  // namespace
-
 void* AllocVec(std::size_t size) {
-    if (this_allocation_fails()) {
+    if (allocation_counts.this_allocation_fails()) {
         return nullptr;
     }
     void* block = std::malloc(size);
     if (block != nullptr) {
-        ++live;
+        ++allocation_counts.live;
     }
     return block;
 }
 
 void FreeVec(void* block) {
     if (block != nullptr) {
-        --live;
+        --allocation_counts.live;
         std::free(block);
     }
 }
 
-void* alloc_block(std::size_t size) {
-    if (this_allocation_fails()) {
-        return nullptr;
-    }
-    void* block = pool_alloc(size);
-    if (block != nullptr) {
-        ++live;
-        ++live_blocks;
-        live_bytes += size;
-    }
-    return block;
-}
-
 void free_block(void* block, std::size_t size) {
     if (block != nullptr) {
-        --live;
-        --live_blocks;
-        live_bytes -= size;
+        --allocation_counts.live;
+        --allocation_counts.live_blocks;
+        allocation_counts.live_bytes -= size;
         pool_free(block, size);
     }
 }
 
 void free_all_blocks() {
     pool_free_all();
-    live -= live_blocks;
-    live_blocks = 0;
-    live_bytes = 0;
+    allocation_counts.live -= allocation_counts.live_blocks;
+    allocation_counts.live_blocks = 0;
+    allocation_counts.live_bytes = 0;
 }
 
 List* AllocList() {
@@ -74,10 +50,10 @@ List* AllocList() {
 
 void FreeList(List* list) { free_object(list); }
 
-void fail_allocation(long n) { allocations_until_failure = n; }
+void fail_allocation(long n) { allocation_counts.until_failure = n; }
 
-long live_allocations() { return live; }
+long live_allocations() { return allocation_counts.live; }
 
-std::size_t live_block_bytes() { return live_bytes; }
+std::size_t live_block_bytes() { return allocation_counts.live_bytes; }
 
 }  // namespace exec

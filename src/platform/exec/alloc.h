@@ -23,10 +23,37 @@ List* AllocList();
 // Frees a list object (not its nodes); none is allowed.
 void FreeList(List* list);
 
+// What the allocations keep count of, for the test switch and the leak
+// checks. Kept here so that alloc_block is inline.
+struct AllocationCounts {
+    long until_failure = 0;  // the allocation that fails, counted down; 0: none
+    long live = 0;
+    long live_blocks = 0;
+    std::size_t live_bytes = 0;
+
+    // Whether the allocation being made is the one the test switch fails.
+    bool this_allocation_fails() { return until_failure > 0 && --until_failure == 0; }
+};
+
+inline AllocationCounts allocation_counts;
+
 // A block of `size` bytes for an object, aligned to Pool::GRAIN, or none;
-// freed with free_block and the same size. Blocks of the sizes of the model's entries come from a
-// memory pool, without a header of their own.
-void* alloc_block(std::size_t size);
+// freed with free_block and the same size. Blocks of the sizes of the
+// model's entries come from a memory pool, without a header of their own.
+// Inline: the reader makes a block or two for each line of a file.
+inline void* alloc_block(std::size_t size) {
+    AllocationCounts& counts = allocation_counts;
+    if (counts.this_allocation_fails()) [[unlikely]] {
+        return nullptr;
+    }
+    void* block = pool_alloc(size);
+    if (block != nullptr) {
+        ++counts.live;
+        ++counts.live_blocks;
+        counts.live_bytes += size;
+    }
+    return block;
+}
 void free_block(void* block, std::size_t size);
 
 // Frees every block of alloc_block not yet freed, at once and without

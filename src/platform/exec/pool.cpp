@@ -5,14 +5,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QM_POOL_USES_MALLOC 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QM_POOL_USES_MALLOC 1
-#endif
-#endif
-
 namespace exec {
 
 namespace {
@@ -68,25 +60,6 @@ void MallocBlocks::free_all() {
 }
 
 Pool::~Pool() { unmap_chunks(); }
-
-void* Pool::alloc(std::size_t size) {
-    if (size > LARGEST_POOLED) {
-        return large_.alloc(size);
-    }
-    std::size_t index = (size + GRAIN - 1) / GRAIN;
-    std::size_t rounded = index * GRAIN;
-    void* block = free_lists_[index];
-    if (block != nullptr) {
-        free_lists_[index] = free_lists_[index]->next;
-    } else if (static_cast<std::size_t>(chunk_end_ - chunk_next_) >= rounded) {
-        block = chunk_next_;
-        chunk_next_ += rounded;
-    } else {
-        block = carve_from_next_chunk(rounded);
-    }
-    blocks_out_ += block != nullptr;
-    return block;
-}
 
 void Pool::free(void* block, std::size_t size) {
     if (size > LARGEST_POOLED) {
@@ -155,23 +128,11 @@ void Pool::start_over() {
 
 #if defined(QM_POOL_USES_MALLOC)
 
-namespace {
-MallocBlocks the_blocks;
-}  // namespace
-
-void* pool_alloc(std::size_t size) { return the_blocks.alloc(size); }
-
 void pool_free(void* block, std::size_t) { the_blocks.free(block); }
 
 void pool_free_all() { the_blocks.free_all(); }
 
 #else
-
-namespace {
-Pool the_pool;
-}  // namespace
-
-void* pool_alloc(std::size_t size) { return the_pool.alloc(size); }
 
 void pool_free(void* block, std::size_t size) { the_pool.free(block, size); }
 

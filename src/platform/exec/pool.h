@@ -56,8 +56,26 @@ public:
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
 
-    // A block of `size` bytes, aligned to GRAIN, or none.
-    void* alloc(std::size_t size);
+    // A block of `size` bytes, aligned to GRAIN, or none. Inline: a model
+    // is made of a block or two for each line of its file.
+    void* alloc(std::size_t size) {
+        if (size > LARGEST_POOLED) {
+            return large_.alloc(size);
+        }
+        std::size_t index = (size + GRAIN - 1) / GRAIN;
+        std::size_t rounded = index * GRAIN;
+        void* block = free_lists_[index];
+        if (block != nullptr) {
+            free_lists_[index] = free_lists_[index]->next;
+        } else if (static_cast<std::size_t>(chunk_end_ - chunk_next_) >= rounded) {
+            block = chunk_next_;
+            chunk_next_ += rounded;
+        } else {
+            block = carve_from_next_chunk(rounded);
+        }
+        blocks_out_ += block != nullptr;
+        return block;
+    }
     // Gives back a block of alloc with the size it was asked with.
     void free(void* block, std::size_t size);
     // Takes back every block that is out, without reading them, and gives
@@ -86,7 +104,22 @@ private:
 
 // The blocks of the program's objects: from one pool, or from malloc under
 // AddressSanitizer, so that a block used after it was freed is caught.
-void* pool_alloc(std::size_t size);
+#if defined(__SANITIZE_ADDRESS__)
+#define QM_POOL_USES_MALLOC 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QM_POOL_USES_MALLOC 1
+#endif
+#endif
+
+#if defined(QM_POOL_USES_MALLOC)
+inline MallocBlocks the_blocks;
+inline void* pool_alloc(std::size_t size) { return the_blocks.alloc(size); }
+#else
+inline Pool the_pool;
+inline void* pool_alloc(std::size_t size) { return the_pool.alloc(size); }
+#endif
+
 void pool_free(void* block, std::size_t size);
 // Frees every block of pool_alloc that is out, at once.
 void pool_free_all();
