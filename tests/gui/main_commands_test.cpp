@@ -113,13 +113,25 @@ TEST_F(MainCommands, NewServerWithItsHostAndPath) {
     EXPECT_FALSE(window_open(WINDOW_SERVER));
 }
 
+// Each allocation of New Server failed in turn adds nothing, until the
+// first number past its last allocation, where the server comes whole.
 TEST_F(MainCommands, NewServerOutOfMemoryAddsNothing) {
-    for (long n = 1; n <= 5; ++n) {
+    constexpr long MOST = 30;
+    long n = 1;
+    for (; n <= MOST; ++n) {
         exec::fail_allocation(n);
         command(WINDOW_MAIN, GID_SERVER_NEW);
         exec::fail_allocation(0);
-        EXPECT_EQ(rows(GID_SERVER_LIST).size(), 2u) << n;
+        if (rows(GID_SERVER_LIST).size() != 2u) {
+            break;
+        }
     }
+    EXPECT_GT(n, 1);
+    ASSERT_LE(n, MOST);
+    ASSERT_EQ(rows(GID_SERVER_LIST).size(), 3u);
+    VHostNode* host = exec::first<VHostNode>(server(2)->vhosts);
+    ASSERT_NE(host, nullptr);
+    EXPECT_NE(exec::first<PathNode>(host->paths), nullptr);
 }
 
 // Deleting a server closes every window that shows it or one of its
