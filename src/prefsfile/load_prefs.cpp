@@ -16,16 +16,15 @@
 namespace {
 
 struct Reader {
-    const char* file_name;
+    LinePlace line;                 // the line being read
     StrictLines* strict = nullptr;  // none unless the read is strict
-    long line_number = 0;
     ServerNode* server = nullptr;
     VHostNode* vhost = nullptr;
     UserNode* user = nullptr;
     bool value_cut = false;  // a value of the line was cut, on a strict read
 
     void print(const ReaderMessage& message) const {
-        print_message(message, file_name, line_number);
+        print_message(message, line.file_name, line.number);
     }
 };
 
@@ -49,7 +48,7 @@ std::uint8_t low8(std::int32_t n) { return static_cast<std::uint8_t>(n); }
 // line, so that the value readers stay small enough to be inline.
 [[gnu::cold]] [[gnu::noinline]] void report_cut(Reader& reader, std::size_t capacity) {
     if (reader.strict != nullptr) {
-        print_value_cut(capacity, reader.file_name, reader.line_number);
+        print_value_cut(capacity, reader.line.file_name, reader.line.number);
         reader.value_cut = true;
     }
 }
@@ -59,18 +58,17 @@ std::uint8_t low8(std::int32_t n) { return static_cast<std::uint8_t>(n); }
 // reports the cut.
 inline int quoted(Reader& reader, char* line, char* destination, int position, std::size_t limit,
                   std::string_view* value) {
-    ValueLength length;
-    position = parse_quoted(line, destination, &length, position, reader.line_number,
-                            static_cast<int>(limit), reader.file_name);
-    if (length.in_file >= limit && position >= 0) [[unlikely]] {
+    QuotedValue read{destination, limit};
+    position = parse_quoted(line, position, reader.line, &read);
+    if (read.in_file >= limit && position >= 0) [[unlikely]] {
         report_cut(reader, limit);
     }
-    *value = std::string_view(destination, length.stored);
+    *value = std::string_view(destination, read.stored);
     return position;
 }
 
 int number(Reader& reader, char* line, std::int32_t* destination, int position) {
-    return parse_number(line, destination, position, reader.line_number, reader.file_name);
+    return parse_number(line, position, reader.line, destination);
 }
 
 // The place where the value after `value`, read at `place`, lands in the
@@ -407,7 +405,7 @@ bool no_keyword(Reader& reader, const char* text) {
 // those rejected in `found`.
 void read_lines(Reader& reader, dos::File* file, char* line, LoadReport* found) {
     while (dos::FGets(file, line, LINE_BUFFER_SIZE) != nullptr) {
-        reader.line_number++;
+        reader.line.number++;
         if (!handle_line(reader, line)) {
             found->rejected++;
         }
@@ -420,9 +418,9 @@ void read_lines_strictly(Reader& reader, dos::File* file, char* line, LoadReport
     StrictLines strict(line);
     reader.strict = &strict;
     while (dos::FGets(file, line, LINE_BUFFER_SIZE) != nullptr) {
-        reader.line_number++;
+        reader.line.number++;
         reader.value_cut = false;
-        bool clean = strict.check(reader.file_name, reader.line_number);
+        bool clean = strict.check(reader.line.file_name, reader.line.number);
         bool handled = handle_line(reader, line);
         strict.done();
         if (!clean || !handled || reader.value_cut) {
@@ -447,15 +445,19 @@ int load_prefs(const char* file_name, LoadReport* report, ReadMode mode) {
     LoadReport found;
     // With room for the keyword matcher's head behind the line (HEAD_SIZE).
     char line[LINE_BUFFER_SIZE + HEAD_SIZE] = {};
-    Reader reader{file_name};
+    Reader reader{{file_name}};
     if (mode == READ_STRICT) {
         read_lines_strictly(reader, file, line, &found);
     } else {
         read_lines(reader, file, line, &found);
     }
-    found.lines = reader.line_number;
+    found.lines = reader.line.number;
     found.error = dos::IoErr();
     dos::Close(file);
+    // Only the server list comes back. The host list stays detached, though
+    // it may have shown a server's hosts before: the hosts were read anew,
+    // and the Server Properties window attaches those of the server it
+    // shows when it next opens.
     list_views().attach(GID_SERVER_LIST, model().servers);
     if (report != nullptr) {
         *report = found;

@@ -2,14 +2,14 @@
 
 #include "prefsfile/reader_messages.h"
 
-void print_syntax_error(long line_number, const char* file_name) {
-    print_message(SYNTAX_ERROR, file_name, line_number);
+void print_syntax_error(const LinePlace& place) {
+    print_message(SYNTAX_ERROR, place.file_name, place.number);
 }
 
-void print_missing_quote(long line_number, const char* file_name) {
-    print_message(MISSING_QUOTE, file_name, line_number);
+void print_missing_quote(const LinePlace& place) {
+    print_message(MISSING_QUOTE, place.file_name, place.number);
 }
 
-void print_number_expected(long line_number, const char* file_name) {
-    print_message(NUMBER_EXPECTED, file_name, line_number);
+void print_number_expected(const LinePlace& place) {
+    print_message(NUMBER_EXPECTED, place.file_name, place.number);
 }

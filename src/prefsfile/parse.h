@@ -15,36 +15,44 @@ inline int skip_blanks(const char* line, int position) {
     return position;
 }
 
-// Print "Syntax error in '%s', line %ld\n", "Missing quote in '%s', line
-// %ld\n" and "Number expected at line %ld of '%s'\n", in the form of the
-// reader's messages (reader_messages.h).
-void print_syntax_error(long line_number, const char* file_name);
-void print_missing_quote(long line_number, const char* file_name);
-void print_number_expected(long line_number, const char* file_name);
+// Where a line lies in its file, for the messages about it.
+struct LinePlace {
+    const char* file_name;
+    long number = 0;
+};
 
-// The length of a quoted value: the characters stored, and those the value
-// has in the file (escapes counted once), which are more when it was cut.
-struct ValueLength {
+// Print "Syntax error in '%s', line %ld\n", "Missing quote in '%s', line
+// %ld\n" and "Number expected at line %ld of '%s'\n" for the line at
+// `place`, in the form of the reader's messages (reader_messages.h).
+void print_syntax_error(const LinePlace& place);
+void print_missing_quote(const LinePlace& place);
+void print_number_expected(const LinePlace& place);
+
+// Where a quoted value goes, and what it came to: at most `limit` - 1
+// characters and a terminating zero at `chars`; `stored` of them were kept
+// of the `in_file` characters the value has in the file (escapes counted
+// once), which are more when it was cut.
+struct QuotedValue {
+    char* chars;
+    std::size_t limit;
     std::size_t stored = 0;
     std::size_t in_file = 0;
 };
 
-// Reads a quoted value that starts at `position` (after blanks) into
-// `destination`, storing at most `limit` - 1 characters and a terminating
-// zero; `length` tells how many, and how many the value has in the file. A
-// backslash takes the next character as it is. `destination` may lie in
-// `line` at or before `position`. Returns the position right after the
-// closing quote, or -1 after printing "Syntax error in '%s', line %ld\n" or
-// "Missing quote in '%s', line %ld\n".
-inline int parse_quoted(char* line, char* destination, ValueLength* length, int position,
-                        long line_number, int limit, const char* file_name) {
+// Reads a quoted value that starts at `position` (after blanks) of the
+// line at `place` into `value`. A backslash takes the next character as it
+// is. `value->chars` may lie in `line` at or before `position`. Returns the
+// position right after the closing quote, or -1 after printing "Syntax
+// error in '%s', line %ld\n" or "Missing quote in '%s', line %ld\n".
+inline int parse_quoted(char* line, int position, const LinePlace& place, QuotedValue* value) {
     position = skip_blanks(line, position);
     if (line[position] != '\'') {
-        print_syntax_error(line_number, file_name);
+        print_syntax_error(place);
         return -1;
     }
     ++position;
-    std::size_t room = static_cast<std::size_t>(limit - 1);
+    char* destination = value->chars;
+    std::size_t room = value->limit - 1;
     std::size_t stored = 0;
     std::size_t in_file = 0;
     for (;;) {
@@ -60,11 +68,12 @@ inline int parse_quoted(char* line, char* destination, ValueLength* length, int 
             c = line[++position];
         } else if (c == '\'') {
             destination[stored] = '\0';
-            *length = {stored, in_file};
+            value->stored = stored;
+            value->in_file = in_file;
             return position + 1;
         }
         if (c == '\0') {
-            print_missing_quote(line_number, file_name);
+            print_missing_quote(place);
             return -1;
         }
         if (stored < room) {
@@ -76,18 +85,18 @@ inline int parse_quoted(char* line, char* destination, ValueLength* length, int 
 }
 
 // Reads an optionally negative decimal number that starts at `position`
-// (after blanks), in signed 32-bit arithmetic that wraps. Returns the
-// position of the first character after the digits, or -1 after printing
-// "Number expected at line %ld of '%s'\n".
-inline int parse_number(const char* line, std::int32_t* destination, int position, long line_number,
-                        const char* file_name) {
+// (after blanks) of the line at `place`, in signed 32-bit arithmetic that
+// wraps. Returns the position of the first character after the digits, or
+// -1 after printing "Number expected at line %ld of '%s'\n".
+inline int parse_number(const char* line, int position, const LinePlace& place,
+                        std::int32_t* destination) {
     position = skip_blanks(line, position);
     bool negative = line[position] == '-';
     if (negative) {
         ++position;
     }
     if (line[position] < '0' || line[position] > '9') {
-        print_number_expected(line_number, file_name);
+        print_number_expected(place);
         return -1;
     }
     std::uint32_t value = 0;

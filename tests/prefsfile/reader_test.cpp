@@ -248,7 +248,7 @@ TEST(ParseNumber, TakesSignAndStopsAtTheFirstOtherCharacter) {
     };
     for (const auto& c : cases) {
         std::int32_t value = 1;
-        EXPECT_EQ(parse_number(c.line, &value, 0, 1, "f"), c.end) << c.line;
+        EXPECT_EQ(parse_number(c.line, 0, LinePlace{"f", 1}, &value), c.end) << c.line;
         EXPECT_EQ(value, c.value) << c.line;
     }
 }
