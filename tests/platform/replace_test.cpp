@@ -208,6 +208,18 @@ std::string make_planted_link(const TempDir& dir) {
     return dir.file("home/f");
 }
 
+// The service user's link, in its own folder, to a folder of root's: the
+// file a save would replace there is root's.
+std::string make_planted_folder_link(const TempDir& dir) {
+    mkdir(dir.file("root-only").c_str(), 0700);
+    write_file(dir.file("root-only/f"), "old\n");
+    mkdir(dir.file("home").c_str(), 0755);
+    give(dir.file("home"), TestUser::uid(), TestUser::gid());
+    symlink(dir.file("root-only").c_str(), dir.file("home/env").c_str());
+    give(dir.file("home/env"), TestUser::uid(), TestUser::gid());
+    return dir.file("home/env/f");
+}
+
 const Refusal refusals[] = {
     {"owner_not_kept", true, make_group_writable, dos::ERROR_OWNER_NOT_KEPT, nullptr},
     {"hard_link_as_root", false, make_hard_link, dos::ERROR_HARD_LINKED, "/other"},
@@ -215,6 +227,8 @@ const Refusal refusals[] = {
     {"folder_not_writable", true, make_closed_folder, dos::ERROR_FOLDER_DENIED, ""},
     {"another_users_link_as_root", false, make_planted_link, dos::ERROR_LINK_NOT_TRUSTED,
      "/home/f"},
+    {"another_users_folder_link_as_root", false, make_planted_folder_link,
+     dos::ERROR_LINK_NOT_TRUSTED, "/home/env"},
 };
 
 class RefusedSave : public ::testing::TestWithParam<Refusal> {};

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/shown_name.h"
 #include "platform/dos/volumes.h"
 
 namespace dos {
@@ -83,31 +84,75 @@ bool may_follow(const std::string& link, const std::string& next) {
     return lstat(next.c_str(), &pointed) == 0 && pointed.st_uid == owner.st_uid;
 }
 
+// What the symbolic link `link` (of `info`) points to, into `to`, and
+// that as a path from here into `next`; 0, or why it cannot be read.
+int link_target(const std::string& link, const struct stat& info, std::string* to,
+                std::string* next) {
+    std::vector<char> text(static_cast<std::size_t>(info.st_size) + PATH_MAX);
+    ssize_t length = readlink(link.c_str(), text.data(), text.size() - 1);
+    if (length < 0) {
+        return errno;
+    }
+    to->assign(text.data(), static_cast<std::size_t>(length));
+    *next = (*to)[0] == '/' ? *to : folder_part(link) + "/" + *to;
+    return 0;
+}
+
+// Checks that a save may follow the symbolic link `link` (of `info`): 0,
+// or why not, with the link named. `next` is where it leads.
+int follow_error(const std::string& link, const struct stat& info, std::string* next) {
+    std::string to;
+    int error = link_target(link, info, &to, next);
+    if (error != 0 || may_follow(link, *next)) {
+        return error;
+    }
+    set_detailed_error(ERROR_LINK_NOT_TRUSTED, "Not followed when run as root: the symbolic link " +
+                                                   shown_name(link.c_str()) +
+                                                   " belongs neither to root nor to the owner of " +
+                                                   shown_name(to.c_str()));
+    return ERROR_LINK_NOT_TRUSTED;
+}
+
+// Checks the folders on the way to `path` as follow_error checks a link:
+// a folder that is a symbolic link leads a save there as much as a link
+// to the file does. 0, or why not.
+int folder_links_error(const std::string& path) {
+    if (geteuid() != 0) {
+        return 0;
+    }
+    std::string folder = folder_part(path);
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        std::string way = folder.substr(0, slash);
+        struct stat info;
+        std::string next;
+        int error = lstat(way.c_str(), &info) == 0 && S_ISLNK(info.st_mode)
+                        ? follow_error(way, info, &next)
+                        : 0;
+        if (error != 0 || slash == std::string::npos) {
+            return error;
+        }
+    }
+}
+
 // The file that writing `path` must replace, the end of its chain of
 // symbolic links (of 40 at most), into `end`; 0, or why it may not be
 // written.
 int chain_end(const std::string& path, std::string* end) {
     std::string at = path;
+    int error = folder_links_error(at);
     struct stat info;
-    for (int hops = 0; hops < 40 && lstat(at.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+    for (int hops = 0;
+         error == 0 && hops < 40 && lstat(at.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
          ++hops) {
-        std::vector<char> link(static_cast<std::size_t>(info.st_size) + PATH_MAX);
-        ssize_t length = readlink(at.c_str(), link.data(), link.size() - 1);
-        if (length < 0) {
-            return errno;
+        std::string next;
+        error = follow_error(at, info, &next);
+        if (error == 0) {
+            at = next;
+            error = folder_links_error(at);
         }
-        std::string to(link.data(), static_cast<std::size_t>(length));
-        std::string next = to[0] == '/' ? to : folder_part(at) + "/" + to;
-        if (!may_follow(at, next)) {
-            set_detailed_error(ERROR_LINK_NOT_TRUSTED,
-                               "Not followed when run as root: the symbolic link " + at +
-                                   " belongs neither to root nor to the owner of " + to);
-            return ERROR_LINK_NOT_TRUSTED;
-        }
-        at = next;
     }
     *end = at;
-    return 0;
+    return error;
 }
 
 // Another name of the file `info` in `folder` than `name`, or "".
@@ -134,7 +179,8 @@ int hard_link_error(int folder, const std::string& target, const struct stat& in
     std::string other = other_name(folder, name_part(target), info);
     std::string names =
         other.empty() ? std::to_string(info.st_nlink) + " names (hard links)"
-                      : "another name, " + folder_part(target) + "/" + other + " (a hard link),";
+                      : "another name, " + shown_name((folder_part(target) + "/" + other).c_str()) +
+                            " (a hard link),";
     set_detailed_error(ERROR_HARD_LINKED, "Not replaced: the file has " + names +
                                               " which a save would leave with the old contents");
     return ERROR_HARD_LINKED;
@@ -298,7 +344,8 @@ int temporary_error(const std::string& folder) {
     if (errno != EACCES) {
         return errno;
     }
-    set_detailed_error(ERROR_FOLDER_DENIED, "Permission denied: the folder " + folder +
+    set_detailed_error(ERROR_FOLDER_DENIED, "Permission denied: the folder " +
+                                                shown_name(folder.c_str()) +
                                                 " cannot take the new file that would replace it");
     return ERROR_FOLDER_DENIED;
 }
