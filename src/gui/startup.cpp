@@ -5,8 +5,8 @@
 
 #include "gui/changed_files.h"
 #include "gui/control_settings.h"
+#include "gui/controls/controls.h"
 #include "gui/gui_state.h"
-#include "gui/toolkit/toolkit.h"
 #include "gui/window_protocol.h"
 #include "gui/windows.h"
 #include "model/basic_settings.h"
