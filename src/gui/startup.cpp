@@ -98,8 +98,8 @@ bool build_main() {
         return false;
     }
     install_control_settings();
-    set_disabled(gui().gadgets[GID_DYN_BASIC_GROUP], true);
-    set_disabled(gui().gadgets[GID_DYN_ACCOUNT_GROUP], true);
+    set_disabled(gadget(GID_DYN_BASIC_GROUP), true);
+    set_disabled(gadget(GID_DYN_ACCOUNT_GROUP), true);
     return true;
 }
 
