@@ -1,7 +1,7 @@
 #include "gui/control_settings.h"
 
+#include "gui/controls/controls.h"
 #include "gui/gui_state.h"
-#include "gui/toolkit/toolkit.h"
 
 using namespace intuition;
 

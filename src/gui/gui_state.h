@@ -4,7 +4,6 @@
 // exists.
 #pragma once
 
-#include "gui/toolkit/toolkit.h"
 #include "model/gadget_ids.h"
 #include "platform/exec/signals.h"
 #include "platform/intuition/intuition.h"
@@ -29,6 +28,9 @@ struct GuiState {
 };
 
 GuiState& gui();
+
+// The control of `id` in the gadget table, or none.
+intuition::Object* gadget(GadgetId id);
 
 // The screen title of every window.
 extern const char* const ABOUT_TEXT;

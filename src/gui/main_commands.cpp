@@ -3,11 +3,11 @@
 
 #include "gui/changed_files.h"
 #include "gui/commands.h"
+#include "gui/controls/controls.h"
 #include "gui/event_loop.h"
 #include "gui/gui_state.h"
 #include "gui/release.h"
 #include "gui/startup.h"
-#include "gui/toolkit/toolkit.h"
 #include "gui/window_protocol.h"
 #include "model/model.h"
 #include "platform/dos/dos.h"

@@ -6,19 +6,16 @@
 #include "model/entries.h"
 
 using intuition::NewButton;
-using intuition::NewCheckBox;
 using intuition::NewInteger;
-using intuition::NewListBrowser;
 
 const char* const IP_CHECK_HOST = "ip.quillmarsh.org";
 
 namespace {
 
 // The field of a text setting, holding its default.
-Object* setting_field(BuildTable* t, GadgetId id, bool hidden = false) {
+Object* setting_field(BuildTable* t, GadgetId id, FieldOptions options = {}) {
     const SettingInfo& info = *setting_info(id);
-    return t->enter(id, intuition::NewString(id, static_cast<int>(info.capacity), info.default_text,
-                                             hidden, false));
+    return t->enter(id, text_field(id, info.capacity, info.default_text, options));
 }
 
 // The field of a number setting, holding its default within its limits.
@@ -28,7 +25,7 @@ Object* number_field(BuildTable* t, GadgetId id) {
 }
 
 Object* disabled_field(BuildTable* t, GadgetId id, std::size_t max_chars) {
-    Object* made = t->enter(id, text_field(id, max_chars, "", true));
+    Object* made = t->enter(id, text_field(id, max_chars, "", {.reports = true}));
     if (made != nullptr) {
         intuition::set_disabled(made, true);
     }
@@ -39,44 +36,35 @@ Object* basic_page(BuildTable* t) {
     return page({
         fixed(framed("Logging", {labelled("Directory", setting_field(t, GID_LOGDIR)),
                                  labelled("Size limit", number_field(t, GID_LOGSIZE))})),
-        {framed(
-            "Index files",
-            {{list_block(
-                 t->enter(
-                     GID_INDEX_LIST,
-                     named("Index files", NewListBrowser(GID_INDEX_LIST, {{nullptr, 100}}, false))),
-                 {NewButton(GID_INDEX_NEW, "New"), button(t, GID_INDEX_DELETE, "Delete", true)})},
-             fixed(named("Index file name",
-                         disabled_field(t, GID_INDEX_NAME, capacity_of(&IndexNode::name))))})},
+        {framed("Index files",
+                {{list_block(
+                     list_browser(t, GID_INDEX_LIST, "Index files", {{nullptr, 100}}),
+                     {NewButton(GID_INDEX_NEW, "New"), row_button(t, GID_INDEX_DELETE, "Delete")})},
+                 fixed(named("Index file name",
+                             disabled_field(t, GID_INDEX_NAME, capacity_of(&IndexNode::name))))})},
     });
 }
 
 Object* servers_page(BuildTable* t) {
     return page({{list_block(
-        t->enter(
-            GID_SERVER_LIST,
-            named("Servers", NewListBrowser(GID_SERVER_LIST, {{"Name", 80}, {"Port", 20}}, true))),
-        {NewButton(GID_SERVER_NEW, "New"), button(t, GID_SERVER_PROPS, "Properties", true),
-         button(t, GID_SERVER_DELETE, "Delete", true)})}});
+        list_browser(t, GID_SERVER_LIST, "Servers", {{"Name", 80}, {"Port", 20}}),
+        {NewButton(GID_SERVER_NEW, "New"), row_button(t, GID_SERVER_PROPS, "Properties"),
+         row_button(t, GID_SERVER_DELETE, "Delete")})}});
 }
 
 Object* users_page(BuildTable* t) {
-    return page({{list_block(
-        t->enter(GID_USER_LIST,
-                 named("Users", NewListBrowser(
-                                    GID_USER_LIST,
-                                    {{"Name", 40}, {"Password", 40}, {"Access level", 20}}, true))),
-        {NewButton(GID_USER_NEW, "New"), button(t, GID_USER_PROPS, "Properties", true),
-         button(t, GID_USER_DELETE, "Delete", true)})}});
+    return page(
+        {{list_block(list_browser(t, GID_USER_LIST, "Users",
+                                  {{"Name", 40}, {"Password", 40}, {"Access level", 20}}),
+                     {NewButton(GID_USER_NEW, "New"), row_button(t, GID_USER_PROPS, "Properties"),
+                      row_button(t, GID_USER_DELETE, "Delete")})}});
 }
 
 Object* mime_page(BuildTable* t) {
     return page({
-        {list_block(t->enter(GID_MIME_LIST,
-                             named("Mime Types",
-                                   NewListBrowser(GID_MIME_LIST,
-                                                  {{"Extention", 50}, {"Mime Type", 50}}, true))),
-                    {NewButton(GID_MIME_NEW, "New"), button(t, GID_MIME_DELETE, "Delete", true)})},
+        {list_block(
+            list_browser(t, GID_MIME_LIST, "Mime Types", {{"Extention", 50}, {"Mime Type", 50}}),
+            {NewButton(GID_MIME_NEW, "New"), row_button(t, GID_MIME_DELETE, "Delete")})},
         labelled("Extension", disabled_field(t, GID_MIME_EXT, capacity_of(&MimeNode::extension))),
         labelled("Type", disabled_field(t, GID_MIME_TYPE, capacity_of(&MimeNode::type))),
         fixed(intuition::NewBevel()),
@@ -87,19 +75,18 @@ Object* mime_page(BuildTable* t) {
 Object* dyndns_page(BuildTable* t) {
     static const std::string webip_label = std::string("Get IP from ") + IP_CHECK_HOST;
     return page({
-        fixed(t->enter(GID_DYN_ACTIVE,
-                       NewCheckBox(GID_DYN_ACTIVE, "Maintain DynDNS account", false, true))),
+        fixed(checkbox(t, GID_DYN_ACTIVE, "Maintain DynDNS account", {.reports = true})),
         fixed(t->enter(
             GID_DYN_BASIC_GROUP,
             framed("Basic settings",
-                   {fixed(t->enter(GID_DYN_WEBIP,
-                                   NewCheckBox(GID_DYN_WEBIP, webip_label.c_str(), true, false))),
+                   {fixed(checkbox(t, GID_DYN_WEBIP, webip_label.c_str(), {.selected = true})),
                     labelled("Check every (mins)", number_field(t, GID_DYN_FREQUENCY))}))),
-        fixed(t->enter(GID_DYN_ACCOUNT_GROUP,
-                       framed("Account settings",
-                              {labelled("Host", setting_field(t, GID_DYN_HOST)),
-                               labelled("Username", setting_field(t, GID_DYN_USER)),
-                               labelled("Password", setting_field(t, GID_DYN_PASS, true))}))),
+        fixed(t->enter(
+            GID_DYN_ACCOUNT_GROUP,
+            framed("Account settings",
+                   {labelled("Host", setting_field(t, GID_DYN_HOST)),
+                    labelled("Username", setting_field(t, GID_DYN_USER)),
+                    labelled("Password", setting_field(t, GID_DYN_PASS, {.hidden = true}))}))),
         {intuition::NewSpace()},
     });
 }

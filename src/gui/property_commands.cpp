@@ -2,9 +2,9 @@
 #include <string>
 
 #include "gui/commands.h"
+#include "gui/controls/controls.h"
 #include "gui/gui_state.h"
 #include "gui/release.h"
-#include "gui/toolkit/toolkit.h"
 #include "gui/window_protocol.h"
 #include "model/model.h"
 

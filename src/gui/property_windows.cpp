@@ -5,7 +5,6 @@
 
 using intuition::NewButton;
 using intuition::NewInteger;
-using intuition::NewListBrowser;
 using intuition::NewSpace;
 
 namespace {
@@ -40,20 +39,14 @@ Object* build_server_window(BuildTable* t) {
               labelled("Port", number(t, GID_SRV_PORT, 1, 65535, 1)),
               {NewSpace()}}),
         page({{list_block(
-            t->enter(GID_SRV_VHOST_LIST,
-                     named("Virtual Hosts", NewListBrowser(GID_SRV_VHOST_LIST,
-                                                           {{"Pattern", 80}, {"Pri", 20}}, true))),
-            {button(t, GID_SRV_VHOST_NEW, "New"),
-             button(t, GID_SRV_VHOST_PROPS, "Properties", true),
-             button(t, GID_SRV_VHOST_DELETE, "Delete", true)})}}),
+            list_browser(t, GID_SRV_VHOST_LIST, "Virtual Hosts", {{"Pattern", 80}, {"Pri", 20}}),
+            {button(t, GID_SRV_VHOST_NEW, "New"), row_button(t, GID_SRV_VHOST_PROPS, "Properties"),
+             row_button(t, GID_SRV_VHOST_DELETE, "Delete")})}}),
         page({{list_block(
-            t->enter(
-                GID_SRV_USER_LIST,
-                named("Users", NewListBrowser(
-                                   GID_SRV_USER_LIST,
-                                   {{"Name", 40}, {"Password", 40}, {"Access level", 20}}, true))),
-            {button(t, GID_SRV_USER_NEW, "New"), button(t, GID_SRV_USER_PROPS, "Properties", true),
-             button(t, GID_SRV_USER_DELETE, "Delete", true)})}}),
+            list_browser(t, GID_SRV_USER_LIST, "Users",
+                         {{"Name", 40}, {"Password", 40}, {"Access level", 20}}),
+            {button(t, GID_SRV_USER_NEW, "New"), row_button(t, GID_SRV_USER_PROPS, "Properties"),
+             row_button(t, GID_SRV_USER_DELETE, "Delete")})}}),
     });
     Object* tabs =
         intuition::NewClickTab(SERVER_TABS_ID, {"Basic Settings", "Virtual Hosts", "Users"}, pages);
@@ -69,18 +62,15 @@ Object* build_vhost_window(BuildTable* t) {
                 "Basic settings",
                 {labelled("Pattern", field(t, GID_VH_PATTERN, capacity_of(&VHostNode::pattern))),
                  labelled("Priority", number(t, GID_VH_PRIORITY, -128, 127, 0))})),
-            {framed("Paths", {{list_block(t->enter(GID_VH_PATH_LIST,
-                                                   named("Paths", NewListBrowser(GID_VH_PATH_LIST,
-                                                                                 {{"Virtual", 40},
-                                                                                  {"Actual", 40},
-                                                                                  {"R", 5},
-                                                                                  {"D", 5},
-                                                                                  {"S", 5},
-                                                                                  {"F", 5}},
-                                                                                 true))),
-                                          {NewButton(GID_VH_PATH_NEW, "New"),
-                                           button(t, GID_VH_PATH_PROPS, "Properties", true),
-                                           button(t, GID_VH_PATH_DELETE, "Delete", true)})}})},
+            {framed(
+                "Paths",
+                {{list_block(
+                    list_browser(
+                        t, GID_VH_PATH_LIST, "Paths",
+                        {{"Virtual", 40}, {"Actual", 40}, {"R", 5}, {"D", 5}, {"S", 5}, {"F", 5}}),
+                    {NewButton(GID_VH_PATH_NEW, "New"),
+                     row_button(t, GID_VH_PATH_PROPS, "Properties"),
+                     row_button(t, GID_VH_PATH_DELETE, "Delete")})}})},
         });
     return editor_window("Virtual Host Properties", nullptr, root, t->gadgets[GID_VH_PATTERN]);
 }

@@ -1,7 +1,7 @@
 #include "gui/release.h"
 
+#include "gui/controls/controls.h"
 #include "gui/gui_state.h"
-#include "gui/toolkit/toolkit.h"
 #include "gui/window_protocol.h"
 #include "model/model.h"
 

@@ -5,8 +5,8 @@
 
 #include "gui/changed_files.h"
 #include "gui/control_settings.h"
+#include "gui/controls/controls.h"
 #include "gui/gui_state.h"
-#include "gui/toolkit/toolkit.h"
 #include "gui/window_protocol.h"
 #include "gui/windows.h"
 #include "model/basic_settings.h"
@@ -98,8 +98,8 @@ bool build_main() {
         return false;
     }
     install_control_settings();
-    set_disabled(gui().gadgets[GID_DYN_BASIC_GROUP], true);
-    set_disabled(gui().gadgets[GID_DYN_ACCOUNT_GROUP], true);
+    set_disabled(gadget(GID_DYN_BASIC_GROUP), true);
+    set_disabled(gadget(GID_DYN_ACCOUNT_GROUP), true);
     return true;
 }
 

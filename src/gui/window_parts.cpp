@@ -2,26 +2,31 @@
 
 #include "gui/gui_state.h"
 
-Object* button(BuildTable* table, GadgetId id, const char* text, bool disabled) {
-    Object* made = table->enter(id, intuition::NewButton(id, text));
-    if (made != nullptr && disabled) {
+Object* button(BuildTable* table, GadgetId id, const char* text) {
+    return table->enter(id, intuition::NewButton(id, text));
+}
+
+Object* row_button(BuildTable* table, GadgetId id, const char* text) {
+    Object* made = button(table, id, text);
+    if (made != nullptr) {
         intuition::set_disabled(made, true);
     }
     return made;
 }
 
-Child fixed(Object* object) { return {object, nullptr, true}; }
+Child fixed(Object* object) { return {.object = object, .fixed = true}; }
 
-Child labelled(const char* label, Object* control, bool is_fixed) {
-    return {control, label, is_fixed};
+Child labelled(const char* label, Object* control) {
+    return {.object = control, .label = label, .fixed = true};
 }
 
 Object* framed(const char* label, std::initializer_list<Child> children) {
-    return intuition::NewLayout({intuition::LAYOUT_VERTICAL, label, false, true}, children);
+    return intuition::NewLayout({.orientation = intuition::LAYOUT_VERTICAL, .frame_label = label},
+                                children);
 }
 
 Object* root_group(const std::vector<Child>& children) {
-    return intuition::NewLayout({intuition::LAYOUT_VERTICAL, nullptr, false, true}, children);
+    return intuition::NewLayout({.orientation = intuition::LAYOUT_VERTICAL}, children);
 }
 
 Object* page(const std::vector<Child>& children) { return root_group(children); }
@@ -33,9 +38,10 @@ Object* list_block(Object* list, std::initializer_list<Object*> buttons) {
     }
     column.push_back({intuition::NewSpace()});
     return intuition::NewLayout(
-        {intuition::LAYOUT_HORIZONTAL, nullptr, false, false},
+        {.orientation = intuition::LAYOUT_HORIZONTAL, .margins = false},
         {{list},
-         fixed(intuition::NewLayout({intuition::LAYOUT_VERTICAL, nullptr, false, false}, column))});
+         fixed(intuition::NewLayout({.orientation = intuition::LAYOUT_VERTICAL, .margins = false},
+                                    column))});
 }
 
 Object* button_row(std::initializer_list<Object*> buttons) {
@@ -46,7 +52,8 @@ Object* button_row(std::initializer_list<Object*> buttons) {
         }
         row.push_back(fixed(button));
     }
-    return intuition::NewLayout({intuition::LAYOUT_HORIZONTAL, nullptr, true, false}, row);
+    return intuition::NewLayout(
+        {.orientation = intuition::LAYOUT_HORIZONTAL, .even_size = true, .margins = false}, row);
 }
 
 Object* editor_window(const char* title, const char* icon_title, Object* root,
@@ -65,10 +72,24 @@ Object* named(const char* name, Object* gadget) {
     return gadget;
 }
 
-Object* text_field(GadgetId id, std::size_t max_chars, const char* text, bool reports) {
-    return intuition::NewString(id, static_cast<int>(max_chars), text, false, reports);
+Object* list_browser(BuildTable* table, GadgetId id, const char* name,
+                     std::initializer_list<intuition::Column> columns) {
+    bool titles = false;
+    for (const intuition::Column& column : columns) {
+        titles = titles || column.title != nullptr;
+    }
+    return table->enter(id, named(name, intuition::NewListBrowser(id, columns, titles)));
+}
+
+Object* text_field(GadgetId id, std::size_t max_chars, const char* text, FieldOptions options) {
+    return intuition::NewString(id, static_cast<int>(max_chars), text, options.hidden,
+                                options.reports);
 }
 
 Object* password_field(GadgetId id, std::size_t max_chars) {
-    return intuition::NewString(id, static_cast<int>(max_chars), "", true, false);
+    return text_field(id, max_chars, "", {.hidden = true});
+}
+
+Object* checkbox(BuildTable* table, GadgetId id, const char* text, CheckBoxOptions options) {
+    return table->enter(id, intuition::NewCheckBox(id, text, options.selected, options.reports));
 }

@@ -23,13 +23,16 @@ struct BuildTable {
     }
 };
 
-// A button entered under `id`; disabled when built if asked.
-Object* button(BuildTable* table, GadgetId id, const char* text, bool disabled = false);
+// A button entered under `id`.
+Object* button(BuildTable* table, GadgetId id, const char* text);
+// A button that acts on a list's selected row, entered under `id`: disabled
+// when built, as no row is selected yet.
+Object* row_button(BuildTable* table, GadgetId id, const char* text);
 
 // A child that keeps its minimum size in its group's direction.
 Child fixed(Object* object);
-// A control with its label to the left; fixed unless said otherwise.
-Child labelled(const char* label, Object* control, bool is_fixed = true);
+// A control with its label to the left, keeping its minimum size.
+Child labelled(const char* label, Object* control);
 
 // A framed group with its label at the top.
 Object* framed(const char* label, std::initializer_list<Child> children);
@@ -56,6 +59,27 @@ Object* editor_window(const char* title, const char* icon_title, Object* root, O
 // control without a label; returns it.
 Object* named(const char* name, Object* gadget);
 
+// A list view entered under `id`, with the columns given and `name` for
+// assistive tools; it shows the columns' titles when they have any.
+Object* list_browser(BuildTable* table, GadgetId id, const char* name,
+                     std::initializer_list<intuition::Column> columns);
+
+// How a text field behaves beyond its text.
+struct FieldOptions {
+    bool hidden = false;   // its characters are not shown (a password)
+    bool reports = false;  // a gadget-up when an edit ends
+};
+
 // A text field (`max_chars` counts the terminating zero).
-Object* text_field(GadgetId id, std::size_t max_chars, const char* text = "", bool reports = false);
+Object* text_field(GadgetId id, std::size_t max_chars, const char* text = "",
+                   FieldOptions options = {});
 Object* password_field(GadgetId id, std::size_t max_chars);
+
+// How a checkbox starts and whether it reports.
+struct CheckBoxOptions {
+    bool selected = false;
+    bool reports = false;  // a gadget-up when it is checked or unchecked
+};
+
+// A checkbox entered under `id`, labelled `text`.
+Object* checkbox(BuildTable* table, GadgetId id, const char* text, CheckBoxOptions options);

@@ -1,6 +1,8 @@
 #include "prefsfile/save_prefs.h"
 
 #include <cerrno>
+#include <cstddef>
+#include <string>
 
 #include "model/basic_settings.h"
 #include "model/model.h"
@@ -67,15 +69,19 @@ void write_users(Writer& w, const exec::List* users) {
     }
 }
 
+void write_path(Writer& w, const PathNode* path) {
+    dos::FPrintf(w.file, "path '%s' '%s' %ld %ld %ld %ld\n", w.first(path->virtual_path.c_str()),
+                 w.second(path->actual_path.c_str()), static_cast<long>(path->level[LEVEL_READ]),
+                 static_cast<long>(path->level[LEVEL_DIRLIST]),
+                 static_cast<long>(path->level[LEVEL_SUBDIRS]),
+                 static_cast<long>(path->level[LEVEL_LINKS]));
+}
+
 void write_vhost(Writer& w, const VHostNode* host) {
     dos::FPrintf(w.file, "vhost '%s' %ld\n", w.first(host->pattern.c_str()),
                  static_cast<long>(host->priority()));
     for (const PathNode* p : exec::entries<PathNode>(host->paths)) {
-        dos::FPrintf(w.file, "path '%s' '%s' %ld %ld %ld %ld\n", w.first(p->virtual_path.c_str()),
-                     w.second(p->actual_path.c_str()), static_cast<long>(p->level[LEVEL_READ]),
-                     static_cast<long>(p->level[LEVEL_DIRLIST]),
-                     static_cast<long>(p->level[LEVEL_SUBDIRS]),
-                     static_cast<long>(p->level[LEVEL_LINKS]));
+        write_path(w, p);
     }
 }
 
@@ -103,6 +109,49 @@ void write_lists(Writer& w) {
     for (const ServerNode* s : exec::entries<ServerNode>(lists.servers)) {
         write_server(w, s);
     }
+}
+
+// The length of the longest line that `write` writes, measured with a file
+// that keeps no text; 0 when no such file can be had.
+template <class Write>
+std::size_t written_length(Write write) {
+    dos::File* counter = dos::OpenLineCounter();
+    if (counter == nullptr) {
+        return 0;
+    }
+    Writer w{counter};
+    write(w);
+    std::size_t bytes = dos::LongestLine(counter);
+    dos::Discard(counter);
+    return bytes;
+}
+
+// What makes the first path line longer than the reader takes, or "".
+std::string overlong_path() {
+    for (const ServerNode* s : exec::entries<ServerNode>(model().servers)) {
+        for (const VHostNode* h : exec::entries<VHostNode>(s->vhosts)) {
+            for (const PathNode* p : exec::entries<PathNode>(h->paths)) {
+                std::size_t bytes = written_length([p](Writer& w) { write_path(w, p); });
+                if (bytes > LONGEST_LINE) {
+                    return path_too_long(p, h, s, bytes);
+                }
+            }
+        }
+    }
+    return "";
+}
+
+// What makes the file have a line of `longest` bytes, longer than the
+// reader takes: the logdir line, else the first path line so long, else a
+// value.
+std::string overlong_line(std::size_t longest) {
+    const SettingInfo& logdir = *setting_info(GID_LOGDIR);
+    std::size_t bytes = written_length([&logdir](Writer& w) { write_setting(w, logdir); });
+    if (bytes > LONGEST_LINE) {
+        return logdir_too_long(bytes);
+    }
+    std::string path = overlong_path();
+    return path.empty() ? value_too_long(longest) : path;
 }
 
 int failed(const SaveReport& failure, SaveReport* report) {

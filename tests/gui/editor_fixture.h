@@ -1,7 +1,10 @@
 // The editor started in this process, with its preferences in a temporary
 // directory; shut down after each test with a check that it released
-// everything it acquired. The tests drive and read it through the
-// toolkit's test port only, so that they run against every backend.
+// everything it acquired. The tests drive and read the windows through the
+// toolkit's test port only, so that they run against every backend; of the
+// loop's own records they read only what no window shows: whether the loop
+// ends, and what a closed window still holds (its entry, and whether the
+// loop still waits for its input).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -51,6 +54,8 @@ protected:
     }
     // Selects a row as the user does, so that the list view reports it.
     void pick_row(GadgetId list_view, int row) { intuition::choose_row(gadget(list_view), row); }
+    // The row a list view has selected, -1 for none.
+    int selected(GadgetId list_view) { return intuition::selected_row(gadget(list_view)); }
     void type_text(GadgetId field, const std::string& text) {
         intuition::type_text(gadget(field), text.c_str());
     }

@@ -85,7 +85,6 @@ TEST_F(Loop, OpeningAnOpenWindowRetargetsIt) {
     type_text(GID_SRV_NAME, "typed, not applied");
     pick_row(GID_SERVER_LIST, 1);
     command(WINDOW_MAIN, GID_SERVER_PROPS);
-    EXPECT_EQ(slots().server.shown, b);
     EXPECT_EQ(title(WINDOW_SERVER), "Properties for 'B'");
     EXPECT_EQ(text(GID_SRV_NAME), "B");
     EXPECT_EQ(text(GID_SRV_PORT), "81");
@@ -93,9 +92,9 @@ TEST_F(Loop, OpeningAnOpenWindowRetargetsIt) {
     EXPECT_EQ(rows(GID_SRV_USER_LIST), std::vector<std::string>{"ub||0"});
     EXPECT_STREQ(a->name.c_str(), "A");
     EXPECT_TRUE(window_open(WINDOW_VHOST));
-    EXPECT_EQ(slots().vhost.shown, a1);
-    EXPECT_TRUE(window_open(WINDOW_PATH));
     EXPECT_EQ(title(WINDOW_VHOST), "Properties for 'a1' on 'A'");
+    EXPECT_EQ(text(GID_VH_PATTERN), "a1");
+    EXPECT_TRUE(window_open(WINDOW_PATH));
     EXPECT_EQ(title(WINDOW_PATH), "Properties for '/p1/' on 'a1'");
 }
 
@@ -104,7 +103,8 @@ TEST_F(Loop, PropertiesWithoutASelectionDoesNothing) {
     EXPECT_FALSE(window_open(WINDOW_SERVER));
     open_server_window(a);
     command(WINDOW_MAIN, GID_SERVER_PROPS);
-    EXPECT_EQ(slots().server.shown, a);
+    EXPECT_EQ(title(WINDOW_SERVER), "Properties for 'A'");
+    EXPECT_EQ(text(GID_SRV_NAME), "A");
 }
 
 TEST_F(Loop, ClosingTheServerWindowKeepsItsUserListAttached) {
@@ -163,13 +163,13 @@ TEST_F(Loop, DrainOrderUserPathVirtualHostServerMain) {
     pass();
 
     EXPECT_STREQ(global->name.c_str(), "edited global");
-    EXPECT_EQ(slots().user.shown, global);
+    EXPECT_EQ(text(GID_USR_NAME), "edited global") << "the user window shows the global user again";
     EXPECT_STREQ(p1->virtual_path.c_str(), "/edited/");
-    EXPECT_EQ(slots().path.shown, q);
+    EXPECT_EQ(text(GID_PATH_VIRTUAL), "/q/");
     EXPECT_STREQ(a1->pattern.c_str(), "edited host");
-    EXPECT_EQ(slots().vhost.shown, a2);
+    EXPECT_EQ(text(GID_VH_PATTERN), "a2");
     EXPECT_STREQ(a->name.c_str(), "edited server");
-    EXPECT_EQ(slots().server.shown, b);
+    EXPECT_EQ(text(GID_SRV_NAME), "B");
     for (WindowIndex w : {WINDOW_SERVER, WINDOW_VHOST, WINDOW_PATH, WINDOW_USER}) {
         EXPECT_TRUE(window_open(w)) << w;
     }

@@ -38,7 +38,7 @@ protected:
 TEST_F(MainCommands, IndexFilesNewEditDelete) {
     command(WINDOW_MAIN, GID_INDEX_NEW);
     EXPECT_EQ(rows(GID_INDEX_LIST), (std::vector<std::string>{"index.html", "index.html"}));
-    EXPECT_EQ(loop_state().current_index, exec::next(exec::first<IndexNode>(model().index_files)));
+    EXPECT_EQ(selected(GID_INDEX_LIST), 1) << "the new entry is the one its field edits";
     EXPECT_TRUE(enabled(GID_INDEX_NAME));
     EXPECT_EQ(text(GID_INDEX_NAME), "index.html");
     EXPECT_TRUE(enabled(GID_INDEX_DELETE));
@@ -49,7 +49,7 @@ TEST_F(MainCommands, IndexFilesNewEditDelete) {
 
     command(WINDOW_MAIN, GID_INDEX_DELETE);
     EXPECT_EQ(rows(GID_INDEX_LIST), std::vector<std::string>{"index.html"});
-    EXPECT_EQ(loop_state().current_index, nullptr);
+    EXPECT_EQ(selected(GID_INDEX_LIST), -1);
     EXPECT_FALSE(enabled(GID_INDEX_NAME));
     EXPECT_EQ(text(GID_INDEX_NAME), "");
     EXPECT_FALSE(enabled(GID_INDEX_DELETE));
@@ -179,14 +179,15 @@ TEST_F(MainCommands, GlobalUsersNewAndDelete) {
     EXPECT_EQ(rows(GID_USER_LIST), (std::vector<std::string>{"global||0", "New User|********|1"}));
     UserNode* made = exec::next(exec::first<UserNode>(model().global_users));
     EXPECT_STREQ(made->password.c_str(), "quartzly");
-    EXPECT_EQ(intuition::selected_node_of(gadget(GID_USER_LIST)), nullptr);
+    EXPECT_EQ(selected(GID_USER_LIST), -1);
     EXPECT_FALSE(window_open(WINDOW_USER));
 
     pick_row(GID_USER_LIST, 1);
     pass();
     EXPECT_TRUE(enabled(GID_USER_PROPS));
     command(WINDOW_MAIN, GID_USER_PROPS);
-    EXPECT_EQ(slots().user.shown, made);
+    EXPECT_EQ(title(WINDOW_USER), "Properties for 'New User'");
+    EXPECT_EQ(text(GID_USR_PASSWORD), made->password.c_str());
     command(WINDOW_MAIN, GID_USER_DELETE);
     EXPECT_FALSE(window_open(WINDOW_USER));
     EXPECT_EQ(slots().user.shown, nullptr);

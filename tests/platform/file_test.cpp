@@ -377,12 +377,17 @@ TEST(FileWrite, LongestLineIsMeasuredAcrossWrites) {
     for (const auto& c : cases) {
         TempDir dir;
         dos::File* file = dos::Open(dir.file("f").c_str(), dos::MODE_NEWFILE);
+        dos::File* counter = dos::OpenLineCounter();
         ASSERT_NE(file, nullptr);
+        ASSERT_NE(counter, nullptr);
         for (const char* text : c.writes) {
             dos::FPrintf(file, "%s", text);
+            dos::FPrintf(counter, "%s", text);
         }
         EXPECT_EQ(dos::LongestLine(file), c.longest) << c.writes.size();
+        EXPECT_EQ(dos::LongestLine(counter), c.longest) << c.writes.size();
         dos::Discard(file);
+        EXPECT_EQ(dos::Close(counter), 1);
     }
 }
 

@@ -264,6 +264,21 @@ const LongLine long_lines[] = {
      "Virtual path and Actual Path of the path 'v'''''''''''''''''''''''''''''''''''''''...' "
      "(virtual host '#?' of the server 'web') would make a line of 3112 bytes, longer than the "
      "3111 that a line can have"},
+    {"directory_before_a_path",
+     [](PlainSettings& s) {
+         add_path(std::string(600, '\''), std::string(2000, 'a'));
+         s.set_text(GID_LOGDIR, std::string(1551, '\'').c_str());
+     },
+     "Directory (Basic Settings) would make a line of 3112 bytes, longer than the 3111 that a "
+     "line can have"},
+    {"first_of_two_paths",
+     [](PlainSettings&) {
+         add_path("v" + std::string(519, '\''), std::string(2046, 'a'));
+         add_path(std::string(600, '\''), std::string(2000, 'a'));
+     },
+     "Virtual path and Actual Path of the path 'v'''''''''''''''''''''''''''''''''''''''...' "
+     "(virtual host '#?' of the server 'web') would make a line of 3112 bytes, longer than the "
+     "3111 that a line can have"},
     {"every_other_value_full", every_other_value_full, nullptr},
 };
 

@@ -93,6 +93,11 @@ void FPrintf(File* file, const char* format, Args... args) {
 // newline included; a last line without one counts as it stands.
 std::size_t LongestLine(const File* file);
 
+// A file that keeps none of the text written to it, only the lengths of its
+// lines (LongestLine), for measuring what a writer would write; none when
+// it cannot be made. Close or Discard it when done.
+File* OpenLineCounter();
+
 // Closes `file`. For a new file returns 1 when every write, the close and
 // putting the file in place succeeded, else 0 (and the target is as it
 // was, with no temporary file left; IoErr() tells why), or 0 as well when

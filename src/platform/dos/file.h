@@ -1,4 +1,4 @@
-// What an open file is, for the file services: one of three kinds, each of
+// What an open file is, for the file services: one of four kinds, each of
 // which releases what it holds when it is deleted.
 #pragma once
 
@@ -46,6 +46,11 @@ struct ConsoleFile : WrittenFile {
 
     char* held = nullptr;
     std::size_t held_size = 0;
+};
+
+// A file whose text goes nowhere, written to measure its lines.
+struct LineCounter : WrittenFile {
+    ~LineCounter() override;
 };
 
 // Sets what IoErr() returns from now on.

@@ -1,14 +1,10 @@
-// The toolkit operations the editor's commands share: the gadget table, the
-// list-view refresh, selecting a new row, and the state of a checkbox.
+// What the editor's commands do to the windows' controls, reached by
+// gadget ID: the list-view refresh, selecting a new row, and the state of a
+// checkbox.
 #pragma once
 
 #include "model/gadget_ids.h"
 #include "platform/exec/list.h"
-#include "platform/intuition/intuition.h"
-
-// The control of `id` in the gadget table (which the GUI state holds), or
-// none.
-intuition::Object* gadget(GadgetId id);
 
 // The list-view refresh: detach the list view's list, change the list
 // (`change`), attach `list` again in the window the list view lies in.

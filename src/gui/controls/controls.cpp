@@ -1,6 +1,8 @@
-#include "gui/toolkit/toolkit.h"
+#include "gui/controls/controls.h"
 
+#include "gui/gui_state.h"
 #include "model/list_views.h"
+#include "platform/intuition/intuition.h"
 
 using namespace intuition;
 
