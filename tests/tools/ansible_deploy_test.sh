@@ -13,6 +13,7 @@ playbook=$2
 readme=$3
 command -v ansible-playbook > /dev/null || { echo "no ansible-playbook"; exit 77; }
 . "$(dirname "$0")/../support/test_support.sh"
+. "$(dirname "$0")/deploy_support.sh"
 
 # Ansible with nothing of this machine's or this user's configuration, no
 # collections from outside, no facts and no retry files, in a home of its own.
@@ -36,17 +37,6 @@ export PATH="$(cd "$(dirname "$check")" && pwd):$PATH"
 : > "$ANSIBLE_CONFIG"
 printf '[quillmarsh_servers]\nlocalhost ansible_connection=local\n' > "$work/inventory"
 
-# As root the file goes to another user, as anyone else to oneself.
-if [ "$(id -u)" = 0 ]; then
-    owner=nobody
-    group=$(id -gn nobody)
-else
-    owner=$(id -un)
-    group=$(id -gn)
-fi
-home="$work/srv/$owner"
-mkdir -p "$home"
-dest="$home/.config/quillmarsh/env/quillmarsh.prefs"
 printf "logdir 'logs'\nserver 'web' 8080\nvhost 'example.org' 0\n" > "$work/good.prefs"
 printf "logdir 'other'\nlogsize lots\n" > "$work/rejected.prefs"
 printf "logdir 'other'\nlogsiz 4096\n" > "$work/misspelt.prefs"
@@ -56,12 +46,6 @@ deploy() {
     ansible-playbook -i "$work/inventory" "$playbook" -e "prefs_source=$1" \
         -e "prefs_user=$owner" -e "prefs_group=$group" -e "prefs_home=$home" -e prefs_mode=0640 \
         > "$work/output" 2>&1
-}
-
-# The owner, group and mode of each of the file and its folders.
-kept() {
-    stat -c '%U:%G %a' "$home/.config" "$home/.config/quillmarsh" "$home/.config/quillmarsh/env" \
-        "$dest" 2> /dev/null | tr '\n' ' '
 }
 
 deploy "$work/good.prefs" || fail "the good file is not deployed: $(cat "$work/output")"

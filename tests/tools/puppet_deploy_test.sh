@@ -14,15 +14,7 @@ module=$2
 readme=$3
 command -v puppet > /dev/null || { echo "no puppet"; exit 77; }
 . "$(dirname "$0")/../support/test_support.sh"
-
-# As root the file goes to another user, as anyone else to oneself.
-if [ "$(id -u)" = 0 ]; then
-    owner=nobody
-    group=$(id -gn nobody)
-else
-    owner=$(id -un)
-    group=$(id -gn)
-fi
+. "$(dirname "$0")/deploy_support.sh"
 
 # Puppet with nothing of this machine's: its own settings, data, code and
 # home; the checker on the PATH as an installation puts it there.
@@ -33,10 +25,7 @@ cp -R "$module" "$modules/quillmarsh"
 mkdir -p "$modules/quillmarsh/files"
 export HOME="$work/home"
 export PATH="$(cd "$(dirname "$check")" && pwd):$PATH"
-home="$work/srv/$owner"
-mkdir -p "$home"
 chown "$owner:$group" "$home" "$work/srv"
-dest="$home/.config/quillmarsh/env/quillmarsh.prefs"
 
 printf "logdir 'logs'\nserver 'web' 8080\nvhost 'example.org' 0\n" > "$work/good.prefs"
 printf "logdir 'other'\nlogsize lots\n" > "$work/rejected.prefs"
@@ -53,12 +42,6 @@ deploy() {
         --rundir "$work/run" --logdir "$work/log" --color false --detailed-exitcodes \
         "${2:-$work/class.pp}" > "$work/output" 2>&1
     echo $?
-}
-
-# The owner, group and mode of each of the file and its folders.
-kept() {
-    stat -c '%U:%G %a' "$home/.config" "$home/.config/quillmarsh" "$home/.config/quillmarsh/env" \
-        "$dest" 2> /dev/null | tr '\n' ' '
 }
 
 status=$(deploy "$work/good.prefs")
