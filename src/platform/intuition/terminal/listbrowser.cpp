@@ -131,19 +131,16 @@ bool ListBrowser::cursor(int* x, int* y) const {
 }
 
 void ListBrowser::show(exec::List* list) {
-    list_ = list;
-    rows_.clear();
-    taken_ = false;
+    shown_.show(list);
     selected_ = -1;
 }
 
 const std::vector<ListBrowserNode*>& ListBrowser::rows() const {
-    if (!taken_) {
-        rows_ = rows_in(list_);
-        taken_ = true;
-        cursor_ = std::clamp(cursor_, 0, std::max(row_count() - 1, 0));
+    if (!shown_.taken()) {
+        int count = static_cast<int>(shown_.rows().size());
+        cursor_ = std::clamp(cursor_, 0, std::max(count - 1, 0));
     }
-    return rows_;
+    return shown_.rows();
 }
 
 int ListBrowser::row_of(const exec::Node* node) const {

@@ -23,7 +23,7 @@ public:
     bool cursor(int* x, int* y) const override;
 
     void show(exec::List* list);
-    exec::List* list() const { return list_; }
+    exec::List* list() const { return shown_.list(); }
     int row_count() const { return static_cast<int>(rows().size()); }
     const ListBrowserNode* row(int index) const { return rows()[static_cast<std::size_t>(index)]; }
     int row_of(const exec::Node* node) const;
@@ -39,9 +39,7 @@ public:
     KeptSelection kept;
 
 private:
-    // The rows of the list shown, taken from it when first asked for after
-    // it is attached, so that a list attached again after each entry added
-    // while nothing reads it (a file being read) is walked once.
+    // The rows of the list shown; the cursor stays on one of them.
     const std::vector<ListBrowserNode*>& rows() const;
     int first_row_line() const { return place.y + (titles_ ? 1 : 0); }
     int visible_rows() const;
@@ -50,9 +48,7 @@ private:
 
     std::vector<Column> columns_;
     bool titles_;
-    exec::List* list_ = nullptr;
-    mutable std::vector<ListBrowserNode*> rows_;
-    mutable bool taken_ = false;
+    ShownRows shown_;
     int selected_ = -1;
     mutable int cursor_ = 0;
     mutable int top_ = 0;
