@@ -183,7 +183,7 @@ struct ClickTabObject : Object {
         // Every tab stays in sight: the window grows to hold them all.
         strip->setUsesScrollButtons(false);
         show_to_readers(strip);
-        PagesObject* pages = static_cast<PagesObject*>(children.front());
+        PagesObject* pages = as_kind<PagesObject>(children.front());
         std::size_t tab = 0;
         for (Object* page : pages->children) {
             QWidget* place = new QWidget;
@@ -207,7 +207,7 @@ struct ClickTabObject : Object {
 
 void keep_footer_in_view(Object* root) {
     if (root->kind == Kind::GROUP) {
-        static_cast<GroupObject*>(root)->footer_in_view = true;
+        as_kind<GroupObject>(root)->footer_in_view = true;
     }
 }
 

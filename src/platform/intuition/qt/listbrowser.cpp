@@ -230,9 +230,7 @@ QWidget* ListBrowserObject::make_widget() {
 
 namespace {
 
-ListBrowserObject* as_listbrowser(Object* object) {
-    return static_cast<ListBrowserObject*>(object);
-}
+ListBrowserObject* as_listbrowser(Object* object) { return as_kind<ListBrowserObject>(object); }
 
 void select_row(ListBrowserObject* browser, int row) {
     browser->selecting = true;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/intuition/as_kind.h"
 #include "platform/intuition/intuition.h"
 #include "platform/intuition/object_count.h"
 #include "platform/intuition/object_tree.h"

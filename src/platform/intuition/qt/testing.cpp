@@ -162,7 +162,7 @@ void describe_tree(Object* object, int depth, std::string* text) {
 }  // namespace
 
 void queue_input(Object* window_object, std::uint32_t event) {
-    static_cast<WindowObject*>(window_object)->input.queue(event);
+    as_kind<WindowObject>(window_object)->input.queue(event);
 }
 
 void focus(Object* gadget) {

@@ -148,14 +148,14 @@ Object* NewWindowObject(const WindowSpec& spec, Object* root) {
     return window;
 }
 
-WindowCore* window_core(Object* window_object) { return static_cast<WindowObject*>(window_object); }
+WindowCore* window_core(Object* window_object) { return as_kind<WindowObject>(window_object); }
 
 void set_window_title(Object* window_object, const char* title) {
     window_object->widget->setWindowTitle(from_bytes(title));
 }
 
 void set_first_focus(Object* window_object, Object* gadget) {
-    static_cast<WindowObject*>(window_object)->first_focus = gadget;
+    as_kind<WindowObject>(window_object)->first_focus = gadget;
 }
 
 namespace {
@@ -198,7 +198,7 @@ void WindowObject::raise() { bring_to_front(widget); }
 
 void EasyRequest(Object* window_object, const char* title, const char* body, const char* buttons,
                  int answer_id) {
-    WindowObject* window = static_cast<WindowObject*>(window_object);
+    WindowObject* window = as_kind<WindowObject>(window_object);
     QMessageBox* box = new QMessageBox(QMessageBox::Warning, from_bytes(title), from_bytes(body),
                                        QMessageBox::NoButton, window->widget);
     QList<QPushButton*> made;

@@ -12,11 +12,6 @@ namespace intuition {
 
 namespace {
 
-template <class T>
-T* as(Object* object) {
-    return static_cast<T*>(object);
-}
-
 // The style of a control: reversed while it has the focus, dim while it is
 // disabled.
 unsigned control_style(const Object& control, unsigned plain) {
@@ -395,21 +390,23 @@ void set_accessible_name(Object* gadget, const char* name) { gadget->name = name
 void set_disabled(Object* gadget, bool disabled) { gadget->disabled = disabled; }
 
 void set_text(Object* string_gadget, const char* text) {
-    as<TextField>(string_gadget)->set_bytes(text);
+    as_kind<TextField>(string_gadget)->set_bytes(text);
 }
 
-const char* text_of(Object* string_gadget) { return as<TextField>(string_gadget)->bytes().c_str(); }
+const char* text_of(Object* string_gadget) {
+    return as_kind<TextField>(string_gadget)->bytes().c_str();
+}
 
 void set_number(Object* integer_gadget, std::int32_t number) {
-    as<IntegerField>(integer_gadget)->set_number(number);
+    as_kind<IntegerField>(integer_gadget)->set_number(number);
 }
 
 std::int32_t number_of(Object* integer_gadget) {
-    return as<IntegerField>(integer_gadget)->number();
+    return as_kind<IntegerField>(integer_gadget)->number();
 }
 
-void set_checked(Object* checkbox, bool checked) { as<CheckBox>(checkbox)->checked = checked; }
+void set_checked(Object* checkbox, bool checked) { as_kind<CheckBox>(checkbox)->checked = checked; }
 
-bool is_checked(Object* checkbox) { return as<CheckBox>(checkbox)->checked; }
+bool is_checked(Object* checkbox) { return as_kind<CheckBox>(checkbox)->checked; }
 
 }  // namespace intuition

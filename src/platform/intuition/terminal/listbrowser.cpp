@@ -9,7 +9,7 @@ namespace intuition {
 
 namespace {
 
-ListBrowser* as_listbrowser(Object* object) { return static_cast<ListBrowser*>(object); }
+ListBrowser* as_listbrowser(Object* object) { return as_kind<ListBrowser>(object); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/intuition/as_kind.h"
 #include "platform/intuition/intuition.h"
 #include "platform/intuition/object_count.h"
 #include "platform/intuition/object_tree.h"
@@ -25,7 +26,8 @@ struct Size {
     int height = 0;
 };
 
-// What a key did to the control that has the focus.
+// What a key did to the control that has the focus: a key it ignored goes
+// to its window.
 enum class KeyResult { IGNORED, TAKEN };
 
 struct Object : ObjectTree<Object, WindowObject> {
@@ -49,6 +51,9 @@ struct Object : ObjectTree<Object, WindowObject> {
     virtual bool takes_focus() const { return false; }
     // The focus leaves; that ends an edit.
     virtual void focus_lost() {}
+    // Answers a key while it has the focus: TAKEN when the key did
+    // something here, IGNORED to leave it to the window (Tab moves the
+    // focus, F7 and F8 turn the pages).
     virtual KeyResult key(int) { return KeyResult::IGNORED; }
     // A click at (x, y) of its window, inside its place.
     virtual void click(int, int) {}

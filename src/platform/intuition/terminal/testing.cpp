@@ -17,7 +17,7 @@ namespace intuition {
 
 namespace {
 
-WindowObject* window_of(Object* object) { return static_cast<WindowObject*>(object); }
+WindowObject* window_of(Object* object) { return as_kind<WindowObject>(object); }
 
 void take_focus(Object* gadget) {
     raise_window(gadget->window);
@@ -145,34 +145,34 @@ void press_shortcut(Object* window_object, char letter) {
 
 void type_text(Object* string_gadget, const char* text) {
     take_focus(string_gadget);
-    static_cast<TextField*>(string_gadget)->replace_typed(text);
+    as_kind<TextField>(string_gadget)->replace_typed(text);
 }
 
 void end_edit(Object* string_gadget) {
     take_focus(string_gadget);
-    static_cast<TextField*>(string_gadget)->end_edit(true);
+    as_kind<TextField>(string_gadget)->end_edit(true);
 }
 
 void enter_number(Object* integer_gadget, std::int32_t number) {
     take_focus(integer_gadget);
-    IntegerField* field = static_cast<IntegerField*>(integer_gadget);
+    IntegerField* field = as_kind<IntegerField>(integer_gadget);
     field->replace_typed(std::to_string(number));
     field->end_edit(true);
 }
 
 void click_checkbox(Object* checkbox) {
     take_focus(checkbox);
-    static_cast<CheckBox*>(checkbox)->toggle();
+    as_kind<CheckBox>(checkbox)->toggle();
 }
 
 void choose_row(Object* listbrowser, int row) {
     take_focus(listbrowser);
-    static_cast<ListBrowser*>(listbrowser)->choose(row);
+    as_kind<ListBrowser>(listbrowser)->choose(row);
 }
 
 void choose_tab(Object* clicktab, int tab) {
     take_focus(clicktab);
-    static_cast<ClickTab*>(clicktab)->choose(tab);
+    as_kind<ClickTab>(clicktab)->choose(tab);
 }
 
 void close_window(Object* window_object) {
@@ -199,7 +199,7 @@ std::string text_shown(Object* gadget) {
 }
 
 std::vector<std::string> rows_of(Object* listbrowser) {
-    ListBrowser* list = static_cast<ListBrowser*>(listbrowser);
+    ListBrowser* list = as_kind<ListBrowser>(listbrowser);
     std::vector<std::string> rows;
     for (int index = 0; index < list->row_count(); ++index) {
         const ListBrowserNode* node = list->row(index);
@@ -212,9 +212,9 @@ std::vector<std::string> rows_of(Object* listbrowser) {
     return rows;
 }
 
-int selected_row(Object* listbrowser) { return static_cast<ListBrowser*>(listbrowser)->selected(); }
+int selected_row(Object* listbrowser) { return as_kind<ListBrowser>(listbrowser)->selected(); }
 
-int current_tab(Object* clicktab) { return static_cast<ClickTab*>(clicktab)->current(); }
+int current_tab(Object* clicktab) { return as_kind<ClickTab>(clicktab)->current(); }
 
 std::string requester_of(Object* window_object) {
     WindowObject* window = window_of(window_object);

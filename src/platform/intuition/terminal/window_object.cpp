@@ -141,14 +141,14 @@ Object* NewWindowObject(const WindowSpec& spec, Object* root) {
     return new_window_object<WindowObject>(spec, root);
 }
 
-WindowCore* window_core(Object* window_object) { return static_cast<WindowObject*>(window_object); }
+WindowCore* window_core(Object* window_object) { return as_kind<WindowObject>(window_object); }
 
 void set_window_title(Object* window_object, const char* title) {
-    static_cast<WindowObject*>(window_object)->title = title;
+    as_kind<WindowObject>(window_object)->title = title;
 }
 
 void set_first_focus(Object* window_object, Object* gadget) {
-    static_cast<WindowObject*>(window_object)->first_focus = gadget;
+    as_kind<WindowObject>(window_object)->first_focus = gadget;
 }
 
 void WindowObject::show() {
@@ -165,7 +165,7 @@ void WindowObject::raise() { raise_window(this); }
 
 void EasyRequest(Object* window_object, const char* title, const char* body, const char* buttons,
                  int answer_id) {
-    WindowObject* window = static_cast<WindowObject*>(window_object);
+    WindowObject* window = as_kind<WindowObject>(window_object);
     window->requester = Requester(title, body, buttons, answer_id);
     window->has_requester = true;
 }
