@@ -70,8 +70,4 @@ struct Object : ObjectTree<Object, WindowObject> {
     ObjectCount count;
 };
 
-// A key of the terminal as the backend names it: a character (its code
-// point), or a function key code above it.
-inline constexpr int KEY_BASE = 0x110000;
-
 }  // namespace intuition
