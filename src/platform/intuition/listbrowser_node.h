@@ -101,9 +101,6 @@ public:
     // The list shown; none for no list.
     exec::List* list() const { return list_; }
 
-    // Whether the rows were taken since the list was shown.
-    bool taken() const { return taken_; }
-
     // The rows of the list shown, in list order.
     const std::vector<ListBrowserNode*>& rows() const {
         if (!taken_) {

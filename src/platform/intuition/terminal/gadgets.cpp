@@ -206,8 +206,8 @@ void TextField::paste(const std::vector<int>& text) {
     }
 }
 
-void TextField::keep_cursor_in_view(int width) const {
-    int room = std::max(width - 1, 1);
+void TextField::settle_view() {
+    int room = std::max(place.width - 1, 1);
     if (cursor_ < scroll_) {
         scroll_ = cursor_;
     } else if (cursor_ >= scroll_ + room) {
@@ -220,7 +220,6 @@ void TextField::keep_cursor_in_view(int width) const {
 // before it, so that moving the focus redraws two characters, not two
 // fields.
 void TextField::draw(Canvas& canvas) const {
-    keep_cursor_in_view(place.width);
     unsigned style = is_disabled() ? DIM : UNDERLINE;
     if (has_focus()) {
         canvas.text(place.x - 1, place.y, ">", PLAIN, 1);
@@ -241,7 +240,6 @@ void TextField::click(int x, int) {
 }
 
 bool TextField::cursor(int* x, int* y) const {
-    keep_cursor_in_view(place.width);
     *x = place.x + cursor_ - scroll_;
     *y = place.y;
     return true;

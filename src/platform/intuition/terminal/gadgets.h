@@ -40,6 +40,8 @@ public:
     TextField(int max_chars, const char* text, bool hidden, bool reports);
 
     Size minimum() const override;
+    // Scrolls the text so that the cursor stays in view.
+    void settle_view() override;
     void draw(Canvas& canvas) const override;
     bool takes_focus() const override { return true; }
     void focus_lost() override { end_edit(false); }
@@ -71,7 +73,6 @@ protected:
 private:
     // Inserts the byte of a typed character ("?" for one without a byte).
     void insert(int character);
-    void keep_cursor_in_view(int width) const;
 
     std::string bytes_;
     std::size_t limit_;  // in bytes, without the terminating zero
@@ -79,7 +80,7 @@ private:
     bool reports_;
     bool changed_ = false;
     int cursor_ = 0;
-    mutable int scroll_ = 0;
+    int scroll_ = 0;
 };
 
 class IntegerField : public TextField {

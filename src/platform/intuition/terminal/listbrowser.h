@@ -16,6 +16,8 @@ public:
     ListBrowser(std::initializer_list<Column> columns, bool column_titles);
 
     Size minimum() const override;
+    // Keeps the cursor on a row, and that row in view.
+    void settle_view() override;
     void draw(Canvas& canvas) const override;
     bool takes_focus() const override { return true; }
     KeyResult key(int key) override;
@@ -32,15 +34,17 @@ public:
     void select(int row);
     // Selects `row` as a person does: reports when the selection changes.
     void choose(int row);
-    void scroll_to(int row) const;
+    void scroll_to(int row);
     const std::vector<Column>& columns() const { return columns_; }
     bool has_titles() const { return titles_; }
 
     KeptSelection kept;
 
 private:
-    // The rows of the list shown; the cursor stays on one of them.
-    const std::vector<ListBrowserNode*>& rows() const;
+    const std::vector<ListBrowserNode*>& rows() const { return shown_.rows(); }
+    // Keeps the cursor on a row of the list shown, which may have fewer
+    // rows than the list before.
+    void keep_cursor_on_a_row();
     int first_row_line() const { return place.y + (titles_ ? 1 : 0); }
     int visible_rows() const;
     // The columns' start and width inside the place.
@@ -50,8 +54,8 @@ private:
     bool titles_;
     ShownRows shown_;
     int selected_ = -1;
-    mutable int cursor_ = 0;
-    mutable int top_ = 0;
+    int cursor_ = 0;
+    int top_ = 0;
 };
 
 }  // namespace intuition

@@ -43,7 +43,11 @@ struct Object : ObjectTree<Object, WindowObject> {
     virtual Size minimum() const { return {}; }
     // Takes `area` and places the objects inside it.
     virtual void arrange(const Rect& area);
-    // Draws itself and what lies in it.
+    // Settles what it shows of itself (the part of a long text, the rows in
+    // view) around its cursor, and what lies in it does; drawing then
+    // shows that.
+    virtual void settle_view();
+    // Draws itself and what lies in it, as settled.
     virtual void draw(Canvas& canvas) const;
     // It has the keyboard focus of the active window.
     bool has_focus() const;

@@ -179,6 +179,7 @@ void give_back_screen() {
         return;
     }
     for (WindowObject* window : stack) {
+        window->settle_view();
         WINDOW* drawn = panel_window(window->panel_);
         del_panel(window->panel_);
         delwin(drawn);
@@ -283,6 +284,7 @@ void render() {
     }
     draw_help_line();
     for (WindowObject* window : stack) {
+        window->settle_view();
         WINDOW* drawn = panel_window(window->panel_);
         werase(drawn);
         Canvas canvas(drawn);

@@ -595,3 +595,51 @@ TEST_F(TerminalTest, ATerminalThatCannotPlaceItsCursorIsRefused) {
         give_back_screen();
     }
 }
+
+// The view follows the cursor when the screen is drawn: a text longer than
+// its field shows the part around the cursor, and a list shown again with
+// fewer rows keeps its cursor on one of them, in view.
+TEST_F(TerminalTest, TheViewFollowsTheCursorWhenTheScreenIsDrawn) {
+    Object* field = NewString(1, 200, "", false, false);
+    Object* list = NewListBrowser(2, {{"Name", 100}}, false);
+    Object* window = open_window("Demo", NewLayout({}, {{field, "Text"}, {list}}));
+    type_text(field, ("0123456789" + std::string(80, 'm') + "XYZ").c_str());
+    send_key(KEY_END_KEY);
+    EXPECT_TRUE(shows(screen(), "XYZ"));
+    EXPECT_FALSE(shows(screen(), "0123456789"));
+    int x = -1;
+    int y = -1;
+    EXPECT_TRUE(screen_cursor(&x, &y));
+    send_key(KEY_HOME_KEY);
+    EXPECT_TRUE(shows(screen(), "0123456789"));
+    EXPECT_FALSE(shows(screen(), "XYZ"));
+
+    exec::List rows;
+    exec::NewList(&rows);
+    std::vector<Row*> made;
+    for (int i = 0; i < 30; ++i) {
+        Row* row = AllocListBrowserNode<Row>(2);
+        row->name = "row" + std::to_string(i);
+        exec::AddTail(&rows, row);
+        made.push_back(row);
+    }
+    set_labels(list, &rows);
+    focus(list);
+    send_key(KEY_END_KEY);
+    set_labels(list, nullptr);
+    for (std::size_t i = 3; i < made.size(); ++i) {
+        exec::Remove(made[i]);
+        FreeListBrowserNode(made[i]);
+    }
+    set_labels(list, &rows);
+    std::vector<std::string> lines = screen();
+    EXPECT_TRUE(shows(lines, "row0")) << "the first rows are in view again";
+    EXPECT_TRUE(screen_cursor(&x, &y));
+    EXPECT_TRUE(shows({lines[static_cast<std::size_t>(y)]}, "row2")) << "on the last row left";
+    set_labels(list, nullptr);
+    for (std::size_t i = 0; i < 3; ++i) {
+        exec::Remove(made[i]);
+        FreeListBrowserNode(made[i]);
+    }
+    EXPECT_EQ(events(window), (std::vector<std::string>{"up 2"}));
+}
