@@ -35,22 +35,22 @@ std::string list_line(const Described& list) {
 std::string body_of(const Described& object) {
     std::string id = std::to_string(object.id);
     switch (object.kind) {
-        case Described::NONE: return "";
-        case Described::WINDOW: return "window " + quoted(object.text);
-        case Described::GROUP: return group_line(object);
-        case Described::PAGES: return "pages";
-        case Described::CLICKTAB:
+        case Kind::LABEL: return "";
+        case Kind::WINDOW: return "window " + quoted(object.text);
+        case Kind::GROUP: return group_line(object);
+        case Kind::PAGES: return "pages";
+        case Kind::CLICKTAB:
             return "clicktab " + id + " " + quoted(object.text) + " current " +
                    std::to_string(object.number);
-        case Described::BUTTON: return "button " + id + " " + quoted(object.text);
-        case Described::STRING: return field_line(object);
-        case Described::INTEGER: return number_line(object);
-        case Described::CHECKBOX:
+        case Kind::BUTTON: return "button " + id + " " + quoted(object.text);
+        case Kind::STRING: return field_line(object);
+        case Kind::INTEGER: return number_line(object);
+        case Kind::CHECKBOX:
             return "checkbox " + id + " " + quoted(object.text) + (object.on ? " on" : " off") +
                    flag(object.reports, "reports");
-        case Described::LISTBROWSER: return list_line(object);
-        case Described::SPACE: return "space";
-        case Described::BEVEL: return "bevel";
+        case Kind::LISTBROWSER: return list_line(object);
+        case Kind::SPACE: return "space";
+        case Kind::BEVEL: return "bevel";
     }
     return "";
 }
@@ -62,7 +62,7 @@ std::string described_line(const Described& object, int depth) {
     if (body.empty()) {
         return "";
     }
-    bool disabled = object.disabled && object.kind != Described::WINDOW;
+    bool disabled = object.disabled && object.kind != Kind::WINDOW;
     return std::string(static_cast<std::size_t>(depth) * 2, ' ') + body +
            flag(disabled, "disabled") + "\n";
 }

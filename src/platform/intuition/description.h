@@ -7,24 +7,26 @@
 
 namespace intuition {
 
+// What an object is, as the description tells it.
+enum class Kind {
+    GROUP,
+    LABEL,  // no line of its own: the gadget beside it names it
+    PAGES,
+    CLICKTAB,
+    BUTTON,
+    STRING,
+    INTEGER,
+    CHECKBOX,
+    LISTBROWSER,
+    SPACE,
+    BEVEL,
+    WINDOW
+};
+
 // One object of a window as its backend reads it. A field that the kind
 // does not use stays as it is.
 struct Described {
-    enum Kind {
-        NONE,  // no line: a label, which the gadget beside it names
-        WINDOW,
-        GROUP,
-        PAGES,
-        CLICKTAB,
-        BUTTON,
-        STRING,
-        INTEGER,
-        CHECKBOX,
-        LISTBROWSER,
-        SPACE,
-        BEVEL
-    };
-    Kind kind = NONE;
+    Kind kind = Kind::LABEL;
     int id = 0;
     // The window's title, the group's frame label ("" for none), the tabs
     // as "tab|tab", the button's text with its "_", the field's bytes, the

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/intuition/as_kind.h"
+#include "platform/intuition/description.h"
 #include "platform/intuition/intuition.h"
 #include "platform/intuition/object_count.h"
 #include "platform/intuition/object_tree.h"
@@ -16,22 +17,6 @@
 namespace intuition {
 
 class WindowObject;
-
-// What an object is, for the test port's description.
-enum class Kind {
-    GROUP,
-    LABEL,
-    PAGES,
-    CLICKTAB,
-    BUTTON,
-    STRING,
-    INTEGER,
-    CHECKBOX,
-    LISTBROWSER,
-    SPACE,
-    BEVEL,
-    WINDOW
-};
 
 // Every object owns the objects put into it. Its widget belongs to the
 // widget it lies in, or to the object itself while it lies in none.
@@ -59,8 +44,8 @@ struct Object : ObjectTree<Object, WindowObject> {
     }
 
     QWidget* widget = nullptr;
-    Kind kind = Kind::GROUP;
-    bool reports = false;  // a string gadget or checkbox that reports
+    Kind kind = Kind::GROUP;  // what the description tells it is
+    bool reports = false;     // a string gadget or checkbox that reports
     bool disabled = false;
     QString accessible_name;
     std::vector<QMetaObject::Connection> connections;

@@ -95,30 +95,19 @@ std::string tabs_of(Object* strip) {
     return names;
 }
 
-// Reads a window, group or page object into `out`.
+// Reads a window, group or tab strip into `out`.
 void read_frame(Object* object, Described* out) {
     QWidget* w = object->widget;
-    switch (object->kind) {
-        case Kind::WINDOW:
-            out->kind = Described::WINDOW;
-            out->text = bytes_of(w->windowTitle());
-            return;
-        case Kind::GROUP:
-            out->kind = Described::GROUP;
-            out->vertical = qobject_cast<QHBoxLayout*>(w->layout()) == nullptr;
-            if (QGroupBox* box = qobject_cast<QGroupBox*>(w)) {
-                out->text = bytes_of(box->title());
-            }
-            return;
-        case Kind::PAGES: out->kind = Described::PAGES; return;
-        case Kind::CLICKTAB:
-            out->kind = Described::CLICKTAB;
-            out->text = tabs_of(object);
-            out->number = static_cast<QTabWidget*>(w)->currentIndex();
-            return;
-        case Kind::SPACE: out->kind = Described::SPACE; return;
-        case Kind::BEVEL: out->kind = Described::BEVEL; return;
-        default: return;
+    if (object->kind == Kind::WINDOW) {
+        out->text = bytes_of(w->windowTitle());
+    } else if (object->kind == Kind::GROUP) {
+        out->vertical = qobject_cast<QHBoxLayout*>(w->layout()) == nullptr;
+        if (QGroupBox* box = qobject_cast<QGroupBox*>(w)) {
+            out->text = bytes_of(box->title());
+        }
+    } else if (object->kind == Kind::CLICKTAB) {
+        out->text = tabs_of(object);
+        out->number = static_cast<QTabWidget*>(w)->currentIndex();
     }
 }
 
@@ -127,19 +116,16 @@ void read_field(Object* object, Described* out) {
     QWidget* w = object->widget;
     if (object->kind == Kind::STRING) {
         QLineEdit* edit = static_cast<QLineEdit*>(w);
-        out->kind = Described::STRING;
         out->limit = edit->maxLength();
         out->hidden = edit->echoMode() == QLineEdit::Password;
         out->text = bytes_of(edit->text());
     } else if (object->kind == Kind::INTEGER) {
         QSpinBox* spin = static_cast<QSpinBox*>(w);
-        out->kind = Described::INTEGER;
         out->lowest = spin->minimum();
         out->highest = spin->maximum();
         out->number = spin->value();
     } else if (object->kind == Kind::LISTBROWSER) {
         QTreeView* view = static_cast<QTreeView*>(w);
-        out->kind = Described::LISTBROWSER;
         out->columns = columns_of(object);
         out->titles = !view->header()->isHidden();
         out->number = view->model()->rowCount();
@@ -150,16 +136,15 @@ void read_field(Object* object, Described* out) {
 Described read_object(Object* object) {
     QWidget* w = object->widget;
     Described out;
+    out.kind = object->kind;
     out.id = object->id;
     out.label = w != nullptr ? bytes_of(w->accessibleName()) : "";
     out.reports = object->reports;
     out.disabled = w != nullptr && !w->isEnabledTo(w->window());
     if (object->kind == Kind::BUTTON) {
-        out.kind = Described::BUTTON;
         out.text = toolkit_text(static_cast<QAbstractButton*>(w)->text());
     } else if (object->kind == Kind::CHECKBOX) {
         QCheckBox* box = static_cast<QCheckBox*>(w);
-        out.kind = Described::CHECKBOX;
         out.text = bytes_of(box->text());
         out.on = box->isChecked();
     } else {

@@ -72,36 +72,36 @@ std::string columns_of(const ListBrowser* list) {
 // Reads a window, group, page group, space or bevel into `out`.
 void read_frame(const Object* object, Described* out) {
     if (const WindowObject* window = dynamic_cast<const WindowObject*>(object)) {
-        out->kind = Described::WINDOW;
+        out->kind = Kind::WINDOW;
         out->text = window->title;
     } else if (const Group* group = dynamic_cast<const Group*>(object)) {
-        out->kind = Described::GROUP;
+        out->kind = Kind::GROUP;
         out->vertical = group->is_vertical();
         out->text = group->frame_label;
     } else if (dynamic_cast<const PageGroup*>(object) != nullptr) {
-        out->kind = Described::PAGES;
+        out->kind = Kind::PAGES;
     } else if (dynamic_cast<const Space*>(object) != nullptr) {
-        out->kind = Described::SPACE;
+        out->kind = Kind::SPACE;
     } else if (dynamic_cast<const Bevel*>(object) != nullptr) {
-        out->kind = Described::BEVEL;
+        out->kind = Kind::BEVEL;
     }
 }
 
 // Reads a field, number field or list browser into `out`.
 void read_field(const Object* object, Described* out) {
     if (const IntegerField* number = dynamic_cast<const IntegerField*>(object)) {
-        out->kind = Described::INTEGER;
+        out->kind = Kind::INTEGER;
         out->lowest = number->lowest();
         out->highest = number->highest();
         out->number = number->number();
     } else if (const TextField* field = dynamic_cast<const TextField*>(object)) {
-        out->kind = Described::STRING;
+        out->kind = Kind::STRING;
         out->limit = static_cast<int>(field->limit());
         out->hidden = field->is_hidden();
         out->reports = field->reports();
         out->text = field->bytes();
     } else if (const ListBrowser* list = dynamic_cast<const ListBrowser*>(object)) {
-        out->kind = Described::LISTBROWSER;
+        out->kind = Kind::LISTBROWSER;
         out->columns = columns_of(list);
         out->titles = list->has_titles();
         out->number = list->row_count();
@@ -115,14 +115,14 @@ Described read_object(const Object* object) {
     out.label = object->name;
     out.disabled = object->is_disabled();
     if (const ClickTab* strip = dynamic_cast<const ClickTab*>(object)) {
-        out.kind = Described::CLICKTAB;
+        out.kind = Kind::CLICKTAB;
         out.text = tabs_of(strip);
         out.number = strip->current();
     } else if (const Button* button = dynamic_cast<const Button*>(object)) {
-        out.kind = Described::BUTTON;
+        out.kind = Kind::BUTTON;
         out.text = button->marked_text();
     } else if (const CheckBox* box = dynamic_cast<const CheckBox*>(object)) {
-        out.kind = Described::CHECKBOX;
+        out.kind = Kind::CHECKBOX;
         out.text = box->text;
         out.on = box->checked;
         out.reports = box->reports();
