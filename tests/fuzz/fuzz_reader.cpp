@@ -70,7 +70,7 @@ bool has_overlong_line(const std::string& text) {
 struct Reading {
     std::string model;
     int error = 0;
-    int rejected = 0;
+    long rejected = 0;
     std::optional<std::string> written;
 };
 
