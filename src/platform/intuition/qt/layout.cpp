@@ -135,7 +135,8 @@ void lay_out_with_footer(QWidget* box, const std::vector<Cell>& cells) {
                              [](const Cell& cell) { return cell.object->kind == Kind::BEVEL; });
     auto footer = line == cells.rend() ? cells.end() : std::prev(line.base());
     QWidget* contents = new QWidget;
-    lay_out_vertically(contents, false, std::vector<Cell>(cells.begin(), footer));
+    bool margins = false;  // the scroller's frame stands around them
+    lay_out_vertically(contents, margins, std::vector<Cell>(cells.begin(), footer));
     QVBoxLayout* column = new QVBoxLayout(box);
     column->addWidget(new Scroller(contents), 1);
     for (auto cell = footer; cell != cells.end(); ++cell) {

@@ -95,10 +95,10 @@ void Button::press() {
 
 // --- Text field -----------------------------------------------------------
 
-TextField::TextField(int max_chars, const char* text, bool hidden, bool reports)
+TextField::TextField(int max_chars, const char* text, FieldOptions options)
     : limit_(static_cast<std::size_t>(std::max(max_chars - 1, 0))),
-      hidden_(hidden),
-      reports_(reports) {
+      hidden_(options.hidden),
+      reports_(options.reports) {
     set_bytes(text);
 }
 
@@ -134,11 +134,11 @@ void TextField::replace_typed(const std::string& text) {
     changed_ = true;
 }
 
-void TextField::end_edit(bool by_return) {
+void TextField::end_edit(EditEnd how) {
     bool changed = changed_;
     changed_ = false;
     edit_ended();
-    if (reports_ && (changed || by_return)) {
+    if (reports_ && (changed || how == EditEnd::RETURN_PRESSED)) {
         report();
     }
 }
@@ -160,7 +160,7 @@ void TextField::insert(int character) {
 KeyResult TextField::key(int key) {
     int length = static_cast<int>(bytes_.size());
     if (key == KEY_RETURN) {
-        end_edit(true);
+        end_edit(EditEnd::RETURN_PRESSED);
     } else if (key == KEY_LEFT_ARROW) {
         cursor_ = std::max(cursor_ - 1, 0);
     } else if (key == KEY_RIGHT_ARROW) {
@@ -248,7 +248,7 @@ bool TextField::cursor(int* x, int* y) const {
 // --- Number field ---------------------------------------------------------
 
 IntegerField::IntegerField(std::int32_t minimum, std::int32_t maximum, std::int32_t number)
-    : TextField(12, "", false, false), minimum_(minimum), maximum_(maximum), number_(minimum) {
+    : TextField(12, "", FieldOptions{}), minimum_(minimum), maximum_(maximum), number_(minimum) {
     set_number(number);
 }
 
@@ -356,7 +356,8 @@ Object* NewButton(int id, const char* text) {
 }
 
 Object* NewString(int id, int max_chars, const char* text, bool hidden, bool reports) {
-    TextField* field = made<TextField>(max_chars, text, hidden, reports);
+    TextField* field =
+        made<TextField>(max_chars, text, FieldOptions{.hidden = hidden, .reports = reports});
     if (field != nullptr) {
         field->id = id;
     }

@@ -158,14 +158,14 @@ void type_text(Object* string_gadget, const char* text) {
 
 void end_edit(Object* string_gadget) {
     take_focus(string_gadget);
-    as_kind<TextField>(string_gadget)->end_edit(true);
+    as_kind<TextField>(string_gadget)->end_edit(EditEnd::RETURN_PRESSED);
 }
 
 void enter_number(Object* integer_gadget, std::int32_t number) {
     take_focus(integer_gadget);
     IntegerField* field = as_kind<IntegerField>(integer_gadget);
     field->replace_typed(std::to_string(number));
-    field->end_edit(true);
+    field->end_edit(EditEnd::RETURN_PRESSED);
 }
 
 void click_checkbox(Object* checkbox) {

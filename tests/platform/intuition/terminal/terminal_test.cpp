@@ -18,17 +18,19 @@ enum { ID_NAME = 1, ID_PORT, ID_SECRET, ID_ACTIVE, ID_LIST, ID_OK, ID_CANCEL, ID
 
 // A field, a number, a password, a checkbox, a list and two buttons.
 Object* form() {
-    return NewLayout({LAYOUT_VERTICAL, nullptr, false, true},
-                     {{NewString(ID_NAME, 8, "abc", false, true), "Name", true},
-                      {NewInteger(ID_PORT, 1, 255, 80), "Port", true},
-                      {NewString(ID_SECRET, 16, "hush", true, false), "Secret", true},
-                      {NewCheckBox(ID_ACTIVE, "Active", false, true), nullptr, true},
-                      {NewListBrowser(ID_LIST, {{"Name", 50}, {"Kind", 50}}, true)},
-                      {NewLayout({LAYOUT_HORIZONTAL, nullptr, true, false},
-                                 {{NewButton(ID_OK, "_OK"), nullptr, true},
-                                  {NewSpace()},
-                                  {NewButton(ID_CANCEL, "_Cancel"), nullptr, true}}),
-                       nullptr, true}});
+    return NewLayout({}, {{NewString(ID_NAME, 8, "abc", false, true), "Name", true},
+                          {NewInteger(ID_PORT, 1, 255, 80), "Port", true},
+                          {NewString(ID_SECRET, 16, "hush", true, false), "Secret", true},
+                          {NewCheckBox(ID_ACTIVE, "Active", false, true), nullptr, true},
+                          {NewListBrowser(ID_LIST, {{"Name", 50}, {"Kind", 50}}, true)},
+                          {NewLayout({.orientation = LAYOUT_HORIZONTAL,
+                                      .frame_label = nullptr,
+                                      .even_size = true,
+                                      .margins = false},
+                                     {{NewButton(ID_OK, "_OK"), nullptr, true},
+                                      {NewSpace()},
+                                      {NewButton(ID_CANCEL, "_Cancel"), nullptr, true}}),
+                           nullptr, true}});
 }
 
 Object* find(Object* object, int id) {
@@ -93,8 +95,7 @@ TEST_F(TerminalTest, DrawsTheFirstWindowOverTheScreenAboveTheKeyLine) {
 TEST_F(TerminalTest, AWindowOpenedOverAnotherIsCentredAndActive) {
     Object* first = open_window("First", form());
     Object* second =
-        open_window("Second", NewLayout({LAYOUT_VERTICAL, nullptr, false, true},
-                                        {{NewButton(ID_OTHER, "_Go"), nullptr, true}}));
+        open_window("Second", NewLayout({}, {{NewButton(ID_OTHER, "_Go"), nullptr, true}}));
     std::vector<std::string> lines = screen();
     // 56 wide (the least a later window is), 3 high, in the middle.
     EXPECT_EQ(lines[10],
@@ -133,14 +134,11 @@ TEST_F(TerminalTest, TabAndShiftTabGoInReadingOrderPastDisabledControls) {
 }
 
 TEST_F(TerminalTest, ATabStripShowsItsPagesAndFocusesOnlyTheShownOne) {
-    Object* pages =
-        NewPageGroup({NewLayout({LAYOUT_VERTICAL, nullptr, false, true},
-                                {{NewString(ID_NAME, 8, "one", false, false), "Name", true}}),
-                      NewLayout({LAYOUT_VERTICAL, nullptr, false, true},
-                                {{NewCheckBox(ID_ACTIVE, "Active", true, false), nullptr, true}})});
+    Object* pages = NewPageGroup(
+        {NewLayout({}, {{NewString(ID_NAME, 8, "one", false, false), "Name", true}}),
+         NewLayout({}, {{NewCheckBox(ID_ACTIVE, "Active", true, false), nullptr, true}})});
     Object* tabs = NewClickTab(ID_TABS, {"First", "Second"}, pages);
-    Object* window =
-        open_window("Tabs", NewLayout({LAYOUT_VERTICAL, nullptr, false, true}, {{tabs}}));
+    Object* window = open_window("Tabs", NewLayout({}, {{tabs}}));
     std::vector<std::string> lines = screen();
     EXPECT_EQ(lines[1].rfind("│ [ First ]  Second   ", 0), 0u) << lines[1];
     EXPECT_EQ(lines[3].rfind("│ Name>one   ", 0), 0u) << lines[3];
