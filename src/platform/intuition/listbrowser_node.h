@@ -85,6 +85,37 @@ inline std::vector<ListBrowserNode*> rows_in(exec::List* list) {
     return rows;
 }
 
+// The rows of the list a list browser shows, taken from the list when they
+// are first asked for after it is shown, so that a list attached again
+// after each entry added while nothing reads it (a file being read before
+// its window is drawn) is walked once, not once an entry.
+class ShownRows {
+public:
+    // Shows `list` (none: no rows); its rows are taken when next asked for.
+    void show(exec::List* list) {
+        list_ = list;
+        rows_.clear();
+        taken_ = false;
+    }
+
+    // The list shown; none for no list.
+    exec::List* list() const { return list_; }
+
+    // The rows of the list shown, in list order.
+    const std::vector<ListBrowserNode*>& rows() const {
+        if (!taken_) {
+            rows_ = rows_in(list_);
+            taken_ = true;
+        }
+        return rows_;
+    }
+
+private:
+    exec::List* list_ = nullptr;
+    mutable std::vector<ListBrowserNode*> rows_;
+    mutable bool taken_ = false;
+};
+
 // Frees a row made by AllocListBrowserNode, with the entry it holds.
 template <class T>
 void FreeListBrowserNode(T* node) {

@@ -1,13 +1,11 @@
 // The tree that every backend's objects make: each object owns the objects
 // put into it, and knows the window object that holds it. `Node` is the
-// backend's object type, `Holder` its window object, which has `is_open` and
-// an InputQueue `input`.
+// backend's object type, `Holder` its window object, a WindowCore.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
-#include "platform/intuition/intuition.h"
+#include "platform/intuition/window_core.h"
 
 namespace intuition {
 
@@ -29,8 +27,8 @@ struct ObjectTree {
 
     // Queues a gadget-up with this object's ID in its window, while open.
     void report() const {
-        if (window != nullptr && window->is_open) {
-            window->input.queue(WMHI_GADGETUP | static_cast<std::uint32_t>(id));
+        if (window != nullptr) {
+            static_cast<WindowCore*>(window)->report_gadget_up(id);
         }
     }
 

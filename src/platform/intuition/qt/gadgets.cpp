@@ -205,7 +205,7 @@ void set_disabled(Object* gadget, bool disabled) {
 }
 
 void set_text(Object* string_gadget, const char* text) {
-    StringObject* object = static_cast<StringObject*>(string_gadget);
+    StringObject* object = as_kind<StringObject>(string_gadget);
     object->text = from_bytes(text).left(object->max_length);
     if (object->is_built()) {
         edit_of(object)->setText(object->text);
@@ -213,7 +213,7 @@ void set_text(Object* string_gadget, const char* text) {
 }
 
 const char* text_of(Object* string_gadget) {
-    StringObject* object = static_cast<StringObject*>(string_gadget);
+    StringObject* object = as_kind<StringObject>(string_gadget);
     if (object->is_built()) {
         object->text = edit_of(object)->text();
     }
@@ -222,7 +222,7 @@ const char* text_of(Object* string_gadget) {
 }
 
 void set_number(Object* integer_gadget, std::int32_t number) {
-    IntegerObject* object = static_cast<IntegerObject*>(integer_gadget);
+    IntegerObject* object = as_kind<IntegerObject>(integer_gadget);
     object->number = std::clamp(number, object->minimum, object->maximum);
     if (object->is_built()) {
         object->spin()->setValue(number);
@@ -230,12 +230,12 @@ void set_number(Object* integer_gadget, std::int32_t number) {
 }
 
 std::int32_t number_of(Object* integer_gadget) {
-    IntegerObject* object = static_cast<IntegerObject*>(integer_gadget);
+    IntegerObject* object = as_kind<IntegerObject>(integer_gadget);
     return object->is_built() ? object->spin()->value() : object->number;
 }
 
 void set_checked(Object* checkbox, bool checked) {
-    CheckBoxObject* object = static_cast<CheckBoxObject*>(checkbox);
+    CheckBoxObject* object = as_kind<CheckBoxObject>(checkbox);
     object->checked = checked;
     if (object->is_built()) {
         object->box()->setChecked(checked);
@@ -243,7 +243,7 @@ void set_checked(Object* checkbox, bool checked) {
 }
 
 bool is_checked(Object* checkbox) {
-    CheckBoxObject* object = static_cast<CheckBoxObject*>(checkbox);
+    CheckBoxObject* object = as_kind<CheckBoxObject>(checkbox);
     return object->is_built() ? object->box()->isChecked() : object->checked;
 }
 

@@ -135,7 +135,8 @@ void lay_out_with_footer(QWidget* box, const std::vector<Cell>& cells) {
                              [](const Cell& cell) { return cell.object->kind == Kind::BEVEL; });
     auto footer = line == cells.rend() ? cells.end() : std::prev(line.base());
     QWidget* contents = new QWidget;
-    lay_out_vertically(contents, false, std::vector<Cell>(cells.begin(), footer));
+    bool margins = false;  // the scroller's frame stands around them
+    lay_out_vertically(contents, margins, std::vector<Cell>(cells.begin(), footer));
     QVBoxLayout* column = new QVBoxLayout(box);
     column->addWidget(new Scroller(contents), 1);
     for (auto cell = footer; cell != cells.end(); ++cell) {
@@ -183,7 +184,7 @@ struct ClickTabObject : Object {
         // Every tab stays in sight: the window grows to hold them all.
         strip->setUsesScrollButtons(false);
         show_to_readers(strip);
-        PagesObject* pages = static_cast<PagesObject*>(children.front());
+        PagesObject* pages = as_kind<PagesObject>(children.front());
         std::size_t tab = 0;
         for (Object* page : pages->children) {
             QWidget* place = new QWidget;
@@ -207,7 +208,7 @@ struct ClickTabObject : Object {
 
 void keep_footer_in_view(Object* root) {
     if (root->kind == Kind::GROUP) {
-        static_cast<GroupObject*>(root)->footer_in_view = true;
+        as_kind<GroupObject>(root)->footer_in_view = true;
     }
 }
 

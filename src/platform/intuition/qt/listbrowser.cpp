@@ -18,23 +18,18 @@ namespace intuition {
 namespace {
 
 // The rows of the list shown, in list order. The only place that knows
-// the row layout. The rows are taken from the list when they are first
-// asked for after it is attached, so that a list attached again after each
-// entry added while nothing reads it (a file being read before its window
-// is drawn) is walked once, not once an entry.
+// the row layout.
 class RowModel : public QAbstractTableModel {
 public:
     explicit RowModel(std::vector<Column> columns) : columns_(std::move(columns)) {}
 
     void show(exec::List* list) {
         beginResetModel();
-        list_ = list;
-        rows_.clear();
-        taken_ = false;
+        shown_.show(list);
         endResetModel();
     }
 
-    exec::List* list() const { return list_; }
+    exec::List* list() const { return shown_.list(); }
     exec::Node* node_at(int row) const { return rows()[static_cast<std::size_t>(row)]; }
 
     int row_of(const exec::Node* node) const {
@@ -89,18 +84,10 @@ public:
     QString list_name;
 
 private:
-    const std::vector<ListBrowserNode*>& rows() const {
-        if (!taken_) {
-            rows_ = rows_in(list_);
-            taken_ = true;
-        }
-        return rows_;
-    }
+    const std::vector<ListBrowserNode*>& rows() const { return shown_.rows(); }
 
     std::vector<Column> columns_;
-    mutable std::vector<ListBrowserNode*> rows_;
-    mutable bool taken_ = false;
-    exec::List* list_ = nullptr;
+    ShownRows shown_;
 };
 
 // Columns take their shares of the width, as far as each holds its title.
@@ -243,9 +230,7 @@ QWidget* ListBrowserObject::make_widget() {
 
 namespace {
 
-ListBrowserObject* as_listbrowser(Object* object) {
-    return static_cast<ListBrowserObject*>(object);
-}
+ListBrowserObject* as_listbrowser(Object* object) { return as_kind<ListBrowserObject>(object); }
 
 void select_row(ListBrowserObject* browser, int row) {
     browser->selecting = true;

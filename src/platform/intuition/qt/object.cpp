@@ -105,7 +105,7 @@ Object* built(Object* object) {
     }
     root->build();
     for (auto page = unmade_pages.rbegin(); page != unmade_pages.rend(); ++page) {
-        static_cast<PagesObject*>((*page)->parent)->make_page(*page);
+        as_kind<PagesObject>((*page)->parent)->make_page(*page);
     }
     return object;
 }
@@ -113,7 +113,7 @@ Object* built(Object* object) {
 void make_every_page(Object* object) {
     if (object->kind == Kind::PAGES && object->is_built()) {
         for (Object* page : object->children) {
-            static_cast<PagesObject*>(object)->make_page(page);
+            as_kind<PagesObject>(object)->make_page(page);
         }
     }
     for (Object* child : object->children) {

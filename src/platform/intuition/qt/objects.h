@@ -7,30 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/intuition/input_queue.h"
+#include "platform/intuition/as_kind.h"
+#include "platform/intuition/description.h"
 #include "platform/intuition/intuition.h"
 #include "platform/intuition/object_count.h"
 #include "platform/intuition/object_tree.h"
+#include "platform/intuition/window_core.h"
 
 namespace intuition {
 
 class WindowObject;
-
-// What an object is, for the test port's description.
-enum class Kind {
-    GROUP,
-    LABEL,
-    PAGES,
-    CLICKTAB,
-    BUTTON,
-    STRING,
-    INTEGER,
-    CHECKBOX,
-    LISTBROWSER,
-    SPACE,
-    BEVEL,
-    WINDOW
-};
 
 // Every object owns the objects put into it. Its widget belongs to the
 // widget it lies in, or to the object itself while it lies in none.
@@ -58,8 +44,8 @@ struct Object : ObjectTree<Object, WindowObject> {
     }
 
     QWidget* widget = nullptr;
-    Kind kind = Kind::GROUP;
-    bool reports = false;  // a string gadget or checkbox that reports
+    Kind kind = Kind::GROUP;  // what the description tells it is
+    bool reports = false;     // a string gadget or checkbox that reports
     bool disabled = false;
     QString accessible_name;
     std::vector<QMetaObject::Connection> connections;
@@ -107,11 +93,7 @@ struct StringObject : Object {
     QByteArray bytes;
 };
 
-struct Window {
-    WindowObject* object;
-};
-
-class WindowObject : public Object {
+class WindowObject : public Object, public WindowCore {
 public:
     WindowObject(const WindowSpec& spec, int signal_bit);
     ~WindowObject() override;
@@ -123,12 +105,15 @@ public:
     // is no resize of the person's.
     void resized_by_program(QSize before, QSize after);
 
-    InputQueue input;
-    Window open_window{this};
-    bool is_open = false;
     QSize first_size;               // the size it was given when first opened; invalid before
     QSize placed_size;              // the size the window last gave it, which a person may change
     Object* first_focus = nullptr;  // the control that has the focus when it opens
+
+private:
+    // Placed, shown with the focus on its first control, and in front.
+    void show() override;
+    void hide() override;
+    void raise() override;
 };
 
 // Lays out the root group of a window so that what lies above its last

@@ -14,18 +14,14 @@
 #include "platform/exec/signals.h"
 #include "platform/intuition/backend.h"
 #include "platform/intuition/intuition.h"
+#include "platform/intuition/public_screen.h"
 #include "platform/intuition/qt/event_pump.h"
 #include "platform/intuition/qt/font_configuration.h"
 #include "platform/intuition/qt/frame_style.h"
 
 namespace intuition {
 
-struct Screen {};
-
 namespace {
-
-bool screen_fails = false;
-Screen the_screen;
 
 bool x_reachable() {
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
@@ -88,7 +84,7 @@ QIcon editor_icon() {
 }  // namespace
 
 Screen* LockPubScreen() {
-    if (screen_fails) {
+    if (!screen_may_be_locked()) {
         return nullptr;
     }
     if (qApp == nullptr) {
@@ -110,11 +106,7 @@ Screen* LockPubScreen() {
         on_intuition_closed(close_application);
     }
     exec::set_event_pump(pump_qt_events);
-    return &the_screen;
+    return public_screen();
 }
-
-void UnlockPubScreen(Screen*) {}
-
-void fail_screen(bool fail) { screen_fails = fail; }
 
 }  // namespace intuition

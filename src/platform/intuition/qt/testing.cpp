@@ -18,6 +18,7 @@
 #include <QTreeView>
 #include <cstdlib>
 
+#include "platform/intuition/description.h"
 #include "platform/intuition/qt/objects.h"
 
 namespace intuition {
@@ -76,8 +77,6 @@ std::string toolkit_text(const QString& text) {
     return bytes_of(marked);
 }
 
-std::string in_quotes(const std::string& text) { return "\"" + text + "\""; }
-
 QMessageBox* requester(Object* window_object) {
     for (QMessageBox* box : window_object->widget->findChildren<QMessageBox*>()) {
         if (box->isVisible()) {
@@ -87,82 +86,78 @@ QMessageBox* requester(Object* window_object) {
     return nullptr;
 }
 
-std::string describe_tabs(Object* strip) {
+std::string tabs_of(Object* strip) {
     QTabWidget* tabs = static_cast<QTabWidget*>(strip->widget);
     std::string names;
     for (int i = 0; i < tabs->count(); ++i) {
         names += (i > 0 ? "|" : "") + bytes_of(tabs->tabText(i));
     }
-    return in_quotes(names) + " current " + std::to_string(tabs->currentIndex());
+    return names;
 }
 
-// One object's line, without its indentation.
-std::string line_of(Object* object) {
+// Reads a window, group or tab strip into `out`.
+void read_frame(Object* object, Described* out) {
     QWidget* w = object->widget;
-    std::string id = std::to_string(object->id);
-    std::string label = w != nullptr ? in_quotes(bytes_of(w->accessibleName())) : "";
-    switch (object->kind) {
-        case Kind::WINDOW: return "window " + in_quotes(bytes_of(w->windowTitle()));
-        case Kind::GROUP: {
-            std::string line = qobject_cast<QHBoxLayout*>(w->layout()) != nullptr
-                                   ? "group horizontal"
-                                   : "group vertical";
-            if (QGroupBox* box = qobject_cast<QGroupBox*>(w)) {
-                line += " " + in_quotes(bytes_of(box->title()));
-            }
-            return line;
+    if (object->kind == Kind::WINDOW) {
+        out->text = bytes_of(w->windowTitle());
+    } else if (object->kind == Kind::GROUP) {
+        out->vertical = qobject_cast<QHBoxLayout*>(w->layout()) == nullptr;
+        if (QGroupBox* box = qobject_cast<QGroupBox*>(w)) {
+            out->text = bytes_of(box->title());
         }
-        case Kind::LABEL: return "";
-        case Kind::PAGES: return "pages";
-        case Kind::CLICKTAB: return "clicktab " + id + " " + describe_tabs(object);
-        case Kind::BUTTON:
-            return "button " + id + " " +
-                   in_quotes(toolkit_text(static_cast<QAbstractButton*>(w)->text()));
-        case Kind::STRING: {
-            QLineEdit* edit = static_cast<QLineEdit*>(w);
-            return "string " + id + " " + label + " limit " + std::to_string(edit->maxLength()) +
-                   (edit->echoMode() == QLineEdit::Password ? " hidden" : "") +
-                   (object->reports ? " reports" : "") + " " + in_quotes(bytes_of(edit->text()));
-        }
-        case Kind::INTEGER: {
-            QSpinBox* spin = static_cast<QSpinBox*>(w);
-            return "integer " + id + " " + label + " range " + std::to_string(spin->minimum()) +
-                   ".." + std::to_string(spin->maximum()) + " " + std::to_string(spin->value());
-        }
-        case Kind::CHECKBOX: {
-            QCheckBox* box = static_cast<QCheckBox*>(w);
-            return "checkbox " + id + " " + in_quotes(bytes_of(box->text())) +
-                   (box->isChecked() ? " on" : " off") + (object->reports ? " reports" : "");
-        }
-        case Kind::LISTBROWSER: {
-            QTreeView* view = static_cast<QTreeView*>(w);
-            return "listbrowser " + id + " " + label + " " + in_quotes(columns_of(object)) +
-                   (view->header()->isHidden() ? "" : " titles") + " rows " +
-                   std::to_string(view->model()->rowCount());
-        }
-        case Kind::SPACE: return "space";
-        case Kind::BEVEL: return "bevel";
+    } else if (object->kind == Kind::CLICKTAB) {
+        out->text = tabs_of(object);
+        out->number = static_cast<QTabWidget*>(w)->currentIndex();
     }
-    return "";
 }
 
-void describe_tree(Object* object, int depth, std::string* text) {
-    std::string line = line_of(object);
-    if (!line.empty()) {
-        bool disabled = object->widget != nullptr && object->kind != Kind::WINDOW &&
-                        !object->widget->isEnabledTo(object->widget->window());
-        *text += std::string(static_cast<std::size_t>(depth) * 2, ' ') + line +
-                 (disabled ? " disabled" : "") + "\n";
+// Reads a field, number field or list browser into `out`.
+void read_field(Object* object, Described* out) {
+    QWidget* w = object->widget;
+    if (object->kind == Kind::STRING) {
+        QLineEdit* edit = static_cast<QLineEdit*>(w);
+        out->limit = edit->maxLength();
+        out->hidden = edit->echoMode() == QLineEdit::Password;
+        out->text = bytes_of(edit->text());
+    } else if (object->kind == Kind::INTEGER) {
+        QSpinBox* spin = static_cast<QSpinBox*>(w);
+        out->lowest = spin->minimum();
+        out->highest = spin->maximum();
+        out->number = spin->value();
+    } else if (object->kind == Kind::LISTBROWSER) {
+        QTreeView* view = static_cast<QTreeView*>(w);
+        out->columns = columns_of(object);
+        out->titles = !view->header()->isHidden();
+        out->number = view->model()->rowCount();
     }
-    for (Object* child : object->children) {
-        describe_tree(child, depth + 1, text);
+}
+
+// What the description tells of one object.
+Described read_object(Object* object) {
+    QWidget* w = object->widget;
+    Described out;
+    out.kind = object->kind;
+    out.id = object->id;
+    out.label = w != nullptr ? bytes_of(w->accessibleName()) : "";
+    out.reports = object->reports;
+    out.disabled = w != nullptr && !w->isEnabledTo(w->window());
+    if (object->kind == Kind::BUTTON) {
+        out.text = toolkit_text(static_cast<QAbstractButton*>(w)->text());
+    } else if (object->kind == Kind::CHECKBOX) {
+        QCheckBox* box = static_cast<QCheckBox*>(w);
+        out.text = bytes_of(box->text());
+        out.on = box->isChecked();
+    } else {
+        read_field(object, &out);
+        read_frame(object, &out);
     }
+    return out;
 }
 
 }  // namespace
 
 void queue_input(Object* window_object, std::uint32_t event) {
-    static_cast<WindowObject*>(window_object)->input.queue(event);
+    as_kind<WindowObject>(window_object)->input.queue(event);
 }
 
 void focus(Object* gadget) {
@@ -322,7 +317,7 @@ void answer_requester(Object* window_object, const char* name) {
 std::string describe(Object* window_object) {
     make_every_page(built(window_object));
     std::string text;
-    describe_tree(window_object, 0, &text);
+    describe_tree(window_object, 0, read_object, &text);
     return text;
 }
 

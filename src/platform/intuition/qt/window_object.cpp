@@ -94,7 +94,7 @@ void give_role(QWidget* widget, bool application_window) {
 
 }  // namespace
 
-WindowObject::WindowObject(const WindowSpec& spec, int signal_bit) : input(signal_bit) {
+WindowObject::WindowObject(const WindowSpec& spec, int signal_bit) : WindowCore(signal_bit) {
     widget = new WindowWidget(this);
     kind = Kind::WINDOW;
     widget->setWindowTitle(from_bytes(spec.title));
@@ -141,24 +141,21 @@ QWidget* WindowObject::make_widget() {
 }
 
 Object* NewWindowObject(const WindowSpec& spec, Object* root) {
-    int bit = root != nullptr && object_may_be_made() ? exec::AllocSignal() : -1;
-    if (bit < 0) {
-        DisposeObject(root);
-        return nullptr;
+    WindowObject* window = new_window_object<WindowObject>(spec, root);
+    if (window != nullptr) {
+        keep_footer_in_view(root);
     }
-    WindowObject* window = new WindowObject(spec, bit);
-    window->adopt(root);
-    window->set_window(window);
-    keep_footer_in_view(root);
     return window;
 }
+
+WindowCore* window_core(Object* window_object) { return as_kind<WindowObject>(window_object); }
 
 void set_window_title(Object* window_object, const char* title) {
     window_object->widget->setWindowTitle(from_bytes(title));
 }
 
 void set_first_focus(Object* window_object, Object* gadget) {
-    static_cast<WindowObject*>(window_object)->first_focus = gadget;
+    as_kind<WindowObject>(window_object)->first_focus = gadget;
 }
 
 namespace {
@@ -188,42 +185,20 @@ void give_first_focus(WindowObject* window) {
 
 }  // namespace
 
-Window* WM_OPEN(Object* object) {
-    WindowObject* window = static_cast<WindowObject*>(object);
-    if (window->is_open) {
-        bring_to_front(window->widget);
-        return &window->open_window;
-    }
-    if (!window_may_open()) {
-        return nullptr;
-    }
-    place(window);
-    window->widget->show();
-    give_first_focus(window);
-    bring_to_front(window->widget);
-    window->is_open = true;
-    return &window->open_window;
+void WindowObject::show() {
+    place(this);
+    widget->show();
+    give_first_focus(this);
+    bring_to_front(widget);
 }
 
-void WM_CLOSE(Object* object) {
-    WindowObject* window = static_cast<WindowObject*>(object);
-    window->widget->hide();
-    window->is_open = false;
-    window->input.drop();
-}
+void WindowObject::hide() { widget->hide(); }
 
-std::uint32_t WM_HANDLEINPUT(Object* object) {
-    return static_cast<WindowObject*>(object)->input.next();
-}
-
-std::uint32_t sig_mask_of(Object* object) {
-    WindowObject* window = static_cast<WindowObject*>(object);
-    return window->is_open ? window->input.signal_mask() : 0;
-}
+void WindowObject::raise() { bring_to_front(widget); }
 
 void EasyRequest(Object* window_object, const char* title, const char* body, const char* buttons,
                  int answer_id) {
-    WindowObject* window = static_cast<WindowObject*>(window_object);
+    WindowObject* window = as_kind<WindowObject>(window_object);
     QMessageBox* box = new QMessageBox(QMessageBox::Warning, from_bytes(title), from_bytes(body),
                                        QMessageBox::NoButton, window->widget);
     QList<QPushButton*> made;

@@ -12,11 +12,6 @@ namespace intuition {
 
 namespace {
 
-template <class T>
-T* as(Object* object) {
-    return static_cast<T*>(object);
-}
-
 // The style of a control: reversed while it has the focus, dim while it is
 // disabled.
 unsigned control_style(const Object& control, unsigned plain) {
@@ -100,10 +95,10 @@ void Button::press() {
 
 // --- Text field -----------------------------------------------------------
 
-TextField::TextField(int max_chars, const char* text, bool hidden, bool reports)
+TextField::TextField(int max_chars, const char* text, FieldOptions options)
     : limit_(static_cast<std::size_t>(std::max(max_chars - 1, 0))),
-      hidden_(hidden),
-      reports_(reports) {
+      hidden_(options.hidden),
+      reports_(options.reports) {
     set_bytes(text);
 }
 
@@ -139,11 +134,11 @@ void TextField::replace_typed(const std::string& text) {
     changed_ = true;
 }
 
-void TextField::end_edit(bool by_return) {
+void TextField::end_edit(EditEnd how) {
     bool changed = changed_;
     changed_ = false;
     edit_ended();
-    if (reports_ && (changed || by_return)) {
+    if (reports_ && (changed || how == EditEnd::RETURN_PRESSED)) {
         report();
     }
 }
@@ -165,7 +160,7 @@ void TextField::insert(int character) {
 KeyResult TextField::key(int key) {
     int length = static_cast<int>(bytes_.size());
     if (key == KEY_RETURN) {
-        end_edit(true);
+        end_edit(EditEnd::RETURN_PRESSED);
     } else if (key == KEY_LEFT_ARROW) {
         cursor_ = std::max(cursor_ - 1, 0);
     } else if (key == KEY_RIGHT_ARROW) {
@@ -211,8 +206,8 @@ void TextField::paste(const std::vector<int>& text) {
     }
 }
 
-void TextField::keep_cursor_in_view(int width) const {
-    int room = std::max(width - 1, 1);
+void TextField::settle_view() {
+    int room = std::max(place.width - 1, 1);
     if (cursor_ < scroll_) {
         scroll_ = cursor_;
     } else if (cursor_ >= scroll_ + room) {
@@ -225,7 +220,6 @@ void TextField::keep_cursor_in_view(int width) const {
 // before it, so that moving the focus redraws two characters, not two
 // fields.
 void TextField::draw(Canvas& canvas) const {
-    keep_cursor_in_view(place.width);
     unsigned style = is_disabled() ? DIM : UNDERLINE;
     if (has_focus()) {
         canvas.text(place.x - 1, place.y, ">", PLAIN, 1);
@@ -246,7 +240,6 @@ void TextField::click(int x, int) {
 }
 
 bool TextField::cursor(int* x, int* y) const {
-    keep_cursor_in_view(place.width);
     *x = place.x + cursor_ - scroll_;
     *y = place.y;
     return true;
@@ -255,7 +248,7 @@ bool TextField::cursor(int* x, int* y) const {
 // --- Number field ---------------------------------------------------------
 
 IntegerField::IntegerField(std::int32_t minimum, std::int32_t maximum, std::int32_t number)
-    : TextField(12, "", false, false), minimum_(minimum), maximum_(maximum), number_(minimum) {
+    : TextField(12, "", FieldOptions{}), minimum_(minimum), maximum_(maximum), number_(minimum) {
     set_number(number);
 }
 
@@ -363,7 +356,8 @@ Object* NewButton(int id, const char* text) {
 }
 
 Object* NewString(int id, int max_chars, const char* text, bool hidden, bool reports) {
-    TextField* field = made<TextField>(max_chars, text, hidden, reports);
+    TextField* field =
+        made<TextField>(max_chars, text, FieldOptions{.hidden = hidden, .reports = reports});
     if (field != nullptr) {
         field->id = id;
     }
@@ -395,21 +389,23 @@ void set_accessible_name(Object* gadget, const char* name) { gadget->name = name
 void set_disabled(Object* gadget, bool disabled) { gadget->disabled = disabled; }
 
 void set_text(Object* string_gadget, const char* text) {
-    as<TextField>(string_gadget)->set_bytes(text);
+    as_kind<TextField>(string_gadget)->set_bytes(text);
 }
 
-const char* text_of(Object* string_gadget) { return as<TextField>(string_gadget)->bytes().c_str(); }
+const char* text_of(Object* string_gadget) {
+    return as_kind<TextField>(string_gadget)->bytes().c_str();
+}
 
 void set_number(Object* integer_gadget, std::int32_t number) {
-    as<IntegerField>(integer_gadget)->set_number(number);
+    as_kind<IntegerField>(integer_gadget)->set_number(number);
 }
 
 std::int32_t number_of(Object* integer_gadget) {
-    return as<IntegerField>(integer_gadget)->number();
+    return as_kind<IntegerField>(integer_gadget)->number();
 }
 
-void set_checked(Object* checkbox, bool checked) { as<CheckBox>(checkbox)->checked = checked; }
+void set_checked(Object* checkbox, bool checked) { as_kind<CheckBox>(checkbox)->checked = checked; }
 
-bool is_checked(Object* checkbox) { return as<CheckBox>(checkbox)->checked; }
+bool is_checked(Object* checkbox) { return as_kind<CheckBox>(checkbox)->checked; }
 
 }  // namespace intuition

@@ -35,14 +35,25 @@ private:
 };
 
 // A line of bytes edited in place; the number field is one too.
+// How an edit in a field ended: Return reports even an unchanged text.
+enum class EditEnd { RETURN_PRESSED, FOCUS_LEFT };
+
+// How a field shows its text and tells of its edits.
+struct FieldOptions {
+    bool hidden = false;   // shows a star for each character
+    bool reports = false;  // queues a gadget-up when its edit ends
+};
+
 class TextField : public Object {
 public:
-    TextField(int max_chars, const char* text, bool hidden, bool reports);
+    TextField(int max_chars, const char* text, FieldOptions options);
 
     Size minimum() const override;
+    // Scrolls the text so that the cursor stays in view.
+    void settle_view() override;
     void draw(Canvas& canvas) const override;
     bool takes_focus() const override { return true; }
-    void focus_lost() override { end_edit(false); }
+    void focus_lost() override { end_edit(EditEnd::FOCUS_LEFT); }
     KeyResult key(int key) override;
     void click(int x, int y) override;
     bool cursor(int* x, int* y) const override;
@@ -55,9 +66,9 @@ public:
     const std::string& bytes() const { return bytes_; }
     // Replaces the text as typing does; the edit has not ended.
     void replace_typed(const std::string& text);
-    // Return (`by_return`) or the focus leaving ends the edit: a field that
-    // reports queues its gadget-up when Return ended it or the text changed.
-    void end_edit(bool by_return);
+    // Return or the focus leaving ends the edit: a field that reports
+    // queues its gadget-up when Return ended it or the text changed.
+    void end_edit(EditEnd how);
     bool is_hidden() const { return hidden_; }
     bool reports() const { return reports_; }
     std::size_t limit() const { return limit_; }
@@ -71,7 +82,6 @@ protected:
 private:
     // Inserts the byte of a typed character ("?" for one without a byte).
     void insert(int character);
-    void keep_cursor_in_view(int width) const;
 
     std::string bytes_;
     std::size_t limit_;  // in bytes, without the terminating zero
@@ -79,7 +89,7 @@ private:
     bool reports_;
     bool changed_ = false;
     int cursor_ = 0;
-    mutable int scroll_ = 0;
+    int scroll_ = 0;
 };
 
 class IntegerField : public TextField {

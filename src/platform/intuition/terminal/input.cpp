@@ -38,6 +38,21 @@ ClickTab* first_tab_strip(WindowObject* window) {
     return nullptr;
 }
 
+// A key that the focused control left, or one without a focused control:
+// Tab and Shift+Tab move the focus, F7 and F8 turn the window's pages,
+// Ctrl-L draws the screen again.
+void handle_window_key(WindowObject* window, int key) {
+    if (key == KEY_TAB || key == KEY_BACK_TAB) {
+        window->step_focus(key == KEY_TAB ? 1 : -1);
+    } else if (key == KEY_CTRL_L) {
+        clearok(curscr, TRUE);
+    } else if (key == KEY_PREVIOUS_PAGE || key == KEY_NEXT_PAGE) {
+        if (ClickTab* strip = first_tab_strip(window)) {
+            strip->key(key);
+        }
+    }
+}
+
 void switch_window(int direction) {
     const std::vector<WindowObject*>& stack = window_stack();
     if (stack.size() < 2) {
@@ -200,16 +215,8 @@ void handle_key(int key) {
         handle_requester_key(window, key);
     } else if (key == KEY_CLOSE_WINDOW) {
         window->input.queue(WMHI_CLOSEWINDOW);
-    } else if (key == KEY_TAB || key == KEY_BACK_TAB) {
-        window->step_focus(key == KEY_TAB ? 1 : -1);
-    } else if (key == KEY_CTRL_L) {
-        clearok(curscr, TRUE);
-    } else if (key == KEY_PREVIOUS_PAGE || key == KEY_NEXT_PAGE) {
-        if (ClickTab* strip = first_tab_strip(window)) {
-            strip->key(key);
-        }
-    } else if (window->focused() != nullptr) {
-        window->focused()->key(key);
+    } else if (window->focused() == nullptr || window->focused()->key(key) == KeyResult::IGNORED) {
+        handle_window_key(window, key);
     }
 }
 

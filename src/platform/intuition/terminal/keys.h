@@ -2,9 +2,10 @@
 // code point; the others lie above every code point.
 #pragma once
 
-#include "platform/intuition/terminal/objects.h"
-
 namespace intuition {
+
+// The first key above every code point.
+inline constexpr int KEY_BASE = 0x110000;
 
 enum Key : int {
     KEY_CTRL_C = 3,

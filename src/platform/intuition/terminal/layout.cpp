@@ -310,7 +310,7 @@ Object* NewClickTab(int id, std::initializer_list<const char*> tabs, Object* pag
         DisposeObject(pages);
         return nullptr;
     }
-    ClickTab* strip = new ClickTab(tabs, static_cast<PageGroup*>(pages));
+    ClickTab* strip = new ClickTab(tabs, as_kind<PageGroup>(pages));
     strip->id = id;
     return strip;
 }

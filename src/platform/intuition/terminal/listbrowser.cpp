@@ -9,7 +9,7 @@ namespace intuition {
 
 namespace {
 
-ListBrowser* as_listbrowser(Object* object) { return static_cast<ListBrowser*>(object); }
+ListBrowser* as_listbrowser(Object* object) { return as_kind<ListBrowser>(object); }
 
 }  // namespace
 
@@ -44,7 +44,7 @@ std::vector<Rect> ListBrowser::column_places() const {
     return places;
 }
 
-void ListBrowser::scroll_to(int row) const {
+void ListBrowser::scroll_to(int row) {
     int visible = visible_rows();
     if (row < top_) {
         top_ = row;
@@ -64,7 +64,6 @@ void ListBrowser::draw(Canvas& canvas) const {
             canvas.text(places[i].x, place.y, title, BOLD | UNDERLINE | dim, places[i].width);
         }
     }
-    scroll_to(std::clamp(cursor_, 0, std::max(row_count() - 1, 0)));
     int visible = visible_rows();
     for (int line = 0; line < visible && top_ + line < row_count(); ++line) {
         int index = top_ + line;
@@ -91,6 +90,7 @@ void ListBrowser::draw(Canvas& canvas) const {
 }
 
 KeyResult ListBrowser::key(int key) {
+    keep_cursor_on_a_row();
     int last = row_count() - 1;
     int target = cursor_;
     if (key == KEY_UP_ARROW) {
@@ -123,27 +123,23 @@ void ListBrowser::click(int, int y) {
 }
 
 bool ListBrowser::cursor(int* x, int* y) const {
-    int at = std::clamp(cursor_, 0, std::max(row_count() - 1, 0));
-    scroll_to(at);
     *x = place.x;
-    *y = first_row_line() + std::max(at - top_, 0);
+    *y = first_row_line() + std::max(cursor_ - top_, 0);
     return true;
 }
 
 void ListBrowser::show(exec::List* list) {
-    list_ = list;
-    rows_.clear();
-    taken_ = false;
+    shown_.show(list);
     selected_ = -1;
 }
 
-const std::vector<ListBrowserNode*>& ListBrowser::rows() const {
-    if (!taken_) {
-        rows_ = rows_in(list_);
-        taken_ = true;
-        cursor_ = std::clamp(cursor_, 0, std::max(row_count() - 1, 0));
-    }
-    return rows_;
+void ListBrowser::keep_cursor_on_a_row() {
+    cursor_ = std::clamp(cursor_, 0, std::max(row_count() - 1, 0));
+}
+
+void ListBrowser::settle_view() {
+    keep_cursor_on_a_row();
+    scroll_to(cursor_);
 }
 
 int ListBrowser::row_of(const exec::Node* node) const {

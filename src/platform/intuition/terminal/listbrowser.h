@@ -16,6 +16,8 @@ public:
     ListBrowser(std::initializer_list<Column> columns, bool column_titles);
 
     Size minimum() const override;
+    // Keeps the cursor on a row, and that row in view.
+    void settle_view() override;
     void draw(Canvas& canvas) const override;
     bool takes_focus() const override { return true; }
     KeyResult key(int key) override;
@@ -23,7 +25,7 @@ public:
     bool cursor(int* x, int* y) const override;
 
     void show(exec::List* list);
-    exec::List* list() const { return list_; }
+    exec::List* list() const { return shown_.list(); }
     int row_count() const { return static_cast<int>(rows().size()); }
     const ListBrowserNode* row(int index) const { return rows()[static_cast<std::size_t>(index)]; }
     int row_of(const exec::Node* node) const;
@@ -32,17 +34,17 @@ public:
     void select(int row);
     // Selects `row` as a person does: reports when the selection changes.
     void choose(int row);
-    void scroll_to(int row) const;
+    void scroll_to(int row);
     const std::vector<Column>& columns() const { return columns_; }
     bool has_titles() const { return titles_; }
 
     KeptSelection kept;
 
 private:
-    // The rows of the list shown, taken from it when first asked for after
-    // it is attached, so that a list attached again after each entry added
-    // while nothing reads it (a file being read) is walked once.
-    const std::vector<ListBrowserNode*>& rows() const;
+    const std::vector<ListBrowserNode*>& rows() const { return shown_.rows(); }
+    // Keeps the cursor on a row of the list shown, which may have fewer
+    // rows than the list before.
+    void keep_cursor_on_a_row();
     int first_row_line() const { return place.y + (titles_ ? 1 : 0); }
     int visible_rows() const;
     // The columns' start and width inside the place.
@@ -50,12 +52,10 @@ private:
 
     std::vector<Column> columns_;
     bool titles_;
-    exec::List* list_ = nullptr;
-    mutable std::vector<ListBrowserNode*> rows_;
-    mutable bool taken_ = false;
+    ShownRows shown_;
     int selected_ = -1;
-    mutable int cursor_ = 0;
-    mutable int top_ = 0;
+    int cursor_ = 0;
+    int top_ = 0;
 };
 
 }  // namespace intuition

@@ -22,6 +22,14 @@ bool Object::is_disabled() const {
 
 void Object::arrange(const Rect& area) { place = area; }
 
+void Object::settle_view() {
+    for (Object* child : children) {
+        if (is_visible_child(child)) {
+            child->settle_view();
+        }
+    }
+}
+
 void Object::draw(Canvas& canvas) const {
     for (const Object* child : children) {
         if (is_visible_child(child)) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/intuition/as_kind.h"
 #include "platform/intuition/intuition.h"
 #include "platform/intuition/object_count.h"
 #include "platform/intuition/object_tree.h"
@@ -25,7 +26,8 @@ struct Size {
     int height = 0;
 };
 
-// What a key did to the control that has the focus.
+// What a key did to the control that has the focus: a key it ignored goes
+// to its window.
 enum class KeyResult { IGNORED, TAKEN };
 
 struct Object : ObjectTree<Object, WindowObject> {
@@ -41,7 +43,11 @@ struct Object : ObjectTree<Object, WindowObject> {
     virtual Size minimum() const { return {}; }
     // Takes `area` and places the objects inside it.
     virtual void arrange(const Rect& area);
-    // Draws itself and what lies in it.
+    // Settles what it shows of itself (the part of a long text, the rows in
+    // view) around its cursor, and what lies in it does; drawing then
+    // shows that.
+    virtual void settle_view();
+    // Draws itself and what lies in it, as settled.
     virtual void draw(Canvas& canvas) const;
     // It has the keyboard focus of the active window.
     bool has_focus() const;
@@ -49,6 +55,9 @@ struct Object : ObjectTree<Object, WindowObject> {
     virtual bool takes_focus() const { return false; }
     // The focus leaves; that ends an edit.
     virtual void focus_lost() {}
+    // Answers a key while it has the focus: TAKEN when the key did
+    // something here, IGNORED to leave it to the window (Tab moves the
+    // focus, F7 and F8 turn the pages).
     virtual KeyResult key(int) { return KeyResult::IGNORED; }
     // A click at (x, y) of its window, inside its place.
     virtual void click(int, int) {}
@@ -64,9 +73,5 @@ struct Object : ObjectTree<Object, WindowObject> {
     std::string name;  // for a control without a label of its own
     ObjectCount count;
 };
-
-// A key of the terminal as the backend names it: a character (its code
-// point), or a function key code above it.
-inline constexpr int KEY_BASE = 0x110000;
 
 }  // namespace intuition

@@ -20,11 +20,10 @@
 #include "platform/dos/output.h"
 #include "platform/exec/signals.h"
 #include "platform/intuition/backend.h"
+#include "platform/intuition/public_screen.h"
 #include "platform/intuition/terminal/ending.h"
 
 namespace intuition {
-
-struct Screen {};
 
 namespace {
 
@@ -36,8 +35,6 @@ const char* const KEYS_LINE =
     "Tab next  F6 window  F7/F8 page  Alt/Esc+letter button  F10 close  ^C quit";
 const char* const ROOM_LINE = "The terminal needs at least 80 x 24 characters";
 
-bool screen_fails = false;
-Screen the_screen;
 SCREEN* terminal = nullptr;
 std::FILE* input_file = nullptr;
 std::FILE* output_file = nullptr;
@@ -162,18 +159,11 @@ void change_active(WindowObject* next) {
 }  // namespace
 
 Screen* LockPubScreen() {
-    if (screen_fails) {
+    if (!screen_may_be_locked() || (terminal == nullptr && !take_terminal())) {
         return nullptr;
     }
-    if (terminal == nullptr && !take_terminal()) {
-        return nullptr;
-    }
-    return &the_screen;
+    return public_screen();
 }
-
-void UnlockPubScreen(Screen*) {}
-
-void fail_screen(bool fail) { screen_fails = fail; }
 
 bool screen_taken() { return terminal != nullptr; }
 
@@ -189,6 +179,7 @@ void give_back_screen() {
         return;
     }
     for (WindowObject* window : stack) {
+        window->settle_view();
         WINDOW* drawn = panel_window(window->panel_);
         del_panel(window->panel_);
         delwin(drawn);
@@ -293,6 +284,7 @@ void render() {
     }
     draw_help_line();
     for (WindowObject* window : stack) {
+        window->settle_view();
         WINDOW* drawn = panel_window(window->panel_);
         werase(drawn);
         Canvas canvas(drawn);

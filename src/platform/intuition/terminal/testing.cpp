@@ -7,6 +7,7 @@
 #include <climits>
 #include <cwchar>
 
+#include "platform/intuition/description.h"
 #include "platform/intuition/terminal/gadgets.h"
 #include "platform/intuition/terminal/layout.h"
 #include "platform/intuition/terminal/listbrowser.h"
@@ -17,7 +18,7 @@ namespace intuition {
 
 namespace {
 
-WindowObject* window_of(Object* object) { return static_cast<WindowObject*>(object); }
+WindowObject* window_of(Object* object) { return as_kind<WindowObject>(object); }
 
 void take_focus(Object* gadget) {
     raise_window(gadget->window);
@@ -50,79 +51,86 @@ wchar_t line_drawing(wchar_t character) {
     return character;
 }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-
-std::string label_of(const Object* object) { return quoted(object->name); }
-
-// One object's line, without its indentation; "" for a label, which the
-// gadget beside it names.
-std::string line_of(const Object* object) {
-    std::string id = std::to_string(object->id);
-    if (const WindowObject* window = dynamic_cast<const WindowObject*>(object)) {
-        return "window " + quoted(window->title);
+std::string tabs_of(const ClickTab* strip) {
+    std::string tabs;
+    for (int tab = 0; tab < strip->count(); ++tab) {
+        tabs += (tab > 0 ? "|" : "") + strip->tab_text(tab);
     }
-    if (const Group* group = dynamic_cast<const Group*>(object)) {
-        return std::string(group->is_vertical() ? "group vertical" : "group horizontal") +
-               (group->frame_label.empty() ? "" : " " + quoted(group->frame_label));
-    }
-    if (dynamic_cast<const PageGroup*>(object) != nullptr) {
-        return "pages";
-    }
-    if (const ClickTab* strip = dynamic_cast<const ClickTab*>(object)) {
-        std::string tabs;
-        for (int tab = 0; tab < strip->count(); ++tab) {
-            tabs += (tab > 0 ? "|" : "") + strip->tab_text(tab);
-        }
-        return "clicktab " + id + " " + quoted(tabs) + " current " +
-               std::to_string(strip->current());
-    }
-    if (const Button* button = dynamic_cast<const Button*>(object)) {
-        return "button " + id + " " + quoted(button->marked_text());
-    }
-    if (const IntegerField* number = dynamic_cast<const IntegerField*>(object)) {
-        return "integer " + id + " " + label_of(object) + " range " +
-               std::to_string(number->lowest()) + ".." + std::to_string(number->highest()) + " " +
-               std::to_string(number->number());
-    }
-    if (const TextField* field = dynamic_cast<const TextField*>(object)) {
-        return "string " + id + " " + label_of(object) + " limit " +
-               std::to_string(field->limit()) + (field->is_hidden() ? " hidden" : "") +
-               (field->reports() ? " reports" : "") + " " + quoted(field->bytes());
-    }
-    if (const CheckBox* box = dynamic_cast<const CheckBox*>(object)) {
-        return "checkbox " + id + " " + quoted(box->text) + (box->checked ? " on" : " off") +
-               (box->reports() ? " reports" : "");
-    }
-    if (const ListBrowser* list = dynamic_cast<const ListBrowser*>(object)) {
-        std::string columns;
-        for (const Column& column : list->columns()) {
-            columns += (columns.empty() ? "" : "|") +
-                       std::string(column.title != nullptr ? column.title : "") + ":" +
-                       std::to_string(column.width_percent);
-        }
-        return "listbrowser " + id + " " + label_of(object) + " " + quoted(columns) +
-               (list->has_titles() ? " titles" : "") + " rows " + std::to_string(list->row_count());
-    }
-    if (dynamic_cast<const Space*>(object) != nullptr) {
-        return "space";
-    }
-    if (dynamic_cast<const Bevel*>(object) != nullptr) {
-        return "bevel";
-    }
-    return "";
+    return tabs;
 }
 
-void describe_tree(const Object* object, int depth, std::string* out) {
-    std::string line = line_of(object);
-    if (!line.empty()) {
-        bool disabled =
-            dynamic_cast<const WindowObject*>(object) == nullptr && object->is_disabled();
-        *out += std::string(static_cast<std::size_t>(depth) * 2, ' ') + line +
-                (disabled ? " disabled" : "") + "\n";
+std::string columns_of(const ListBrowser* list) {
+    std::string columns;
+    for (const Column& column : list->columns()) {
+        columns += (columns.empty() ? "" : "|") +
+                   std::string(column.title != nullptr ? column.title : "") + ":" +
+                   std::to_string(column.width_percent);
     }
-    for (const Object* child : object->children) {
-        describe_tree(child, depth + 1, out);
+    return columns;
+}
+
+// Reads a window, group, page group, space or bevel into `out`.
+void read_frame(const Object* object, Described* out) {
+    if (const WindowObject* window = dynamic_cast<const WindowObject*>(object)) {
+        out->kind = Kind::WINDOW;
+        out->text = window->title;
+    } else if (const Group* group = dynamic_cast<const Group*>(object)) {
+        out->kind = Kind::GROUP;
+        out->vertical = group->is_vertical();
+        out->text = group->frame_label;
+    } else if (dynamic_cast<const PageGroup*>(object) != nullptr) {
+        out->kind = Kind::PAGES;
+    } else if (dynamic_cast<const Space*>(object) != nullptr) {
+        out->kind = Kind::SPACE;
+    } else if (dynamic_cast<const Bevel*>(object) != nullptr) {
+        out->kind = Kind::BEVEL;
     }
+}
+
+// Reads a field, number field or list browser into `out`.
+void read_field(const Object* object, Described* out) {
+    if (const IntegerField* number = dynamic_cast<const IntegerField*>(object)) {
+        out->kind = Kind::INTEGER;
+        out->lowest = number->lowest();
+        out->highest = number->highest();
+        out->number = number->number();
+    } else if (const TextField* field = dynamic_cast<const TextField*>(object)) {
+        out->kind = Kind::STRING;
+        out->limit = static_cast<int>(field->limit());
+        out->hidden = field->is_hidden();
+        out->reports = field->reports();
+        out->text = field->bytes();
+    } else if (const ListBrowser* list = dynamic_cast<const ListBrowser*>(object)) {
+        out->kind = Kind::LISTBROWSER;
+        out->columns = columns_of(list);
+        out->titles = list->has_titles();
+        out->number = list->row_count();
+    }
+}
+
+// What the description tells of one object.
+Described read_object(const Object* object) {
+    Described out;
+    out.id = object->id;
+    out.label = object->name;
+    out.disabled = object->is_disabled();
+    if (const ClickTab* strip = dynamic_cast<const ClickTab*>(object)) {
+        out.kind = Kind::CLICKTAB;
+        out.text = tabs_of(strip);
+        out.number = strip->current();
+    } else if (const Button* button = dynamic_cast<const Button*>(object)) {
+        out.kind = Kind::BUTTON;
+        out.text = button->marked_text();
+    } else if (const CheckBox* box = dynamic_cast<const CheckBox*>(object)) {
+        out.kind = Kind::CHECKBOX;
+        out.text = box->text;
+        out.on = box->checked;
+        out.reports = box->reports();
+    } else {
+        read_field(object, &out);
+        read_frame(object, &out);
+    }
+    return out;
 }
 
 }  // namespace
@@ -145,34 +153,34 @@ void press_shortcut(Object* window_object, char letter) {
 
 void type_text(Object* string_gadget, const char* text) {
     take_focus(string_gadget);
-    static_cast<TextField*>(string_gadget)->replace_typed(text);
+    as_kind<TextField>(string_gadget)->replace_typed(text);
 }
 
 void end_edit(Object* string_gadget) {
     take_focus(string_gadget);
-    static_cast<TextField*>(string_gadget)->end_edit(true);
+    as_kind<TextField>(string_gadget)->end_edit(EditEnd::RETURN_PRESSED);
 }
 
 void enter_number(Object* integer_gadget, std::int32_t number) {
     take_focus(integer_gadget);
-    IntegerField* field = static_cast<IntegerField*>(integer_gadget);
+    IntegerField* field = as_kind<IntegerField>(integer_gadget);
     field->replace_typed(std::to_string(number));
-    field->end_edit(true);
+    field->end_edit(EditEnd::RETURN_PRESSED);
 }
 
 void click_checkbox(Object* checkbox) {
     take_focus(checkbox);
-    static_cast<CheckBox*>(checkbox)->toggle();
+    as_kind<CheckBox>(checkbox)->toggle();
 }
 
 void choose_row(Object* listbrowser, int row) {
     take_focus(listbrowser);
-    static_cast<ListBrowser*>(listbrowser)->choose(row);
+    as_kind<ListBrowser>(listbrowser)->choose(row);
 }
 
 void choose_tab(Object* clicktab, int tab) {
     take_focus(clicktab);
-    static_cast<ClickTab*>(clicktab)->choose(tab);
+    as_kind<ClickTab>(clicktab)->choose(tab);
 }
 
 void close_window(Object* window_object) {
@@ -199,7 +207,7 @@ std::string text_shown(Object* gadget) {
 }
 
 std::vector<std::string> rows_of(Object* listbrowser) {
-    ListBrowser* list = static_cast<ListBrowser*>(listbrowser);
+    ListBrowser* list = as_kind<ListBrowser>(listbrowser);
     std::vector<std::string> rows;
     for (int index = 0; index < list->row_count(); ++index) {
         const ListBrowserNode* node = list->row(index);
@@ -212,9 +220,9 @@ std::vector<std::string> rows_of(Object* listbrowser) {
     return rows;
 }
 
-int selected_row(Object* listbrowser) { return static_cast<ListBrowser*>(listbrowser)->selected(); }
+int selected_row(Object* listbrowser) { return as_kind<ListBrowser>(listbrowser)->selected(); }
 
-int current_tab(Object* clicktab) { return static_cast<ClickTab*>(clicktab)->current(); }
+int current_tab(Object* clicktab) { return as_kind<ClickTab>(clicktab)->current(); }
 
 std::string requester_of(Object* window_object) {
     WindowObject* window = window_of(window_object);
@@ -242,7 +250,7 @@ void answer_requester(Object* window_object, const char* name) {
 
 std::string describe(Object* window_object) {
     std::string out;
-    describe_tree(window_object, 0, &out);
+    describe_tree(static_cast<const Object*>(window_object), 0, read_object, &out);
     return out;
 }
 

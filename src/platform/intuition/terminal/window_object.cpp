@@ -1,12 +1,7 @@
 #include "platform/intuition/terminal/window_object.h"
 
-#define NCURSES_NOMACROS
-#include <ncursesw/curses.h>
-#include <ncursesw/panel.h>
-
 #include <algorithm>
 
-#include "platform/exec/signals.h"
 #include "platform/intuition/terminal/layout.h"
 #include "platform/intuition/terminal/screen.h"
 
@@ -29,7 +24,7 @@ void collect_focus(const Object* object, std::vector<Object*>* chain) {
 }  // namespace
 
 WindowObject::WindowObject(const WindowSpec& spec, int signal_bit)
-    : title(spec.title), input(signal_bit) {}
+    : WindowCore(signal_bit), title(spec.title) {}
 
 WindowObject::~WindowObject() {
     if (is_open) {
@@ -143,62 +138,34 @@ void WindowObject::press_requester_button(int button) {
 }
 
 Object* NewWindowObject(const WindowSpec& spec, Object* root) {
-    int bit = root != nullptr && object_may_be_made() ? exec::AllocSignal() : -1;
-    if (bit < 0) {
-        DisposeObject(root);
-        return nullptr;
-    }
-    WindowObject* window = new WindowObject(spec, bit);
-    window->adopt(root);
-    window->set_window(window);
-    return window;
+    return new_window_object<WindowObject>(spec, root);
 }
 
+WindowCore* window_core(Object* window_object) { return as_kind<WindowObject>(window_object); }
+
 void set_window_title(Object* window_object, const char* title) {
-    static_cast<WindowObject*>(window_object)->title = title;
+    as_kind<WindowObject>(window_object)->title = title;
 }
 
 void set_first_focus(Object* window_object, Object* gadget) {
-    static_cast<WindowObject*>(window_object)->first_focus = gadget;
+    as_kind<WindowObject>(window_object)->first_focus = gadget;
 }
 
-Window* WM_OPEN(Object* object) {
-    WindowObject* window = static_cast<WindowObject*>(object);
-    if (window->is_open) {
-        raise_window(window);
-        return &window->open_window;
-    }
-    if (!window_may_open()) {
-        return nullptr;
-    }
-    window->is_open = true;
-    window_opened(window);
-    window->focus_first_control();
-    return &window->open_window;
+void WindowObject::show() {
+    window_opened(this);
+    focus_first_control();
 }
 
-void WM_CLOSE(Object* object) {
-    WindowObject* window = static_cast<WindowObject*>(object);
-    if (window->is_open) {
-        window->move_focus(nullptr);
-        window_closed(window);
-    }
-    window->is_open = false;
-    window->input.drop();
+void WindowObject::hide() {
+    move_focus(nullptr);
+    window_closed(this);
 }
 
-std::uint32_t WM_HANDLEINPUT(Object* object) {
-    return static_cast<WindowObject*>(object)->input.next();
-}
-
-std::uint32_t sig_mask_of(Object* object) {
-    WindowObject* window = static_cast<WindowObject*>(object);
-    return window->is_open ? window->input.signal_mask() : 0;
-}
+void WindowObject::raise() { raise_window(this); }
 
 void EasyRequest(Object* window_object, const char* title, const char* body, const char* buttons,
                  int answer_id) {
-    WindowObject* window = static_cast<WindowObject*>(window_object);
+    WindowObject* window = as_kind<WindowObject>(window_object);
     window->requester = Requester(title, body, buttons, answer_id);
     window->has_requester = true;
 }

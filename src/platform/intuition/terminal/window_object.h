@@ -6,19 +6,15 @@
 #include <deque>
 #include <string>
 
-#include "platform/intuition/input_queue.h"
 #include "platform/intuition/terminal/objects.h"
 #include "platform/intuition/terminal/requester.h"
+#include "platform/intuition/window_core.h"
 
 struct panel;
 
 namespace intuition {
 
-struct Window {
-    WindowObject* object;
-};
-
-class WindowObject : public Object {
+class WindowObject : public Object, public WindowCore {
 public:
     WindowObject(const WindowSpec& spec, int signal_bit);
     ~WindowObject() override;
@@ -55,18 +51,21 @@ public:
     // the answer, when it was asked for, joins the window's input.
     void press_requester_button(int button);
 
-    Window open_window{this};
-    bool is_open = false;
     std::string title;
     Rect frame;  // on the screen
     panel* panel_ = nullptr;
     bool fills_screen = false;  // opened while no other window was
     bool has_requester = false;
     Requester requester;
-    InputQueue input;
     Object* first_focus = nullptr;
 
 private:
+    // Put on top of the screen's windows, with the focus on its first
+    // control.
+    void show() override;
+    void hide() override;
+    void raise() override;
+
     Object* focus_ = nullptr;
 };
 

@@ -18,17 +18,19 @@ enum { ID_NAME = 1, ID_PORT, ID_SECRET, ID_ACTIVE, ID_LIST, ID_OK, ID_CANCEL, ID
 
 // A field, a number, a password, a checkbox, a list and two buttons.
 Object* form() {
-    return NewLayout({LAYOUT_VERTICAL, nullptr, false, true},
-                     {{NewString(ID_NAME, 8, "abc", false, true), "Name", true},
-                      {NewInteger(ID_PORT, 1, 255, 80), "Port", true},
-                      {NewString(ID_SECRET, 16, "hush", true, false), "Secret", true},
-                      {NewCheckBox(ID_ACTIVE, "Active", false, true), nullptr, true},
-                      {NewListBrowser(ID_LIST, {{"Name", 50}, {"Kind", 50}}, true)},
-                      {NewLayout({LAYOUT_HORIZONTAL, nullptr, true, false},
-                                 {{NewButton(ID_OK, "_OK"), nullptr, true},
-                                  {NewSpace()},
-                                  {NewButton(ID_CANCEL, "_Cancel"), nullptr, true}}),
-                       nullptr, true}});
+    return NewLayout({}, {{NewString(ID_NAME, 8, "abc", false, true), "Name", true},
+                          {NewInteger(ID_PORT, 1, 255, 80), "Port", true},
+                          {NewString(ID_SECRET, 16, "hush", true, false), "Secret", true},
+                          {NewCheckBox(ID_ACTIVE, "Active", false, true), nullptr, true},
+                          {NewListBrowser(ID_LIST, {{"Name", 50}, {"Kind", 50}}, true)},
+                          {NewLayout({.orientation = LAYOUT_HORIZONTAL,
+                                      .frame_label = nullptr,
+                                      .even_size = true,
+                                      .margins = false},
+                                     {{NewButton(ID_OK, "_OK"), nullptr, true},
+                                      {NewSpace()},
+                                      {NewButton(ID_CANCEL, "_Cancel"), nullptr, true}}),
+                           nullptr, true}});
 }
 
 Object* find(Object* object, int id) {
@@ -93,8 +95,7 @@ TEST_F(TerminalTest, DrawsTheFirstWindowOverTheScreenAboveTheKeyLine) {
 TEST_F(TerminalTest, AWindowOpenedOverAnotherIsCentredAndActive) {
     Object* first = open_window("First", form());
     Object* second =
-        open_window("Second", NewLayout({LAYOUT_VERTICAL, nullptr, false, true},
-                                        {{NewButton(ID_OTHER, "_Go"), nullptr, true}}));
+        open_window("Second", NewLayout({}, {{NewButton(ID_OTHER, "_Go"), nullptr, true}}));
     std::vector<std::string> lines = screen();
     // 56 wide (the least a later window is), 3 high, in the middle.
     EXPECT_EQ(lines[10],
@@ -133,14 +134,11 @@ TEST_F(TerminalTest, TabAndShiftTabGoInReadingOrderPastDisabledControls) {
 }
 
 TEST_F(TerminalTest, ATabStripShowsItsPagesAndFocusesOnlyTheShownOne) {
-    Object* pages =
-        NewPageGroup({NewLayout({LAYOUT_VERTICAL, nullptr, false, true},
-                                {{NewString(ID_NAME, 8, "one", false, false), "Name", true}}),
-                      NewLayout({LAYOUT_VERTICAL, nullptr, false, true},
-                                {{NewCheckBox(ID_ACTIVE, "Active", true, false), nullptr, true}})});
+    Object* pages = NewPageGroup(
+        {NewLayout({}, {{NewString(ID_NAME, 8, "one", false, false), "Name", true}}),
+         NewLayout({}, {{NewCheckBox(ID_ACTIVE, "Active", true, false), nullptr, true}})});
     Object* tabs = NewClickTab(ID_TABS, {"First", "Second"}, pages);
-    Object* window =
-        open_window("Tabs", NewLayout({LAYOUT_VERTICAL, nullptr, false, true}, {{tabs}}));
+    Object* window = open_window("Tabs", NewLayout({}, {{tabs}}));
     std::vector<std::string> lines = screen();
     EXPECT_EQ(lines[1].rfind("│ [ First ]  Second   ", 0), 0u) << lines[1];
     EXPECT_EQ(lines[3].rfind("│ Name>one   ", 0), 0u) << lines[3];
@@ -594,4 +592,52 @@ TEST_F(TerminalTest, ATerminalThatCannotPlaceItsCursorIsRefused) {
         EXPECT_EQ(LockPubScreen() != nullptr, terminal.taken) << terminal.type;
         give_back_screen();
     }
+}
+
+// The view follows the cursor when the screen is drawn: a text longer than
+// its field shows the part around the cursor, and a list shown again with
+// fewer rows keeps its cursor on one of them, in view.
+TEST_F(TerminalTest, TheViewFollowsTheCursorWhenTheScreenIsDrawn) {
+    Object* field = NewString(1, 200, "", false, false);
+    Object* list = NewListBrowser(2, {{"Name", 100}}, false);
+    Object* window = open_window("Demo", NewLayout({}, {{field, "Text"}, {list}}));
+    type_text(field, ("0123456789" + std::string(80, 'm') + "XYZ").c_str());
+    send_key(KEY_END_KEY);
+    EXPECT_TRUE(shows(screen(), "XYZ"));
+    EXPECT_FALSE(shows(screen(), "0123456789"));
+    int x = -1;
+    int y = -1;
+    EXPECT_TRUE(screen_cursor(&x, &y));
+    send_key(KEY_HOME_KEY);
+    EXPECT_TRUE(shows(screen(), "0123456789"));
+    EXPECT_FALSE(shows(screen(), "XYZ"));
+
+    exec::List rows;
+    exec::NewList(&rows);
+    std::vector<Row*> made;
+    for (int i = 0; i < 30; ++i) {
+        Row* row = AllocListBrowserNode<Row>(2);
+        row->name = "row" + std::to_string(i);
+        exec::AddTail(&rows, row);
+        made.push_back(row);
+    }
+    set_labels(list, &rows);
+    focus(list);
+    send_key(KEY_END_KEY);
+    set_labels(list, nullptr);
+    for (std::size_t i = 3; i < made.size(); ++i) {
+        exec::Remove(made[i]);
+        FreeListBrowserNode(made[i]);
+    }
+    set_labels(list, &rows);
+    std::vector<std::string> lines = screen();
+    EXPECT_TRUE(shows(lines, "row0")) << "the first rows are in view again";
+    EXPECT_TRUE(screen_cursor(&x, &y));
+    EXPECT_TRUE(shows({lines[static_cast<std::size_t>(y)]}, "row2")) << "on the last row left";
+    set_labels(list, nullptr);
+    for (std::size_t i = 0; i < 3; ++i) {
+        exec::Remove(made[i]);
+        FreeListBrowserNode(made[i]);
+    }
+    EXPECT_EQ(events(window), (std::vector<std::string>{"up 2"}));
 }

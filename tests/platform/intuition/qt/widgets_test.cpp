@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTreeView>
 
+#include "platform/intuition/qt/objects.h"
 #include "qt_fixture.h"
 
 namespace {
@@ -102,43 +103,25 @@ TEST_F(QtWindows, ListColumns) {
     EXPECT_TRUE(index->header()->isHidden());
 }
 
-TEST_F(QtWindows, ButtonsWithTheirShortcutsAndStates) {
+// The texts and states of the buttons are in the window descriptions; what
+// Qt alone shows is the mark of a shortcut.
+TEST(ShortcutText, TheToolkitsMarkBecomesQtsAndAnAmpersandStaysText) {
     const struct {
-        GadgetId id;
-        const char* text;
-        bool enabled;
-    } buttons[] = {
-        {GID_INDEX_DELETE, "Delete", false},
-        {GID_SERVER_PROPS, "Properties", false},
-        {GID_SERVER_DELETE, "Delete", false},
-        {GID_USER_PROPS, "Properties", false},
-        {GID_USER_DELETE, "Delete", false},
-        {GID_MIME_DELETE, "Delete", false},
-        {GID_SAVE, "&Save", true},
-        {GID_USE, "&Use", true},
-        {GID_CANCEL, "&Cancel", true},
-        {GID_SRV_VHOST_NEW, "New", true},
-        {GID_SRV_VHOST_PROPS, "Properties", false},
-        {GID_SRV_VHOST_DELETE, "Delete", false},
-        {GID_SRV_USER_NEW, "New", true},
-        {GID_SRV_USER_PROPS, "Properties", false},
-        {GID_SRV_USER_DELETE, "Delete", false},
-        {GID_SRV_OK, "&OK", true},
-        {GID_SRV_CANCEL, "&Cancel", true},
-        {GID_VH_PATH_PROPS, "Properties", false},
-        {GID_VH_PATH_DELETE, "Delete", false},
-        {GID_VH_OK, "&OK", true},
-        {GID_VH_CANCEL, "&Cancel", true},
-        {GID_PATH_OK, "&OK", true},
-        {GID_PATH_CANCEL, "&Cancel", true},
-        {GID_USR_OK, "&OK", true},
-        {GID_USR_CANCEL, "&Cancel", true},
+        const char* toolkit;
+        const char* qt;
+    } cases[] = {
+        {"Delete", "Delete"},
+        {"_Save", "&Save"},
+        {"_Write Over|_Go Back", "&Write Over|&Go Back"},
+        {"Save & _Quit", "Save && &Quit"},
+        {"", ""},
     };
-    for (const auto& b : buttons) {
-        QPushButton* button = static_cast<QPushButton*>(widget(b.id));
-        EXPECT_EQ(button->text().toStdString(), b.text) << b.id;
-        EXPECT_EQ(button->isEnabled(), b.enabled) << b.id;
+    for (const auto& c : cases) {
+        EXPECT_EQ(intuition::shortcut_text(c.toolkit).toStdString(), c.qt) << c.toolkit;
     }
+}
+
+TEST_F(QtWindows, ButtonsNotEnteredInTheGadgetTable) {
     for (GadgetId unentered :
          {GID_INDEX_NEW, GID_SERVER_NEW, GID_USER_NEW, GID_MIME_NEW, GID_VH_PATH_NEW}) {
         EXPECT_EQ(gadget(unentered), nullptr) << unentered;
