@@ -25,15 +25,8 @@ status=$?
 [ "$status" -eq 0 ] || fail "with an absent display: exit status $status"
 [ "$printed" = "Unable to lock the default pubscreen" ] || fail "with an absent display it printed: $printed"
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 > "$work/xvfb.log" 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-export DISPLAY=":$(head -n 1 "$work/display")"
+. "$(dirname "$0")/../support/xvfb.sh"
+start_xvfb
 
 # Starts the editor on the preferences in $work/env and $work/envarc and
 # gives its main window the keyboard.

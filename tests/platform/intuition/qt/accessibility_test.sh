@@ -15,15 +15,9 @@ done
 if [ "${1:-}" != "--inside" ]; then
     work=$(mktemp -d)
     trap 'rm -rf "$work"' EXIT
-    exec 3> "$work/display"
-    Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 > "$work/xvfb.log" 2>&1 &
-    xvfb=$!
-    trap 'kill $xvfb 2> /dev/null; rm -rf "$work"' EXIT
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.1
-    done
-    export DISPLAY=":$(head -n 1 "$work/display")" WORK="$work"
+    . "$(dirname "$0")/../../../support/xvfb.sh"
+    start_xvfb
+    export WORK="$work"
     dbus-run-session -- "$0" --inside "$editor" "$here" 2> "$work/bus.log"
     exit $?
 fi
