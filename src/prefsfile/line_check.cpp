@@ -1,15 +1,24 @@
 #include "prefsfile/line_check.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
+#include "platform/dos/shown_name.h"
+
 namespace {
 
-// A name of an entry for a message, cut to a readable length.
+// A name of an entry for a message, cut to a readable length, its control
+// bytes shown as escapes.
 std::string shown(const char* text) {
     constexpr std::size_t MOST = 40;
     std::string name(text);
-    return "'" + (name.size() > MOST ? name.substr(0, MOST) + "..." : name) + "'";
+    bool cut = name.size() > MOST;
+    name.resize(std::min(name.size(), MOST));
+    std::string result = "'";
+    result += dos::shown_name(name.c_str());
+    result += cut ? "...'" : "'";
+    return result;
 }
 
 std::string too_long(const std::string& what, std::size_t bytes) {

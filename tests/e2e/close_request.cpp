@@ -14,7 +14,7 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
         connection,
         xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
         nullptr);
-    xcb_atom_t found = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+    xcb_atom_t found = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);
     return found;
 }

@@ -225,7 +225,9 @@ const char* error_text(int code) {
 }
 
 std::string quoted_name(const char* name) {
-    std::string quoted = "'" + shown_name(name) + "'";
+    std::string quoted = "'";
+    quoted += shown_name(name);
+    quoted += "'";
     std::string host = on_volume(name) ? host_path(name) : std::string();
     return host.empty() ? quoted : quoted + " (" + shown_name(host.c_str()) + ")";
 }

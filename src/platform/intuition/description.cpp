@@ -9,8 +9,12 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 std::string flag(bool set, const char* word) { return set ? std::string(" ") + word : ""; }
 
 std::string group_line(const Described& group) {
-    return std::string(group.vertical ? "group vertical" : "group horizontal") +
-           (group.text.empty() ? "" : " " + quoted(group.text));
+    std::string line = group.vertical ? "group vertical" : "group horizontal";
+    if (!group.text.empty()) {
+        line += " ";
+        line += quoted(group.text);
+    }
+    return line;
 }
 
 std::string field_line(const Described& field) {
