@@ -78,3 +78,13 @@ void EditorTest::pass_within(int milliseconds) {
     set_alarm(0);
     sigaction(SIGALRM, &previous, nullptr);
 }
+
+const void* EditorTest::entry_of(WindowIndex window) const {
+    switch (window) {
+        case WINDOW_SERVER: return slots().server.shown;
+        case WINDOW_VHOST: return slots().vhost.shown;
+        case WINDOW_PATH: return slots().path.shown;
+        case WINDOW_USER: return slots().user.shown;
+        default: return nullptr;
+    }
+}

@@ -2,9 +2,9 @@
 // directory; shut down after each test with a check that it released
 // everything it acquired. The tests drive and read the windows through the
 // toolkit's test port only, so that they run against every backend; of the
-// loop's own records they read only what no window shows: whether the loop
-// ends, and what a closed window still holds (its entry, and whether the
-// loop still waits for its input).
+// loop's own records they read only what no window shows, through the few
+// readers below: whether the loop ends, and what a closed window still
+// holds (its entry, and whether the loop still waits for its input).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -63,6 +63,24 @@ protected:
     std::string text(GadgetId field) { return intuition::text_shown(gadget(field)); }
     bool enabled(GadgetId id) { return intuition::is_enabled(gadget(id)); }
     bool window_open(WindowIndex window) { return intuition::is_open(window_object(window)); }
+
+    // The loop's own records, for what no window shows: a window cannot
+    // tell whether the loop goes on, which entry it keeps while it is
+    // closed, or whether the loop still listens to it.
+    //
+    // Whether the loop ends after this pass.
+    bool loop_ends() const { return loop_state().quit; }
+    // Whether the loop still holds the main window as its own (its close
+    // gadget lets it go, while the window stays shown).
+    bool main_window_held() const { return slots().main.window != nullptr; }
+    // The entry that the property window `window` is for, open or closed;
+    // none when it has forgotten it (and for the main window).
+    const void* entry_of(WindowIndex window) const;
+    // Whether the loop waits for the input of `window`.
+    bool loop_waits_for(WindowIndex window) const { return slot_of(window).signal_mask != 0; }
+    // Makes the open User Properties window forget its entry, which no
+    // input does, to show what its OK does then.
+    void forget_user_entry() { slots().user.shown = nullptr; }
 
     std::string env_file() const { return env_.file("quillmarsh.prefs"); }
     std::string envarc_file() const { return envarc_.file("quillmarsh.prefs"); }

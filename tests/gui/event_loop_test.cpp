@@ -39,7 +39,7 @@ protected:
 TEST_F(Loop, BreakWithoutInputQuitsAndWritesNothing) {
     exec::Signal(exec::SIGBREAKF_CTRL_C);
     pass();
-    EXPECT_TRUE(loop_state().quit);
+    EXPECT_TRUE(loop_ends());
     EXPECT_EQ(directory_listing(envarc_.path()), "");
     EXPECT_EQ(read_file(env_file()), two_servers);
 }
@@ -48,7 +48,7 @@ TEST_F(Loop, InputThatComesWithABreakIsStillHandled) {
     gadget_up(WINDOW_MAIN, GID_INDEX_NEW);
     ASSERT_EQ(std::raise(SIGINT), 0);
     pass();
-    EXPECT_TRUE(loop_state().quit);
+    EXPECT_TRUE(loop_ends());
     EXPECT_EQ(rows(GID_INDEX_LIST), std::vector<std::string>{"index.html"});
 }
 
@@ -56,8 +56,8 @@ TEST_F(Loop, CloseGadgetOfTheMainWindowEndsTheLoopAndLeavesItShown) {
     close_gadget(WINDOW_MAIN);
     gadget_up(WINDOW_MAIN, GID_INDEX_NEW);
     pass();
-    EXPECT_TRUE(loop_state().quit);
-    EXPECT_EQ(slots().main.window, nullptr);
+    EXPECT_TRUE(loop_ends());
+    EXPECT_FALSE(main_window_held());
     EXPECT_TRUE(window_open(WINDOW_MAIN));
     EXPECT_EQ(rows(GID_INDEX_LIST).size(), 1u) << "input behind the close is handled";
     EXPECT_EQ(directory_listing(envarc_.path()), "");
@@ -70,8 +70,8 @@ TEST_F(Loop, InputBehindACloseRequestIsHandledBeforeTheWindowCloses) {
     pass();
     EXPECT_EQ(entries_of<PathNode>(a1->paths).size(), 3u);
     EXPECT_FALSE(window_open(WINDOW_VHOST));
-    EXPECT_EQ(slots().vhost.shown, nullptr);
-    EXPECT_EQ(slots().vhost.signal_mask, 0u);
+    EXPECT_EQ(entry_of(WINDOW_VHOST), nullptr);
+    EXPECT_FALSE(loop_waits_for(WINDOW_VHOST));
     EXPECT_TRUE(rows(GID_VH_PATH_LIST).empty()) << "the path list is detached";
 }
 
@@ -126,11 +126,11 @@ TEST_F(Loop, AWindowThatCannotBeOpenedKeepsItsEntry) {
     intuition::fail_window_open(1);
     open_server_window(a);
     EXPECT_FALSE(window_open(WINDOW_SERVER));
-    EXPECT_EQ(slots().server.shown, a);
-    EXPECT_EQ(slots().server.signal_mask, 0u);
+    EXPECT_EQ(entry_of(WINDOW_SERVER), a);
+    EXPECT_FALSE(loop_waits_for(WINDOW_SERVER));
     pick_row(GID_SERVER_LIST, 0);
     command(WINDOW_MAIN, GID_SERVER_DELETE);
-    EXPECT_EQ(slots().server.shown, nullptr);
+    EXPECT_EQ(entry_of(WINDOW_SERVER), nullptr);
 }
 
 // A window drained earlier in a pass acts before one drained later: each

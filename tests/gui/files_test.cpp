@@ -80,7 +80,7 @@ TEST_F(Files, ValueThatMakesALineTooLongFailsTheSave) {
                            "): " + reason + "\nUnable to write 'ENV:quillmarsh.prefs' (" +
                            env_file() + "): " + reason + "\n";
     EXPECT_EQ(printed, expected);
-    EXPECT_FALSE(loop_state().quit);
+    EXPECT_FALSE(loop_ends());
     EXPECT_EQ(read_file(envarc_file()), previous);
     EXPECT_EQ(read_file(env_file()), previous);
     EXPECT_EQ(text(GID_LOGDIR), quotes);
@@ -96,7 +96,7 @@ TEST_F(Files, SaveRefusesATargetThatIsNoRegularFile) {
     EXPECT_EQ(
         messages_of([this] { command(WINDOW_MAIN, GID_SAVE); }),
         "Unable to write 'ENVARC:quillmarsh.prefs' (" + envarc_file() + "): Not a regular file\n");
-    EXPECT_FALSE(loop_state().quit);
+    EXPECT_FALSE(loop_ends());
     struct stat info;
     ASSERT_EQ(lstat(envarc_file().c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
@@ -115,7 +115,7 @@ TEST_F(Files, BreakDuringStartUpEndsTheEditorWritingNothing) {
     start();
     ASSERT_TRUE(started_well());
     pass();
-    EXPECT_TRUE(loop_state().quit);
+    EXPECT_TRUE(loop_ends());
     EXPECT_EQ(read_file(env_file()), previous);
     EXPECT_EQ(directory_listing(envarc_.path()), "");
 }
@@ -130,7 +130,7 @@ TEST_P(EndingSignal, LetsASaveFinishBothFiles) {
     gadget_up(WINDOW_MAIN, GID_SAVE);
     ASSERT_EQ(std::raise(GetParam()), 0);
     pass();
-    EXPECT_TRUE(loop_state().quit);
+    EXPECT_TRUE(loop_ends());
     EXPECT_NE(read_file(envarc_file()).find("logdir 'saved'\n"), std::string::npos);
     EXPECT_NE(read_file(env_file()).find("logdir 'saved'\n"), std::string::npos);
 }
@@ -215,7 +215,7 @@ TEST_P(OthersChanged, SaveAsksBeforeWritingOverTheFileInUse) {
     answer("_Go Back");
     pass();
     EXPECT_EQ(requester(), "");
-    EXPECT_FALSE(loop_state().quit);
+    EXPECT_FALSE(loop_ends());
     EXPECT_EQ(contents(env_file()), after_);
     EXPECT_EQ(contents(envarc_file()), envarc_before);
     EXPECT_EQ(text(GID_LOGDIR), "edited");
@@ -223,7 +223,7 @@ TEST_P(OthersChanged, SaveAsksBeforeWritingOverTheFileInUse) {
     EXPECT_NE(requester(), "") << "a second Save asks again";
     answer("_Write Over");
     pass();
-    EXPECT_TRUE(loop_state().quit);
+    EXPECT_TRUE(loop_ends());
     EXPECT_NE(read_file(env_file()).find("logdir 'edited'\n"), std::string::npos);
     EXPECT_NE(read_file(envarc_file()).find("logdir 'edited'\n"), std::string::npos);
 }
@@ -241,7 +241,7 @@ TEST_P(OthersChanged, SaveAsksAboutThePermanentCopyAndUseDoesNot) {
     EXPECT_EQ(contents(envarc_file()), after_) << "the last button goes back";
     command(WINDOW_MAIN, GID_USE);
     EXPECT_EQ(requester(), "");
-    EXPECT_TRUE(loop_state().quit);
+    EXPECT_TRUE(loop_ends());
     EXPECT_EQ(contents(envarc_file()), after_);
     EXPECT_NE(read_file(env_file()).find("logdir 'edited'\n"), std::string::npos);
 }
@@ -267,7 +267,7 @@ TEST_F(Files, TheEditorsOwnWriteIsNoChange) {
     answer();
     command(WINDOW_MAIN, GID_SAVE);
     EXPECT_EQ(requester(), "");
-    EXPECT_TRUE(loop_state().quit);
+    EXPECT_TRUE(loop_ends());
 }
 
 }  // namespace

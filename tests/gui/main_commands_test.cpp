@@ -190,7 +190,7 @@ TEST_F(MainCommands, GlobalUsersNewAndDelete) {
     EXPECT_EQ(text(GID_USR_PASSWORD), made->password.c_str());
     command(WINDOW_MAIN, GID_USER_DELETE);
     EXPECT_FALSE(window_open(WINDOW_USER));
-    EXPECT_EQ(slots().user.shown, nullptr);
+    EXPECT_EQ(entry_of(WINDOW_USER), nullptr);
     EXPECT_EQ(rows(GID_USER_LIST), std::vector<std::string>{"global||0"});
     EXPECT_FALSE(enabled(GID_USER_DELETE));
 }
@@ -201,7 +201,7 @@ TEST_F(MainCommands, DynDnsSwitchFollowsAClick) {
     EXPECT_EQ(text(GID_DYN_ACTIVE), "on");
     EXPECT_TRUE(enabled(GID_DYN_BASIC_GROUP));
     EXPECT_TRUE(enabled(GID_DYN_ACCOUNT_GROUP));
-    EXPECT_FALSE(loop_state().quit);
+    EXPECT_FALSE(loop_ends());
     intuition::click_checkbox(gadget(GID_DYN_ACTIVE));
     pass_within(2000);
     EXPECT_EQ(text(GID_DYN_ACTIVE), "off");
@@ -212,7 +212,7 @@ TEST_F(MainCommands, DynDnsSwitchFollowsAClick) {
 TEST_F(MainCommands, SaveWritesBothFilesAndQuits) {
     type_text(GID_LOGDIR, "saved logs");
     command(WINDOW_MAIN, GID_SAVE);
-    EXPECT_TRUE(loop_state().quit);
+    EXPECT_TRUE(loop_ends());
     std::string written = read_file(envarc_file());
     EXPECT_EQ(read_file(env_file()), written);
     EXPECT_NE(written.find("logdir 'saved logs'\n"), std::string::npos);
@@ -223,7 +223,7 @@ TEST_F(MainCommands, SaveWritesBothFilesAndQuits) {
 
 TEST_F(MainCommands, UseWritesTheFileInUseOnly) {
     command(WINDOW_MAIN, GID_USE);
-    EXPECT_TRUE(loop_state().quit);
+    EXPECT_TRUE(loop_ends());
     EXPECT_FALSE(file_exists(envarc_file()));
     EXPECT_EQ(read_file(env_file()).substr(0, 32), "# Created with QuillMarshPrefs\n#");
 }
@@ -231,7 +231,7 @@ TEST_F(MainCommands, UseWritesTheFileInUseOnly) {
 TEST_F(MainCommands, CancelWritesNothing) {
     command(WINDOW_MAIN, GID_INDEX_NEW);
     command(WINDOW_MAIN, GID_CANCEL);
-    EXPECT_TRUE(loop_state().quit);
+    EXPECT_TRUE(loop_ends());
     EXPECT_EQ(read_file(env_file()), servers_file);
     EXPECT_FALSE(file_exists(envarc_file()));
 }
@@ -252,7 +252,7 @@ TEST_F(MainCommands, FailedSaveKeepsTheEditorRunning) {
     std::string message = "Unable to write 'ENVARC:quillmarsh.prefs' (" +
                           envarc_.file("blocker/dir/quillmarsh.prefs") + "): Not a directory";
     EXPECT_EQ(messages_of([this] { command(WINDOW_MAIN, GID_SAVE); }), message + "\n");
-    EXPECT_FALSE(loop_state().quit);
+    EXPECT_FALSE(loop_ends());
     EXPECT_NE(read_file(env_file()).find("indexfile 'index.html'\nindexfile 'index.html'\n"),
               std::string::npos);
     EXPECT_EQ(requester(), "Not Saved - QuillMarsh Preferences|" + message + "|OK");
@@ -262,7 +262,7 @@ TEST_F(MainCommands, FailedSaveKeepsTheEditorRunning) {
 
     setenv("QUILLMARSH_ENVARC", envarc_.path().c_str(), 1);
     command(WINDOW_MAIN, GID_SAVE);
-    EXPECT_TRUE(loop_state().quit);
+    EXPECT_TRUE(loop_ends());
     EXPECT_EQ(read_file(envarc_file()), read_file(env_file()));
 }
 
@@ -272,7 +272,7 @@ TEST_F(MainCommands, FailedUseKeepsTheEditorRunning) {
         "Unable to write 'ENV:quillmarsh.prefs' (" + env_file() + "): No space left on device";
     EXPECT_EQ(messages_of([this] { command(WINDOW_MAIN, GID_USE); }), message + "\n");
     dos::fail_writes_after(-1);
-    EXPECT_FALSE(loop_state().quit);
+    EXPECT_FALSE(loop_ends());
     EXPECT_EQ(read_file(env_file()), servers_file) << "the previous file stays";
     EXPECT_EQ(requester(), "Not Saved - QuillMarsh Preferences|" + message + "|OK");
     intuition::answer_requester(window_object(WINDOW_MAIN));

@@ -252,7 +252,7 @@ TEST_F(PropertyCommands, OpeningASecondHostDropsTheFirstOnesEdits) {
     pick_row(GID_SRV_VHOST_LIST, 0);
     pass();
     command(WINDOW_SERVER, GID_SRV_VHOST_PROPS);
-    EXPECT_EQ(slots().vhost.shown, exec::first<VHostNode>(a->vhosts));
+    EXPECT_EQ(entry_of(WINDOW_VHOST), exec::first<VHostNode>(a->vhosts));
     EXPECT_EQ(text(GID_VH_PATTERN), "five");
     EXPECT_TRUE(rows(GID_VH_PATH_LIST).empty());
     EXPECT_STREQ(zero->pattern.c_str(), "zero");
@@ -260,7 +260,7 @@ TEST_F(PropertyCommands, OpeningASecondHostDropsTheFirstOnesEdits) {
 
 TEST_F(PropertyCommands, OkWithoutAnEntryOnlyCloses) {
     open_user_window(exec::first<UserNode>(model().global_users));
-    slots().user.shown = nullptr;
+    forget_user_entry();
     type_text(GID_USR_NAME, "nobody");
     command(WINDOW_USER, GID_USR_OK);
     EXPECT_FALSE(window_open(WINDOW_USER));

@@ -21,7 +21,8 @@ unsigned control_style(const Object& control, unsigned plain) {
     return control.has_focus() ? plain | REVERSE : plain;
 }
 
-bool is_typed_byte(int key) { return key >= 0x20 && key != 0x7f && key < KEY_BASE; }
+// A character that a field takes as typed: no control character.
+bool is_typed(char32_t character) { return character >= 0x20 && character != 0x7f; }
 
 int digits_of(std::int32_t number) { return static_cast<int>(std::to_string(number).size()); }
 
@@ -66,8 +67,8 @@ void Button::draw(Canvas& canvas) const {
     canvas.text(x + 2 + static_cast<int>(text_.size()), place.y, enabled ? " >" : "  ", style, 2);
 }
 
-KeyResult Button::key(int key) {
-    if (key == KEY_RETURN || key == ' ') {
+KeyResult Button::key(KeyPress key) {
+    if (key == Key::RETURN || key == ' ') {
         press();
         return KeyResult::TAKEN;
     }
@@ -145,7 +146,7 @@ void TextField::end_edit(EditEnd how) {
 
 bool TextField::accepts(const std::string&) const { return true; }
 
-void TextField::insert(int character) {
+void TextField::insert(char32_t character) {
     char byte = static_cast<char>(character <= 0xff ? character : '?');
     std::string candidate = bytes_;
     candidate.insert(static_cast<std::size_t>(cursor_), 1, byte);
@@ -157,19 +158,19 @@ void TextField::insert(int character) {
     changed_ = true;
 }
 
-KeyResult TextField::key(int key) {
+KeyResult TextField::key(KeyPress key) {
     int length = static_cast<int>(bytes_.size());
-    if (key == KEY_RETURN) {
+    if (key == Key::RETURN) {
         end_edit(EditEnd::RETURN_PRESSED);
-    } else if (key == KEY_LEFT_ARROW) {
+    } else if (key == Key::LEFT) {
         cursor_ = std::max(cursor_ - 1, 0);
-    } else if (key == KEY_RIGHT_ARROW) {
+    } else if (key == Key::RIGHT) {
         cursor_ = std::min(cursor_ + 1, length);
-    } else if (key == KEY_HOME_KEY) {
+    } else if (key == Key::HOME) {
         cursor_ = 0;
-    } else if (key == KEY_END_KEY) {
+    } else if (key == Key::END) {
         cursor_ = length;
-    } else if (key == KEY_BACKSPACE_KEY && cursor_ > 0) {
+    } else if (key == Key::BACKSPACE && cursor_ > 0) {
         std::string candidate = bytes_;
         candidate.erase(static_cast<std::size_t>(cursor_ - 1), 1);
         if (accepts(candidate)) {
@@ -177,30 +178,29 @@ KeyResult TextField::key(int key) {
             --cursor_;
             changed_ = true;
         }
-    } else if (key == KEY_DELETE_KEY && cursor_ < length) {
+    } else if (key == Key::DELETE && cursor_ < length) {
         std::string candidate = bytes_;
         candidate.erase(static_cast<std::size_t>(cursor_), 1);
         if (accepts(candidate)) {
             bytes_ = candidate;
             changed_ = true;
         }
-    } else if (is_typed_byte(key)) {
-        insert(key);
+    } else if (is_typed(key.character())) {
+        insert(key.character());
     } else {
-        return key == KEY_BACKSPACE_KEY || key == KEY_DELETE_KEY ? KeyResult::TAKEN
-                                                                 : KeyResult::IGNORED;
+        return key == Key::BACKSPACE || key == Key::DELETE ? KeyResult::TAKEN : KeyResult::IGNORED;
     }
     return KeyResult::TAKEN;
 }
 
-void TextField::paste(const std::vector<int>& text) {
-    for (int character : text) {
+void TextField::paste(const std::vector<char32_t>& text) {
+    for (char32_t character : text) {
         if (character == '\r' || character == '\n') {
             return;
         }
         if (character == '\t') {
             insert(' ');
-        } else if (is_typed_byte(character)) {
+        } else if (is_typed(character)) {
             insert(character);
         }
     }
@@ -282,10 +282,10 @@ void IntegerField::edit_ended() {
     set_shown_bytes(std::to_string(number_));
 }
 
-KeyResult IntegerField::key(int key) {
-    if (key == KEY_UP_ARROW || key == KEY_DOWN_ARROW) {
+KeyResult IntegerField::key(KeyPress key) {
+    if (key == Key::UP || key == Key::DOWN) {
         edit_ended();
-        long long step = key == KEY_UP_ARROW ? 1 : -1;
+        long long step = key == Key::UP ? 1 : -1;
         set_number(
             static_cast<std::int32_t>(std::clamp<long long>(number_ + step, minimum_, maximum_)));
         return KeyResult::TAKEN;
@@ -306,7 +306,7 @@ void CheckBox::draw(Canvas& canvas) const {
     canvas.text(place.x + 4, place.y, text, is_disabled() ? DIM : PLAIN, place.width - 4);
 }
 
-KeyResult CheckBox::key(int key) {
+KeyResult CheckBox::key(KeyPress key) {
     if (key == ' ') {
         toggle();
         return KeyResult::TAKEN;

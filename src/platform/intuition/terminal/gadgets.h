@@ -14,7 +14,7 @@ public:
     Size minimum() const override;
     void draw(Canvas& canvas) const override;
     bool takes_focus() const override { return true; }
-    KeyResult key(int key) override;
+    KeyResult key(KeyPress key) override;
     void click(int x, int y) override;
     // On the first character of its label.
     bool cursor(int* x, int* y) const override;
@@ -54,12 +54,12 @@ public:
     void draw(Canvas& canvas) const override;
     bool takes_focus() const override { return true; }
     void focus_lost() override { end_edit(EditEnd::FOCUS_LEFT); }
-    KeyResult key(int key) override;
+    KeyResult key(KeyPress key) override;
     void click(int x, int y) override;
     bool cursor(int* x, int* y) const override;
     // Inserted at the cursor as typed, up to the first line end; a Tab is
     // a space, other control characters are left out.
-    void paste(const std::vector<int>& text) override;
+    void paste(const std::vector<char32_t>& text) override;
 
     // Set by the program: the edit starts afresh.
     void set_bytes(const char* text);
@@ -81,7 +81,7 @@ protected:
 
 private:
     // Inserts the byte of a typed character ("?" for one without a byte).
-    void insert(int character);
+    void insert(char32_t character);
 
     std::string bytes_;
     std::size_t limit_;  // in bytes, without the terminating zero
@@ -97,7 +97,7 @@ public:
     IntegerField(std::int32_t minimum, std::int32_t maximum, std::int32_t number);
 
     Size minimum() const override;
-    KeyResult key(int key) override;
+    KeyResult key(KeyPress key) override;
     void set_number(std::int32_t number);
     std::int32_t number() const { return number_; }
     std::int32_t lowest() const { return minimum_; }
@@ -120,7 +120,7 @@ public:
     Size minimum() const override;
     void draw(Canvas& canvas) const override;
     bool takes_focus() const override { return true; }
-    KeyResult key(int key) override;
+    KeyResult key(KeyPress key) override;
     void click(int x, int y) override;
     bool cursor(int* x, int* y) const override;
     // Toggled as a person does: reports when it reports.

@@ -41,12 +41,12 @@ ClickTab* first_tab_strip(WindowObject* window) {
 // A key that the focused control left, or one without a focused control:
 // Tab and Shift+Tab move the focus, F7 and F8 turn the window's pages,
 // Ctrl-L draws the screen again.
-void handle_window_key(WindowObject* window, int key) {
-    if (key == KEY_TAB || key == KEY_BACK_TAB) {
-        window->step_focus(key == KEY_TAB ? 1 : -1);
-    } else if (key == KEY_CTRL_L) {
+void handle_window_key(WindowObject* window, KeyPress key) {
+    if (key == Key::TAB || key == Key::BACK_TAB) {
+        window->step_focus(key == Key::TAB ? 1 : -1);
+    } else if (key == Key::CTRL_L) {
         clearok(curscr, TRUE);
-    } else if (key == KEY_PREVIOUS_PAGE || key == KEY_NEXT_PAGE) {
+    } else if (key == Key::PREVIOUS_PAGE || key == Key::NEXT_PAGE) {
         if (ClickTab* strip = first_tab_strip(window)) {
             strip->key(key);
         }
@@ -65,7 +65,7 @@ void switch_window(int direction) {
     }
 }
 
-void handle_requester_key(WindowObject* window, int key) {
+void handle_requester_key(WindowObject* window, KeyPress key) {
     int button = window->requester.take_key(key);
     if (button >= 0) {
         window->press_requester_button(button);
@@ -91,7 +91,7 @@ Object* control_at(Object* object, int x, int y) {
 
 // What the terminal sent, decoded, that is not yet handled.
 std::deque<TerminalInput> waiting;
-KeyDecoder decoder(false);
+KeyDecoder decoder(Encoding::BYTES);
 
 std::int64_t now_ms() {
     timespec now;
@@ -170,16 +170,16 @@ void wait_for_terminal(int wake_fd) {
 
 }  // namespace
 
-void take_key(int key) {
-    if (key == KEY_CTRL_C) {
+void take_key(KeyPress key) {
+    if (key == Key::CTRL_C) {
         exec::Signal(exec::SIGBREAKF_CTRL_C);
         break_pressed = true;
         return;
     }
-    bool shortcut = escape_pending && key < 0x80 && std::isalnum(key);
-    escape_pending = key == KEY_ESCAPE && !escape_pending;
+    bool shortcut = escape_pending && key.is_ascii_letter_or_digit();
+    escape_pending = key == Key::ESCAPE && !escape_pending;
     if (shortcut) {
-        press_shortcut_in(active_window(), static_cast<char>(key));
+        press_shortcut_in(active_window(), static_cast<char>(key.character()));
     } else if (!escape_pending) {
         handle_key(key);
     }
@@ -204,16 +204,16 @@ void press_shortcut_in(WindowObject* window, char letter) {
     }
 }
 
-void handle_key(int key) {
+void handle_key(KeyPress key) {
     WindowObject* window = active_window();
     if (window == nullptr) {
         return;
     }
-    if (key == KEY_NEXT_WINDOW || key == KEY_PREVIOUS_WINDOW) {
-        switch_window(key == KEY_NEXT_WINDOW ? 1 : -1);
+    if (key == Key::NEXT_WINDOW || key == Key::PREVIOUS_WINDOW) {
+        switch_window(key == Key::NEXT_WINDOW ? 1 : -1);
     } else if (window->has_requester) {
         handle_requester_key(window, key);
-    } else if (key == KEY_CLOSE_WINDOW) {
+    } else if (key == Key::CLOSE_WINDOW) {
         window->input.queue(WMHI_CLOSEWINDOW);
     } else if (window->focused() == nullptr || window->focused()->key(key) == KeyResult::IGNORED) {
         handle_window_key(window, key);
@@ -246,13 +246,13 @@ void handle_click(int x, int y) {
     }
 }
 
-void start_input(bool utf8) {
-    decoder = KeyDecoder(utf8);
+void start_input(Encoding encoding) {
+    decoder = KeyDecoder(encoding);
     waiting.clear();
     escape_pending = false;
 }
 
-void take_paste(const std::vector<int>& text) {
+void take_paste(const std::vector<char32_t>& text) {
     escape_pending = false;
     WindowObject* window = active_window();
     if (window != nullptr && !window->has_requester && window->focused() != nullptr) {

@@ -2,8 +2,7 @@
 #include "platform/intuition/terminal/key_decoder.h"
 
 #include <algorithm>
-
-#include "platform/intuition/terminal/keys.h"
+#include <optional>
 
 namespace intuition {
 
@@ -20,33 +19,33 @@ constexpr std::size_t SEQUENCE_LIMIT = 32;
 // and PuTTY and as F18 from the Linux console and vt220s.
 constexpr struct {
     int number;
-    int key;
-    int shifted;
+    Key key;
+    Key shifted;
 } numbered_keys[] = {
-    {1, KEY_HOME_KEY, KEY_HOME_KEY},
-    {3, KEY_DELETE_KEY, KEY_DELETE_KEY},
-    {4, KEY_END_KEY, KEY_END_KEY},
-    {5, KEY_PAGE_UP, KEY_PAGE_UP},
-    {6, KEY_PAGE_DOWN, KEY_PAGE_DOWN},
-    {7, KEY_HOME_KEY, KEY_HOME_KEY},
-    {8, KEY_END_KEY, KEY_END_KEY},
-    {17, KEY_NEXT_WINDOW, KEY_PREVIOUS_WINDOW},
-    {18, KEY_PREVIOUS_PAGE, KEY_PREVIOUS_PAGE},
-    {19, KEY_NEXT_PAGE, KEY_NEXT_PAGE},
-    {21, KEY_CLOSE_WINDOW, KEY_CLOSE_WINDOW},
-    {29, KEY_PREVIOUS_WINDOW, KEY_PREVIOUS_WINDOW},
-    {32, KEY_PREVIOUS_WINDOW, KEY_PREVIOUS_WINDOW},
+    {1, Key::HOME, Key::HOME},
+    {3, Key::DELETE, Key::DELETE},
+    {4, Key::END, Key::END},
+    {5, Key::PAGE_UP, Key::PAGE_UP},
+    {6, Key::PAGE_DOWN, Key::PAGE_DOWN},
+    {7, Key::HOME, Key::HOME},
+    {8, Key::END, Key::END},
+    {17, Key::NEXT_WINDOW, Key::PREVIOUS_WINDOW},
+    {18, Key::PREVIOUS_PAGE, Key::PREVIOUS_PAGE},
+    {19, Key::NEXT_PAGE, Key::NEXT_PAGE},
+    {21, Key::CLOSE_WINDOW, Key::CLOSE_WINDOW},
+    {29, Key::PREVIOUS_WINDOW, Key::PREVIOUS_WINDOW},
+    {32, Key::PREVIOUS_WINDOW, Key::PREVIOUS_WINDOW},
 };
 
 // The keys of "Escape [ letter" and "Escape O letter", modifiers aside;
 // rxvt sends lower-case arrows with Shift or Ctrl held.
 constexpr struct {
     char final_byte;
-    int key;
+    Key key;
 } lettered_keys[] = {
-    {'A', KEY_UP_ARROW},    {'B', KEY_DOWN_ARROW}, {'C', KEY_RIGHT_ARROW}, {'D', KEY_LEFT_ARROW},
-    {'H', KEY_HOME_KEY},    {'F', KEY_END_KEY},    {'a', KEY_UP_ARROW},    {'b', KEY_DOWN_ARROW},
-    {'c', KEY_RIGHT_ARROW}, {'d', KEY_LEFT_ARROW}, {'Z', KEY_BACK_TAB},    {'M', KEY_RETURN},
+    {'A', Key::UP},    {'B', Key::DOWN}, {'C', Key::RIGHT},    {'D', Key::LEFT},
+    {'H', Key::HOME},  {'F', Key::END},  {'a', Key::UP},       {'b', Key::DOWN},
+    {'c', Key::RIGHT}, {'d', Key::LEFT}, {'Z', Key::BACK_TAB}, {'M', Key::RETURN},
 };
 
 // The numbers of a sequence's parameters; an empty one is 0.
@@ -67,28 +66,28 @@ bool shift_held(const std::vector<int>& numbers) {
     return numbers.size() > 1 && numbers[1] > 1 && ((numbers[1] - 1) & 1) != 0;
 }
 
-int numbered_key(const std::vector<int>& numbers, bool shifted) {
+std::optional<KeyPress> numbered_key(const std::vector<int>& numbers, bool shifted) {
     for (const auto& entry : numbered_keys) {
         if (entry.number == numbers[0]) {
             return shifted ? entry.shifted : entry.key;
         }
     }
-    return 0;
+    return std::nullopt;
 }
 
-int lettered_key(char final_byte) {
+std::optional<KeyPress> lettered_key(char final_byte) {
     for (const auto& entry : lettered_keys) {
         if (entry.final_byte == final_byte) {
             return entry.key;
         }
     }
-    return 0;
+    return std::nullopt;
 }
 
-// The key of a whole sequence, or 0 for none. `shift_3` tells "Escape O".
-int sequence_key(bool shift_3, std::string_view parameters, char final_byte) {
+// The key of a whole sequence, if it is one. `shift_3` tells "Escape O".
+std::optional<KeyPress> sequence_key(bool shift_3, std::string_view parameters, char final_byte) {
     if (!parameters.empty() && (parameters[0] < '0' || parameters[0] > ';')) {
-        return 0;  // a private form: a report, no key
+        return std::nullopt;  // a private form: a report, no key
     }
     std::vector<int> numbers = numbers_of(parameters);
     bool rxvt_form = final_byte == '$' || final_byte == '^' || final_byte == '@';
@@ -98,7 +97,7 @@ int sequence_key(bool shift_3, std::string_view parameters, char final_byte) {
     // Shift+Tab comes as "Escape [ Z" only, the keypad's Enter as "Escape O
     // M" only ("Escape [ M" with parameters is no key).
     if ((final_byte == 'Z' && shift_3) || (final_byte == 'M' && !shift_3)) {
-        return 0;
+        return std::nullopt;
     }
     return lettered_key(final_byte);
 }
@@ -109,15 +108,18 @@ bool is_final(unsigned char byte) { return (byte >= 0x40 && byte <= 0x7e) || byt
 
 bool is_parameter_or_intermediate(unsigned char byte) { return byte >= 0x20 && byte <= 0x3f; }
 
-// The key of a byte typed alone, or 0 for none.
-int byte_key(unsigned char byte) {
+// The key of a byte typed alone, if it is one (a NUL is none).
+std::optional<KeyPress> byte_key(unsigned char byte) {
     if (byte == '\r' || byte == '\n') {
-        return KEY_RETURN;
+        return Key::RETURN;
     }
     if (byte == 0x7f || byte == 0x08) {
-        return KEY_BACKSPACE_KEY;
+        return Key::BACKSPACE;
     }
-    return byte;
+    if (byte == 0) {
+        return std::nullopt;
+    }
+    return KeyPress(byte);
 }
 
 // How many bytes the UTF-8 character that starts with `lead` takes; 0 for
@@ -155,23 +157,23 @@ int utf8_character(std::string_view bytes) {
     return value < lowest[length] || value > 0x10ffff || surrogate ? -1 : value;
 }
 
-void push_key(int key, std::vector<TerminalInput>* out) {
-    if (key != 0) {
-        out->push_back({TerminalInput::KEY, key, {}, 0, 0});
+void push_key(std::optional<KeyPress> key, std::vector<TerminalInput>* out) {
+    if (key) {
+        out->push_back({TerminalInput::KEY, *key, {}, 0, 0});
     }
 }
 
 }  // namespace
 
-std::vector<int> code_points(std::string_view bytes, bool utf8) {
-    std::vector<int> points;
+std::vector<char32_t> code_points(std::string_view bytes, Encoding encoding) {
+    std::vector<char32_t> points;
     for (std::size_t at = 0; at < bytes.size();) {
-        int character = utf8 ? utf8_character(bytes.substr(at)) : -1;
+        int character = encoding == Encoding::UTF8 ? utf8_character(bytes.substr(at)) : -1;
         if (character < 0) {
             points.push_back(static_cast<unsigned char>(bytes[at]));
             ++at;
         } else {
-            points.push_back(character);
+            points.push_back(static_cast<char32_t>(character));
             at += utf8_length(static_cast<unsigned char>(bytes[at]));
         }
     }
@@ -206,7 +208,7 @@ void KeyDecoder::take(unsigned char byte, std::int64_t now, std::vector<Terminal
         default: take_in_sequence(byte, now, out); break;
     }
     if (state_ == State::PASTE && paste_matched_ == PASTE_END.size()) {
-        out->push_back({TerminalInput::PASTE, 0, code_points(paste_, utf8_), 0, 0});
+        out->push_back({TerminalInput::PASTE, U'\0', code_points(paste_, encoding_), 0, 0});
         paste_.clear();
         paste_matched_ = 0;
         state_ = State::TEXT;
@@ -222,12 +224,12 @@ void KeyDecoder::take_text(unsigned char byte, std::int64_t now, std::vector<Ter
         state_ = State::ESCAPE;
         escape_sent_ = false;
         escape_at_ = now;
-    } else if (continues || (utf8_ && utf8_length(byte) > 0)) {
+    } else if (continues || (encoding_ == Encoding::UTF8 && utf8_length(byte) > 0)) {
         character_ += static_cast<char>(byte);
         if (character_.size() >= utf8_length(static_cast<unsigned char>(character_[0]))) {
             end_character(out);
         }
-    } else if (utf8_ || byte < 0x80 || byte >= 0xa0) {
+    } else if (encoding_ == Encoding::UTF8 || byte < 0x80 || byte >= 0xa0) {
         // Without UTF-8 a byte of 0x80 to 0x9f is a control, no character.
         push_key(byte_key(byte), out);
     }
@@ -284,7 +286,7 @@ void KeyDecoder::end_sequence(unsigned char final_byte, std::vector<TerminalInpu
         std::vector<int> numbers = numbers_of(std::string_view(sequence_).substr(1));
         if (final_byte == 'M' && numbers.size() == 3 && (numbers[0] & ~0x1c) == 0 &&
             numbers[1] > 0 && numbers[2] > 0) {
-            out->push_back({TerminalInput::CLICK, 0, {}, numbers[1] - 1, numbers[2] - 1});
+            out->push_back({TerminalInput::CLICK, U'\0', {}, numbers[1] - 1, numbers[2] - 1});
         }
     } else {
         push_key(sequence_key(!control, sequence_, static_cast<char>(final_byte)), out);
@@ -298,7 +300,7 @@ void KeyDecoder::end_mouse_report(std::vector<TerminalInput>* out) {
     int x = static_cast<unsigned char>(sequence_[1]) - 33;
     int y = static_cast<unsigned char>(sequence_[2]) - 33;
     if ((button & ~0x1c) == 0 && x >= 0 && y >= 0) {
-        out->push_back({TerminalInput::CLICK, 0, {}, x, y});
+        out->push_back({TerminalInput::CLICK, U'\0', {}, x, y});
     }
     sequence_.clear();
     state_ = State::TEXT;
@@ -329,19 +331,19 @@ void KeyDecoder::end_character(std::vector<TerminalInput>* out) {
         flush_character(out);
         return;
     }
-    push_key(character, out);
+    push_key(KeyPress(static_cast<char32_t>(character)), out);
     character_.clear();
 }
 
 void KeyDecoder::flush_character(std::vector<TerminalInput>* out) {
-    for (int point : code_points(character_, false)) {
+    for (char32_t point : code_points(character_, Encoding::BYTES)) {
         push_key(point, out);
     }
     character_.clear();
 }
 
 void KeyDecoder::send_escape(std::vector<TerminalInput>* out) {
-    push_key(KEY_ESCAPE, out);
+    push_key(Key::ESCAPE, out);
     escape_sent_ = true;
 }
 

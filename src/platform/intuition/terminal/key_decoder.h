@@ -17,16 +17,24 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/intuition/terminal/keys.h"
+
 namespace intuition {
+
+// How the terminal sends characters.
+enum class Encoding {
+    UTF8,   // a character may take several bytes, as UTF-8
+    BYTES,  // each byte is the character of its number
+};
 
 // One thing the person did at the terminal.
 struct TerminalInput {
     enum Kind { KEY, PASTE, CLICK };
 
     Kind kind = KEY;
-    int key = 0;            // KEY: a character's code point, or a Key of keys.h
-    std::vector<int> text;  // PASTE: the code points pasted, control ones included
-    int x = 0;              // CLICK: the column and the line, from 0
+    KeyPress key = U'\0';        // KEY: the key pressed
+    std::vector<char32_t> text;  // PASTE: the code points pasted, control ones included
+    int x = 0;                   // CLICK: the column and the line, from 0
     int y = 0;
 
     bool operator==(const TerminalInput&) const = default;
@@ -40,9 +48,8 @@ inline constexpr std::size_t PASTE_LIMIT = 64 * 1024;
 
 class KeyDecoder {
 public:
-    // `utf8`: a character may take several bytes, as UTF-8; else each byte
-    // is the character of its number.
-    explicit KeyDecoder(bool utf8) : utf8_(utf8) {}
+    // Reads characters as `encoding` says.
+    explicit KeyDecoder(Encoding encoding) : encoding_(encoding) {}
 
     // Takes `bytes`, which arrived at `now` (milliseconds on a steady
     // clock), and appends to `out` what they complete.
@@ -73,7 +80,7 @@ private:
     void flush_character(std::vector<TerminalInput>* out);
     void send_escape(std::vector<TerminalInput>* out);
 
-    bool utf8_;
+    Encoding encoding_;
     State state_ = State::TEXT;
     std::string sequence_;  // parameters and intermediates, or a mouse report
     bool escape_sent_ = false;
@@ -83,8 +90,8 @@ private:
     std::size_t paste_matched_ = 0;  // bytes of the end of a paste seen
 };
 
-// The code points of `bytes`: UTF-8 when `utf8` (a byte that is no part of
-// a whole character counts as itself), else one per byte.
-std::vector<int> code_points(std::string_view bytes, bool utf8);
+// The code points of `bytes` in `encoding` (a byte that is no part of a
+// whole UTF-8 character counts as itself).
+std::vector<char32_t> code_points(std::string_view bytes, Encoding encoding);
 
 }  // namespace intuition

@@ -268,10 +268,10 @@ void ClickTab::draw(Canvas& canvas) const {
     Object::draw(canvas);
 }
 
-KeyResult ClickTab::key(int key) {
-    if (key == KEY_LEFT_ARROW || key == KEY_PREVIOUS_PAGE) {
+KeyResult ClickTab::key(KeyPress key) {
+    if (key == Key::LEFT || key == Key::PREVIOUS_PAGE) {
         choose((current() + count() - 1) % count());
-    } else if (key == KEY_RIGHT_ARROW || key == KEY_NEXT_PAGE) {
+    } else if (key == Key::RIGHT || key == Key::NEXT_PAGE) {
         choose((current() + 1) % count());
     } else {
         return KeyResult::IGNORED;

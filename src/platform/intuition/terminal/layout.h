@@ -55,7 +55,7 @@ public:
     void arrange(const Rect& area) override;
     void draw(Canvas& canvas) const override;
     bool takes_focus() const override { return true; }
-    KeyResult key(int key) override;
+    KeyResult key(KeyPress key) override;
     void click(int x, int y) override;
     bool cursor(int* x, int* y) const override;
 

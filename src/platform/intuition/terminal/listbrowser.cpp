@@ -89,23 +89,23 @@ void ListBrowser::draw(Canvas& canvas) const {
     }
 }
 
-KeyResult ListBrowser::key(int key) {
+KeyResult ListBrowser::key(KeyPress key) {
     keep_cursor_on_a_row();
     int last = row_count() - 1;
     int target = cursor_;
-    if (key == KEY_UP_ARROW) {
+    if (key == Key::UP) {
         target = selected_ < 0 ? cursor_ : cursor_ - 1;
-    } else if (key == KEY_DOWN_ARROW) {
+    } else if (key == Key::DOWN) {
         target = selected_ < 0 ? cursor_ : cursor_ + 1;
-    } else if (key == KEY_PAGE_UP) {
+    } else if (key == Key::PAGE_UP) {
         target = cursor_ - visible_rows();
-    } else if (key == KEY_PAGE_DOWN) {
+    } else if (key == Key::PAGE_DOWN) {
         target = cursor_ + visible_rows();
-    } else if (key == KEY_HOME_KEY) {
+    } else if (key == Key::HOME) {
         target = 0;
-    } else if (key == KEY_END_KEY) {
+    } else if (key == Key::END) {
         target = last;
-    } else if (key != KEY_RETURN && key != ' ') {
+    } else if (key != Key::RETURN && key != ' ') {
         return KeyResult::IGNORED;
     }
     if (last >= 0) {

@@ -16,6 +16,7 @@
 #include "platform/intuition/object_count.h"
 #include "platform/intuition/object_tree.h"
 #include "platform/intuition/terminal/canvas.h"
+#include "platform/intuition/terminal/keys.h"
 
 namespace intuition {
 
@@ -58,14 +59,14 @@ struct Object : ObjectTree<Object, WindowObject> {
     // Answers a key while it has the focus: TAKEN when the key did
     // something here, IGNORED to leave it to the window (Tab moves the
     // focus, F7 and F8 turn the pages).
-    virtual KeyResult key(int) { return KeyResult::IGNORED; }
+    virtual KeyResult key(KeyPress) { return KeyResult::IGNORED; }
     // A click at (x, y) of its window, inside its place.
     virtual void click(int, int) {}
     // Where the cursor stands while it has the focus; none hides it.
     virtual bool cursor(int*, int*) const { return false; }
     // Text pasted while it has the focus, as code points; a control that
     // takes no text does nothing.
-    virtual void paste(const std::vector<int>&) {}
+    virtual void paste(const std::vector<char32_t>&) {}
     virtual bool is_visible_child(const Object*) const { return true; }
 
     Rect place;

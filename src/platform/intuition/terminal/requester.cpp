@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/intuition/terminal/keys.h"
-
 namespace intuition {
 
 namespace {
@@ -143,20 +141,20 @@ int Requester::button_at(const Rect& frame, int x, int y) const {
     return buttons.size() == 1 && x >= area.x && x < area.x + area.width ? 0 : -1;
 }
 
-int Requester::take_key(int key) {
+int Requester::take_key(KeyPress key) {
     int count = static_cast<int>(buttons.size());
-    if (key == KEY_RETURN || key == ' ') {
+    if (key == Key::RETURN || key == ' ') {
         return chosen;
     }
-    if (key == KEY_ESCAPE) {
+    if (key == Key::ESCAPE) {
         return count - 1;
     }
-    if (key == KEY_LEFT_ARROW || key == KEY_BACK_TAB) {
+    if (key == Key::LEFT || key == Key::BACK_TAB) {
         chosen = (chosen + count - 1) % count;
-    } else if (key == KEY_RIGHT_ARROW || key == KEY_TAB) {
+    } else if (key == Key::RIGHT || key == Key::TAB) {
         chosen = (chosen + 1) % count;
-    } else if (key > 0 && key < KEY_BASE && std::isalnum(key)) {
-        return button_of_letter(static_cast<char>(key));
+    } else if (key.is_ascii_letter_or_digit()) {
+        return button_of_letter(static_cast<char>(key.character()));
     }
     return -1;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/intuition/terminal/canvas.h"
+#include "platform/intuition/terminal/keys.h"
 
 namespace intuition {
 
@@ -32,7 +33,7 @@ struct Requester {
     // The button that `key` presses (Return and Space the chosen one,
     // Escape the last, a button's letter its button), or -1; the arrows
     // and Tab move the choice.
-    int take_key(int key);
+    int take_key(KeyPress key);
     // The button whose key is `letter`, in any case, or -1.
     int button_of_letter(char letter) const;
 };

@@ -89,14 +89,15 @@ bool take_terminal() {
         return false;
     }
     std::setlocale(LC_CTYPE, "");
-    bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    Encoding encoding =
+        std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0 ? Encoding::UTF8 : Encoding::BYTES;
     keep_terminal_modes(fileno(input));
     if (!open_terminal(type, output, input)) {
         return false;
     }
     give_terminal_back_on_ending(fileno(output));
-    set_wide_characters(utf8);
-    start_input(utf8);
+    set_wide_characters(encoding == Encoding::UTF8);
+    start_input(encoding);
     hold_resizes();
     raw();
     noecho();

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "platform/intuition/terminal/key_decoder.h"
 #include "platform/intuition/terminal/window_object.h"
 
 namespace intuition {
@@ -32,15 +33,14 @@ const std::vector<WindowObject*>& window_stack();
 void render();
 // Handles one key or click as the person gave it: take_key reads Ctrl-C and
 // Escape then a letter; handle_key the keys of the windows.
-void take_key(int key);
-void handle_key(int key);
+void take_key(KeyPress key);
+void handle_key(KeyPress key);
 void handle_click(int x, int y);
 // A paste, as its code points: text for the focused control, if it takes
 // text; nothing moves the focus or presses a button.
-void take_paste(const std::vector<int>& text);
-// The terminal is taken: what it sends is read from now on as UTF-8
-// (`utf8`) or as one character per byte.
-void start_input(bool utf8);
+void take_paste(const std::vector<char32_t>& text);
+// The terminal is taken: what it sends is read from now on in `encoding`.
+void start_input(Encoding encoding);
 // Alt+letter in `window`: presses the button with that shortcut letter.
 void press_shortcut_in(WindowObject* window, char letter);
 // The descriptor that the terminal's keys come from.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/intuition/terminal/keys.h"
 #include "platform/intuition/testing.h"
 
 namespace intuition {
@@ -13,8 +14,8 @@ namespace intuition {
 // Takes the screen from these files instead of standard input and output
 // (none: those again), before LockPubScreen.
 void use_terminal(std::FILE* input, std::FILE* output);
-// One key as the terminal gives it (a character, or a Key of keys.h).
-void send_key(int key);
+// One key as the terminal gives it.
+void send_key(KeyPress key);
 // A click of the mouse's first button at column x of line y.
 void send_click(int x, int y);
 // The terminal changed to `columns` by `lines`.

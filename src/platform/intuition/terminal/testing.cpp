@@ -254,7 +254,7 @@ std::string describe(Object* window_object) {
     return out;
 }
 
-void send_key(int key) { take_key(key); }
+void send_key(KeyPress key) { take_key(key); }
 
 void send_click(int x, int y) { handle_click(x, y); }
 

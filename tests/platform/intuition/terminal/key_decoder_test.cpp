@@ -8,44 +8,11 @@
 #include <vector>
 
 #include "platform/intuition/terminal/keys.h"
+#include "terminal_fixture.h"
 
 using namespace intuition;
 
 namespace {
-
-std::string key_name(int key) {
-    const struct {
-        int key;
-        const char* name;
-    } names[] = {
-        {KEY_CTRL_C, "^C"},
-        {KEY_TAB, "Tab"},
-        {KEY_RETURN, "Return"},
-        {KEY_ESCAPE, "Esc"},
-        {KEY_LEFT_ARROW, "Left"},
-        {KEY_RIGHT_ARROW, "Right"},
-        {KEY_UP_ARROW, "Up"},
-        {KEY_DOWN_ARROW, "Down"},
-        {KEY_HOME_KEY, "Home"},
-        {KEY_END_KEY, "End"},
-        {KEY_PAGE_UP, "PageUp"},
-        {KEY_PAGE_DOWN, "PageDown"},
-        {KEY_BACKSPACE_KEY, "Backspace"},
-        {KEY_DELETE_KEY, "Delete"},
-        {KEY_BACK_TAB, "BackTab"},
-        {KEY_NEXT_WINDOW, "F6"},
-        {KEY_PREVIOUS_WINDOW, "S-F6"},
-        {KEY_PREVIOUS_PAGE, "F7"},
-        {KEY_NEXT_PAGE, "F8"},
-        {KEY_CLOSE_WINDOW, "F10"},
-    };
-    for (const auto& entry : names) {
-        if (entry.key == key) {
-            return entry.name;
-        }
-    }
-    return "U+" + std::to_string(key);
-}
 
 std::string shown(const TerminalInput& input) {
     if (input.kind == TerminalInput::CLICK) {
@@ -53,21 +20,23 @@ std::string shown(const TerminalInput& input) {
     }
     if (input.kind == TerminalInput::PASTE) {
         std::string text;
-        for (int point : input.text) {
+        for (char32_t point : input.text) {
             text += " " + std::to_string(point);
         }
         return "paste" + text;
     }
-    if (input.key >= 0x21 && input.key < 0x7f) {
-        return std::string(1, static_cast<char>(input.key));
+    char32_t character = input.key.character();
+    if (character >= 0x21 && character < 0x7f) {
+        return std::string(1, static_cast<char>(character));
     }
     return key_name(input.key);
 }
 
 // Feeds `chunks`, the next one `gap` ms after the last, telling the decoder
 // of the time passed between; then time passes without bytes.
-std::vector<std::string> decoded(const std::vector<std::string>& chunks, bool utf8, int gap) {
-    KeyDecoder decoder(utf8);
+std::vector<std::string> decoded(const std::vector<std::string>& chunks, Encoding encoding,
+                                 int gap) {
+    KeyDecoder decoder(encoding);
     std::vector<TerminalInput> out;
     std::int64_t now = 1000;
     for (const std::string& chunk : chunks) {
@@ -87,7 +56,7 @@ struct Case {
     const char* terminal;
     std::string bytes;
     std::vector<std::string> expected;
-    bool utf8 = true;
+    Encoding encoding = Encoding::UTF8;
 };
 
 const Case cases[] = {
@@ -127,13 +96,13 @@ const Case cases[] = {
     {"UTF-8",
      "\xe9x\xc3\xc3\xa9\xed\xa0\x80",
      {"U+233", "x", "U+195", "U+233", "U+237", "U+160", "U+128"}},
-    {"Latin-1", "\xe9\xc3\xa9\xff", {"U+233", "U+195", "U+169", "U+255"}, false},
-    {"Latin-1", "\x9b\x85", {}, false},
+    {"Latin-1", "\xe9\xc3\xa9\xff", {"U+233", "U+195", "U+169", "U+255"}, Encoding::BYTES},
+    {"Latin-1", "\x9b\x85", {}, Encoding::BYTES},
     // a paste, and clicks
     {"any", "\x1b[200~a\tb\r\nc\x1b[201~x", {"paste 97 9 98 13 10 99", "x"}},
     {"any", "\x1b[200~\x1b[20\x1b\x1b[201~", {"paste 27 91 50 48 27"}},
     {"UTF-8", "\x1b[200~\xc3\xa9\x1b[201~", {"paste 233"}},
-    {"Latin-1", "\x1b[200~\xc3\xa9\x1b[201~", {"paste 195 169"}, false},
+    {"Latin-1", "\x1b[200~\xc3\xa9\x1b[201~", {"paste 195 169"}, Encoding::BYTES},
     {"xterm", "\x1b[<0;5;3M\x1b[<0;5;3m\x1b[<64;5;3M\x1b[<32;6;3M\x1b[<0;0;3M", {"click 4,2"}},
     {"vt220", "\x1b[M %#\x1b[M#%#\x1b[M`%#", {"click 4,2"}},
 };
@@ -148,7 +117,7 @@ std::string label(const Case& c, const std::string& how) {
 
 TEST(KeyDecoder, EachTerminalsSequencesAreTheirKeysOrNothing) {
     for (const Case& c : cases) {
-        EXPECT_EQ(decoded({c.bytes}, c.utf8, 0), c.expected) << label(c, "whole");
+        EXPECT_EQ(decoded({c.bytes}, c.encoding, 0), c.expected) << label(c, "whole");
     }
 }
 
@@ -157,10 +126,10 @@ TEST(KeyDecoder, ASequenceCutAnywhereIsReadWholeFastOrSlow) {
         for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
             std::vector<std::string> chunks = {c.bytes.substr(0, cut), c.bytes.substr(cut)};
             std::string at = " cut at " + std::to_string(cut);
-            EXPECT_EQ(decoded(chunks, c.utf8, 1), c.expected) << label(c, "fast" + at);
+            EXPECT_EQ(decoded(chunks, c.encoding, 1), c.expected) << label(c, "fast" + at);
             // Right after an Escape, a wait makes it the Escape key: below.
             if (c.bytes[cut - 1] != '\x1b') {
-                EXPECT_EQ(decoded(chunks, c.utf8, 1000), c.expected) << label(c, "slow" + at);
+                EXPECT_EQ(decoded(chunks, c.encoding, 1000), c.expected) << label(c, "slow" + at);
             }
         }
     }
@@ -181,12 +150,12 @@ TEST(KeyDecoder, AnEscapeLeftAloneIsTheEscapeKeyAndWhatFollowsStillCounts) {
         {{"\x1b[1", ";2", "~"}, 60000, {"Home"}},
     };
     for (const auto& c : slow) {
-        EXPECT_EQ(decoded(c.chunks, true, c.gap), c.expected) << c.chunks[1];
+        EXPECT_EQ(decoded(c.chunks, Encoding::UTF8, c.gap), c.expected) << c.chunks[1];
     }
 }
 
 TEST(KeyDecoder, TellsHowLongALoneEscapeWaits) {
-    KeyDecoder decoder(true);
+    KeyDecoder decoder(Encoding::UTF8);
     std::vector<TerminalInput> out;
     EXPECT_EQ(decoder.wait_ms(0), -1);
     decoder.feed("\x1b", 1000, &out);
@@ -197,11 +166,11 @@ TEST(KeyDecoder, TellsHowLongALoneEscapeWaits) {
     decoder.feed("[", 9000, &out);
     EXPECT_EQ(decoder.wait_ms(9000), -1);
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(out[0].key, KEY_ESCAPE);
+    EXPECT_EQ(out[0].key, Key::ESCAPE);
 }
 
 TEST(KeyDecoder, APasteKeepsAtMostItsLimit) {
-    KeyDecoder decoder(false);
+    KeyDecoder decoder(Encoding::BYTES);
     std::vector<TerminalInput> out;
     decoder.feed("\x1b[200~" + std::string(PASTE_LIMIT + 10, 'a') + "\x1b[201~b", 0, &out);
     ASSERT_EQ(out.size(), 2u);

@@ -22,37 +22,37 @@ TEST_F(TerminalTest, AControlTakesItsKeysAndLeavesTheWindowsKeys) {
     const struct {
         const char* control;
         Object* (*make)();
-        int key;
+        KeyPress key;
         KeyResult expected;
     } cases[] = {
-        {"button", a_button, KEY_RETURN, KeyResult::TAKEN},
+        {"button", a_button, Key::RETURN, KeyResult::TAKEN},
         {"button", a_button, ' ', KeyResult::TAKEN},
         {"button", a_button, 'g', KeyResult::IGNORED},
-        {"button", a_button, KEY_TAB, KeyResult::IGNORED},
+        {"button", a_button, Key::TAB, KeyResult::IGNORED},
         {"field", a_field, 'x', KeyResult::TAKEN},
-        {"field", a_field, KEY_LEFT_ARROW, KeyResult::TAKEN},
-        {"field", a_field, KEY_BACKSPACE_KEY, KeyResult::TAKEN},
-        {"field", a_field, KEY_RETURN, KeyResult::TAKEN},
-        {"field", a_field, KEY_TAB, KeyResult::IGNORED},
-        {"field", a_field, KEY_BACK_TAB, KeyResult::IGNORED},
-        {"field", a_field, KEY_CTRL_L, KeyResult::IGNORED},
-        {"field", a_field, KEY_NEXT_PAGE, KeyResult::IGNORED},
-        {"number", a_number, KEY_UP_ARROW, KeyResult::TAKEN},
+        {"field", a_field, Key::LEFT, KeyResult::TAKEN},
+        {"field", a_field, Key::BACKSPACE, KeyResult::TAKEN},
+        {"field", a_field, Key::RETURN, KeyResult::TAKEN},
+        {"field", a_field, Key::TAB, KeyResult::IGNORED},
+        {"field", a_field, Key::BACK_TAB, KeyResult::IGNORED},
+        {"field", a_field, Key::CTRL_L, KeyResult::IGNORED},
+        {"field", a_field, Key::NEXT_PAGE, KeyResult::IGNORED},
+        {"number", a_number, Key::UP, KeyResult::TAKEN},
         {"number", a_number, '7', KeyResult::TAKEN},
-        {"number", a_number, KEY_PREVIOUS_PAGE, KeyResult::IGNORED},
+        {"number", a_number, Key::PREVIOUS_PAGE, KeyResult::IGNORED},
         {"checkbox", a_checkbox, ' ', KeyResult::TAKEN},
-        {"checkbox", a_checkbox, KEY_TAB, KeyResult::IGNORED},
-        {"list", a_list, KEY_DOWN_ARROW, KeyResult::TAKEN},
-        {"list", a_list, KEY_HOME_KEY, KeyResult::TAKEN},
-        {"list", a_list, KEY_TAB, KeyResult::IGNORED},
-        {"list", a_list, KEY_NEXT_PAGE, KeyResult::IGNORED},
+        {"checkbox", a_checkbox, Key::TAB, KeyResult::IGNORED},
+        {"list", a_list, Key::DOWN, KeyResult::TAKEN},
+        {"list", a_list, Key::HOME, KeyResult::TAKEN},
+        {"list", a_list, Key::TAB, KeyResult::IGNORED},
+        {"list", a_list, Key::NEXT_PAGE, KeyResult::IGNORED},
     };
     for (const auto& c : cases) {
         Object* control = c.make();
         Object* window =
             NewWindowObject({"Keys", "", nullptr, nullptr}, NewLayout({}, {{control}}));
         ASSERT_NE(WM_OPEN(window), nullptr);
-        EXPECT_EQ(control->key(c.key), c.expected) << c.control << " key " << c.key;
+        EXPECT_EQ(control->key(c.key), c.expected) << c.control << " key " << key_name(c.key);
         DisposeObject(window);
     }
 }

@@ -104,3 +104,37 @@ std::vector<std::string> TerminalTest::events(Object* window) {
     }
     return taken;
 }
+
+std::string key_name(KeyPress key) {
+    const struct {
+        Key key;
+        const char* name;
+    } names[] = {
+        {Key::CTRL_C, "^C"},
+        {Key::TAB, "Tab"},
+        {Key::RETURN, "Return"},
+        {Key::ESCAPE, "Esc"},
+        {Key::LEFT, "Left"},
+        {Key::RIGHT, "Right"},
+        {Key::UP, "Up"},
+        {Key::DOWN, "Down"},
+        {Key::HOME, "Home"},
+        {Key::END, "End"},
+        {Key::PAGE_UP, "PageUp"},
+        {Key::PAGE_DOWN, "PageDown"},
+        {Key::BACKSPACE, "Backspace"},
+        {Key::DELETE, "Delete"},
+        {Key::BACK_TAB, "BackTab"},
+        {Key::NEXT_WINDOW, "F6"},
+        {Key::PREVIOUS_WINDOW, "S-F6"},
+        {Key::PREVIOUS_PAGE, "F7"},
+        {Key::NEXT_PAGE, "F8"},
+        {Key::CLOSE_WINDOW, "F10"},
+    };
+    for (const auto& entry : names) {
+        if (key == entry.key) {
+            return entry.name;
+        }
+    }
+    return key.is_character() ? "U+" + std::to_string(key.character()) : "an unnamed key";
+}

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/intuition/intuition.h"
+#include "platform/intuition/terminal/keys.h"
 #include "platform/intuition/terminal/terminal_testing.h"
 
 class TerminalTest : public ::testing::Test {
@@ -48,3 +49,7 @@ private:
     std::string written_;
     std::vector<intuition::Object*> windows_;
 };
+
+// A key's name as the tests show it ("Home", "Tab"), or "U+" and the
+// number of a character without one.
+std::string key_name(intuition::KeyPress key);

@@ -105,9 +105,9 @@ TEST_F(TerminalTest, AWindowOpenedOverAnotherIsCentredAndActive) {
     EXPECT_EQ(lines[12],
               "│           └──────────────────────────────────────────────────────┘           │");
     EXPECT_EQ(active_window_object(), second);
-    send_key(KEY_NEXT_WINDOW);
+    send_key(Key::NEXT_WINDOW);
     EXPECT_EQ(active_window_object(), first);
-    send_key(KEY_PREVIOUS_WINDOW);
+    send_key(Key::PREVIOUS_WINDOW);
     EXPECT_EQ(active_window_object(), second);
     // A click on the window under it activates that one.
     send_click(10, 2);
@@ -124,12 +124,12 @@ TEST_F(TerminalTest, TabAndShiftTabGoInReadingOrderPastDisabledControls) {
     set_disabled(find(root, ID_SECRET), true);
     std::vector<int> forward = {focused_id(window)};
     for (int i = 0; i < 6; ++i) {
-        send_key(KEY_TAB);
+        send_key(Key::TAB);
         forward.push_back(focused_id(window));
     }
     EXPECT_EQ(forward,
               (std::vector<int>{ID_NAME, ID_PORT, ID_ACTIVE, ID_LIST, ID_OK, ID_CANCEL, ID_NAME}));
-    send_key(KEY_BACK_TAB);
+    send_key(Key::BACK_TAB);
     EXPECT_EQ(focused_id(window), ID_CANCEL);
 }
 
@@ -142,7 +142,7 @@ TEST_F(TerminalTest, ATabStripShowsItsPagesAndFocusesOnlyTheShownOne) {
     std::vector<std::string> lines = screen();
     EXPECT_EQ(lines[1].rfind("│ [ First ]  Second   ", 0), 0u) << lines[1];
     EXPECT_EQ(lines[3].rfind("│ Name>one   ", 0), 0u) << lines[3];
-    send_key(KEY_NEXT_PAGE);
+    send_key(Key::NEXT_PAGE);
     EXPECT_EQ(current_tab(tabs), 1);
     lines = screen();
     EXPECT_EQ(lines[1].rfind("│   First  [ Second ]   ", 0), 0u) << lines[1];
@@ -150,11 +150,11 @@ TEST_F(TerminalTest, ATabStripShowsItsPagesAndFocusesOnlyTheShownOne) {
     EXPECT_FALSE(shows(lines, "Name"));
     // The name field lies on the hidden page: the focus goes to the strip.
     EXPECT_EQ(focused_id(window), ID_TABS);
-    send_key(KEY_TAB);
+    send_key(Key::TAB);
     EXPECT_EQ(focused_id(window), ID_ACTIVE);
-    send_key(KEY_TAB);
+    send_key(Key::TAB);
     EXPECT_EQ(focused_id(window), ID_TABS);
-    send_key(KEY_LEFT_ARROW);
+    send_key(Key::LEFT);
     EXPECT_EQ(current_tab(tabs), 0);
 }
 
@@ -162,17 +162,17 @@ TEST_F(TerminalTest, AFieldKeepsItsLimitAndTakesNoLineBreak) {
     Object* root = form();
     Object* window = open_window("Demo", root);
     Object* name = find(root, ID_NAME);
-    for (int key : std::vector<int>{'d', 'e', 'f', 'g', 'h', '\n', KEY_RETURN, 'i'}) {
+    for (KeyPress key : std::vector<KeyPress>{'d', 'e', 'f', 'g', 'h', '\n', Key::RETURN, 'i'}) {
         send_key(key);
     }
     // 8 characters with the terminating zero: 7 bytes.
     EXPECT_EQ(text_shown(name), "abcdefg");
     type_text(name, "x\ny\rz");
     EXPECT_EQ(text_shown(name), "xyz");
-    send_key(KEY_HOME_KEY);
-    send_key(KEY_DELETE_KEY);
-    send_key(KEY_END_KEY);
-    send_key(KEY_BACKSPACE_KEY);
+    send_key(Key::HOME);
+    send_key(Key::DELETE);
+    send_key(Key::END);
+    send_key(Key::BACKSPACE);
     EXPECT_EQ(text_shown(name), "y");
     EXPECT_EQ(events(window), (std::vector<std::string>{"up 1"}));  // the Return
 }
@@ -202,25 +202,25 @@ TEST_F(TerminalTest, APasswordShowsStarsAndKeepsItsBytes) {
 
 TEST_F(TerminalTest, ANumberFieldKeepsItsRange) {
     struct Case {
-        std::vector<int> keys;
+        std::vector<KeyPress> keys;
         std::int32_t number;
     } cases[] = {
-        {{'9', '9', '9', KEY_RETURN}, 255},  // three digits, above the top
-        {{'0', KEY_RETURN}, 1},              // below the bottom
-        {{'4', 'x', '2', KEY_RETURN}, 42},   // a letter is not taken
-        {{'-', '7', KEY_RETURN}, 7},         // no sign where none is allowed
-        {{KEY_RETURN, KEY_UP_ARROW}, 81},
-        {{KEY_BACKSPACE_KEY, KEY_BACKSPACE_KEY, KEY_RETURN}, 80},  // empty keeps the number
+        {{'9', '9', '9', Key::RETURN}, 255},  // three digits, above the top
+        {{'0', Key::RETURN}, 1},              // below the bottom
+        {{'4', 'x', '2', Key::RETURN}, 42},   // a letter is not taken
+        {{'-', '7', Key::RETURN}, 7},         // no sign where none is allowed
+        {{Key::RETURN, Key::UP}, 81},
+        {{Key::BACKSPACE, Key::BACKSPACE, Key::RETURN}, 80},  // empty keeps the number
     };
     for (const Case& c : cases) {
         Object* root = form();
         Object* window = open_window("Demo", root);
         Object* port = find(root, ID_PORT);
         focus(port);
-        if (c.keys.front() != KEY_RETURN && c.keys.front() != KEY_BACKSPACE_KEY) {
+        if (c.keys.front() != Key::RETURN && c.keys.front() != Key::BACKSPACE) {
             type_text(port, "");
         }
-        for (int key : c.keys) {
+        for (KeyPress key : c.keys) {
             send_key(key);
         }
         EXPECT_EQ(number_of(port), c.number) << "after " << c.keys.size() << " keys";
@@ -243,19 +243,19 @@ TEST_F(TerminalTest, SpaceTogglesACheckboxThatReports) {
 
 TEST_F(TerminalTest, AShortcutEndsTheEditInTheFieldBeforeItPressesItsButton) {
     struct Case {
-        std::vector<int> keys;
+        std::vector<KeyPress> keys;
         std::vector<std::string> events;
     } cases[] = {
-        {{'x', KEY_ESCAPE, 'o'}, {"up 1", "up 6"}},  // Escape then the letter
-        {{'x', KEY_ESCAPE, 'C'}, {"up 1", "up 7"}},  // either case
-        {{KEY_ESCAPE, 'o'}, {"up 6"}},               // nothing edited: no report
-        {{'x', KEY_ESCAPE, KEY_ESCAPE, 'o'}, {}},    // a second Escape takes it back
-        {{'x', KEY_TAB}, {"up 1"}},                  // the focus leaving ends it too
+        {{'x', Key::ESCAPE, 'o'}, {"up 1", "up 6"}},  // Escape then the letter
+        {{'x', Key::ESCAPE, 'C'}, {"up 1", "up 7"}},  // either case
+        {{Key::ESCAPE, 'o'}, {"up 6"}},               // nothing edited: no report
+        {{'x', Key::ESCAPE, Key::ESCAPE, 'o'}, {}},   // a second Escape takes it back
+        {{'x', Key::TAB}, {"up 1"}},                  // the focus leaving ends it too
     };
     for (const Case& c : cases) {
         Object* root = form();
         Object* window = open_window("Demo", root);
-        for (int key : c.keys) {
+        for (KeyPress key : c.keys) {
             send_key(key);
         }
         EXPECT_EQ(events(window), c.events) << "after " << c.keys.size() << " keys";
@@ -282,17 +282,17 @@ TEST_F(TerminalTest, AListShowsItsColumnsScrollsAndTakesARowByKeysAndMouse) {
     EXPECT_EQ(lines[6],
               "│  row0                                 even                                   │");
     focus(list);
-    send_key(KEY_DOWN_ARROW);
-    send_key(KEY_DOWN_ARROW);
+    send_key(Key::DOWN);
+    send_key(Key::DOWN);
     EXPECT_EQ(selected_row(list), 1);
-    send_key(KEY_END_KEY);
+    send_key(Key::END);
     EXPECT_EQ(selected_row(list), 29);
     lines = screen();
     EXPECT_TRUE(shows(lines, "row29"));
     EXPECT_FALSE(shows(lines, "row0 "));
     EXPECT_TRUE(shows(lines, "^"));
-    send_key(KEY_HOME_KEY);
-    send_key(KEY_RETURN);  // the row chosen already: nothing new
+    send_key(Key::HOME);
+    send_key(Key::RETURN);  // the row chosen already: nothing new
     EXPECT_EQ(events(window), (std::vector<std::string>{"up 5", "up 5", "up 5", "up 5"}));
     send_click(5, 8);  // the third row on the screen
     EXPECT_EQ(selected_row(list), 2);
@@ -314,10 +314,10 @@ TEST_F(TerminalTest, TheFailedSaveRequesterIsABoxOverTheWindowAndTakesTheKeys) {
     EXPECT_TRUE(shows(lines, "│ Unable to write 'ENVARC:x' │"));
     EXPECT_TRUE(shows(lines, "< OK >"));
     send_key('q');
-    send_key(KEY_TAB);
+    send_key(Key::TAB);
     EXPECT_EQ(text_shown(find(root, ID_NAME)), "abc");
     EXPECT_EQ(focused_id(window), ID_NAME);
-    send_key(KEY_RETURN);
+    send_key(Key::RETURN);
     EXPECT_EQ(requester_of(window), "");
     EXPECT_FALSE(shows(screen(), "Unable to write"));
     EXPECT_EQ(events(window), (std::vector<std::string>{}));
@@ -365,22 +365,22 @@ TEST_F(TerminalTest, TheRequesterWrapsItsWholeText) {
 TEST_F(TerminalTest, ARequesterOfTwoButtonsAnswersIntoTheInput) {
     const struct {
         const char* what;
-        std::vector<int> keys;
+        std::vector<KeyPress> keys;
         const char* answer;
     } cases[] = {
-        {"Return", {KEY_RETURN}, "up 501"},
-        {"Left, Return", {KEY_LEFT_ARROW, KEY_RETURN}, "up 500"},
-        {"Tab, Space", {KEY_TAB, ' '}, "up 500"},
-        {"Tab twice, Return", {KEY_TAB, KEY_TAB, KEY_RETURN}, "up 501"},
+        {"Return", {Key::RETURN}, "up 501"},
+        {"Left, Return", {Key::LEFT, Key::RETURN}, "up 500"},
+        {"Tab, Space", {Key::TAB, ' '}, "up 500"},
+        {"Tab twice, Return", {Key::TAB, Key::TAB, Key::RETURN}, "up 501"},
         {"the letter", {'w'}, "up 500"},
-        {"Escape and the letter", {KEY_ESCAPE, 'W'}, "up 500"},
-        {"Escape", {KEY_ESCAPE, KEY_ESCAPE}, "up 501"},
+        {"Escape and the letter", {Key::ESCAPE, 'W'}, "up 500"},
+        {"Escape", {Key::ESCAPE, Key::ESCAPE}, "up 501"},
     };
     for (const auto& c : cases) {
         Object* window = open_window("Demo", form());
         EasyRequest(window, "Changed", "The file was changed.", "_Write Over|_Go Back", 500);
         EXPECT_TRUE(shows(screen(), "< Write Over >  < Go Back >")) << c.what;
-        for (int key : c.keys) {
+        for (KeyPress key : c.keys) {
             send_key(key);
         }
         EXPECT_EQ(requester_of(window), "") << c.what;
@@ -410,7 +410,7 @@ TEST_F(TerminalTest, AClickOnARequestersButtonPressesIt) {
 
 TEST_F(TerminalTest, F10AndTheCloseBoxAskToCloseTheWindow) {
     Object* window = open_window("Demo", form());
-    send_key(KEY_CLOSE_WINDOW);
+    send_key(Key::CLOSE_WINDOW);
     send_click(77, 0);
     EXPECT_EQ(events(window), (std::vector<std::string>{"close", "close"}));
 }
@@ -432,7 +432,7 @@ TEST_F(TerminalTest, ASmallTerminalShowsWhatFitsAndAsksForRoom) {
 
 TEST_F(TerminalTest, CtrlCIsTheBreak) {
     open_window("Demo", form());
-    send_key(KEY_CTRL_C);
+    send_key(Key::CTRL_C);
     EXPECT_EQ(exec::Wait(exec::SIGBREAKF_CTRL_C), exec::SIGBREAKF_CTRL_C);
 }
 
@@ -521,7 +521,7 @@ TEST_F(TerminalTest, TheCursorStandsOnTheFocusedControl) {
         EXPECT_EQ(focused_id(window), stop.id);
         EXPECT_TRUE(screen_cursor(&x, &y)) << stop.id;
         EXPECT_EQ(std::make_pair(x, y), std::make_pair(stop.x, stop.y)) << stop.id;
-        send_key(KEY_TAB);
+        send_key(Key::TAB);
     }
     EXPECT_EQ(focused_id(window), ID_NAME);
 }
@@ -536,7 +536,7 @@ TEST_F(TerminalTest, TheCursorStandsOnTheRequestersButton) {
     ASSERT_TRUE(screen_cursor(&x, &y));
     ASSERT_GE(y, 0);
     EXPECT_EQ(x, column_of(lines[static_cast<std::size_t>(y)], "< Retry >") + 2);
-    send_key(KEY_RETURN);
+    send_key(Key::RETURN);
     EXPECT_TRUE(screen_cursor(&x, &y));
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(70, 21));
 }
@@ -602,13 +602,13 @@ TEST_F(TerminalTest, TheViewFollowsTheCursorWhenTheScreenIsDrawn) {
     Object* list = NewListBrowser(2, {{"Name", 100}}, false);
     Object* window = open_window("Demo", NewLayout({}, {{field, "Text"}, {list}}));
     type_text(field, ("0123456789" + std::string(80, 'm') + "XYZ").c_str());
-    send_key(KEY_END_KEY);
+    send_key(Key::END);
     EXPECT_TRUE(shows(screen(), "XYZ"));
     EXPECT_FALSE(shows(screen(), "0123456789"));
     int x = -1;
     int y = -1;
     EXPECT_TRUE(screen_cursor(&x, &y));
-    send_key(KEY_HOME_KEY);
+    send_key(Key::HOME);
     EXPECT_TRUE(shows(screen(), "0123456789"));
     EXPECT_FALSE(shows(screen(), "XYZ"));
 
@@ -623,7 +623,7 @@ TEST_F(TerminalTest, TheViewFollowsTheCursorWhenTheScreenIsDrawn) {
     }
     set_labels(list, &rows);
     focus(list);
-    send_key(KEY_END_KEY);
+    send_key(Key::END);
     set_labels(list, nullptr);
     for (std::size_t i = 3; i < made.size(); ++i) {
         exec::Remove(made[i]);
