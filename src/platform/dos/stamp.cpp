@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 #include "platform/dos/volumes.h"
@@ -12,23 +13,45 @@ namespace dos {
 
 namespace {
 
-// The 64-bit FNV-1a digest of the bytes of the open file `descriptor`;
-// false when a read fails.
+constexpr std::uint64_t DIGEST_START = 14695981039346656037ull;
+constexpr std::uint64_t DIGEST_PRIME = 1099511628211ull;
+
+// `hash` with the `count` bytes at `bytes` taken in: eight bytes a step, as
+// one word, and the bytes after the last whole word one by one.
+std::uint64_t digest_step(std::uint64_t hash, const unsigned char* bytes, std::size_t count) {
+    std::size_t at = 0;
+    for (; at + 8 <= count; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + at, sizeof word);
+        hash = (hash ^ word) * DIGEST_PRIME;
+        hash ^= hash >> 32;
+    }
+    for (; at < count; ++at) {
+        hash = (hash ^ bytes[at]) * DIGEST_PRIME;
+    }
+    return hash;
+}
+
+// A 64-bit digest of the bytes of the open file `descriptor`, the same
+// however the reads cut them; false when a read fails.
 bool digest_of(int descriptor, std::uint64_t* digest) {
-    std::uint64_t hash = 14695981039346656037ull;
+    std::uint64_t hash = DIGEST_START;
     unsigned char buffer[65536];
+    std::size_t kept = 0;  // bytes at the buffer's start, fewer than a word
     for (;;) {
-        ssize_t got = read(descriptor, buffer, sizeof buffer);
+        ssize_t got = read(descriptor, buffer + kept, sizeof buffer - kept);
+        if (got < 0) {
+            return false;
+        }
+        std::size_t held = kept + static_cast<std::size_t>(got);
+        std::size_t taken = got == 0 ? held : held - held % 8;
+        hash = digest_step(hash, buffer, taken);
         if (got == 0) {
             *digest = hash;
             return true;
         }
-        if (got < 0) {
-            return false;
-        }
-        for (ssize_t i = 0; i < got; ++i) {
-            hash = (hash ^ buffer[i]) * 1099511628211ull;
-        }
+        kept = held - taken;
+        std::memmove(buffer, buffer + taken, kept);
     }
 }
 
