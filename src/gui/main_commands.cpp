@@ -1,4 +1,5 @@
 // What each control of the main window does.
+#include <iterator>
 #include <string>
 
 #include "gui/changed_files.h"
@@ -190,7 +191,7 @@ void dyndns_switch() {
 
 // The files that Save writes, in order; Use writes the last only.
 const char* const PREFS_FILES[] = {PREFS_PERMANENT, PREFS_IN_USE};
-constexpr int PREFS_FILE_COUNT = 2;
+constexpr int PREFS_FILE_COUNT = static_cast<int>(std::size(PREFS_FILES));
 
 // Writes `file`; a failure is printed with its reason and added to `failures`.
 void write_prefs(const char* file, std::string* failures) {

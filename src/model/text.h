@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "model/text_block.h"
 
@@ -32,12 +33,7 @@ public:
     // Leaves the empty text.
     void release() { chars_[0] = '\0'; }
     // Trades texts with `other`.
-    void swap(TextInPlace& other) {
-        char held[N];
-        std::memcpy(held, chars_, N);
-        std::memcpy(chars_, other.chars_, N);
-        std::memcpy(other.chars_, held, N);
-    }
+    void swap(TextInPlace& other) { std::swap(chars_, other.chars_); }
 
     const char* c_str() const { return chars_; }
     char* data() { return chars_; }
@@ -54,9 +50,6 @@ class Text {
 public:
     static constexpr std::size_t capacity = N;
     static_assert(N >= 2 && N - 1 <= TextBlock::LONGEST_TEXT);
-
-    // Whether `set` cuts `text`: it is longer than N - 1 characters.
-    static constexpr bool cuts(std::string_view text) { return text.size() > N - 1; }
 
     // Holds `text`, cut to N - 1 characters. Returns false when memory runs
     // out; the text is then as it was.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 class TextBlock {
 public:
@@ -36,12 +37,7 @@ public:
     void release();
 
     // Trades texts with `other`; never fails, and takes no memory.
-    void swap(TextBlock& other) {
-        char held[ROOM];
-        std::memcpy(held, bytes_, ROOM);
-        std::memcpy(bytes_, other.bytes_, ROOM);
-        std::memcpy(other.bytes_, held, ROOM);
-    }
+    void swap(TextBlock& other) { std::swap(bytes_, other.bytes_); }
 
     const char* c_str() const { return in_block() ? block_chars() : bytes_; }
     char* data() { return in_block() ? block_chars() : bytes_; }

@@ -60,7 +60,7 @@ inline int quoted(Reader& reader, char* line, char* destination, int position, s
                   std::string_view* value) {
     QuotedValue read{destination, limit};
     position = parse_quoted(line, position, reader.line, &read);
-    if (read.in_file >= limit && position >= 0) [[unlikely]] {
+    if (read.cut && position >= 0) [[unlikely]] {
         report_cut(reader, limit);
     }
     *value = std::string_view(destination, read.stored);

@@ -29,14 +29,13 @@ void print_missing_quote(const LinePlace& place);
 void print_number_expected(const LinePlace& place);
 
 // Where a quoted value goes, and what it came to: at most `limit` - 1
-// characters and a terminating zero at `chars`; `stored` of them were kept
-// of the `in_file` characters the value has in the file (escapes counted
-// once), which are more when it was cut.
+// characters and a terminating zero at `chars`, of which `stored` were
+// kept; `cut` when the value has more in the file.
 struct QuotedValue {
     char* chars;
     std::size_t limit;
     std::size_t stored = 0;
-    std::size_t in_file = 0;
+    bool cut = false;
 };
 
 // Reads a quoted value that starts at `position` (after blanks) of the
@@ -54,14 +53,14 @@ inline int parse_quoted(char* line, int position, const LinePlace& place, Quoted
     char* destination = value->chars;
     std::size_t room = value->limit - 1;
     std::size_t stored = 0;
-    std::size_t in_file = 0;
+    bool cut = false;
     for (;;) {
         // The characters up to the next quote, backslash or end go in one copy.
         std::size_t span = std::strcspn(line + position, "'\\");
         std::size_t kept = std::min(span, room - stored);
         std::memmove(destination + stored, line + position, kept);
         stored += kept;
-        in_file += span;
+        cut = cut || kept < span;
         position += static_cast<int>(span);
         char c = line[position];
         if (c == '\\') {
@@ -69,7 +68,7 @@ inline int parse_quoted(char* line, int position, const LinePlace& place, Quoted
         } else if (c == '\'') {
             destination[stored] = '\0';
             value->stored = stored;
-            value->in_file = in_file;
+            value->cut = cut;
             return position + 1;
         }
         if (c == '\0') {
@@ -78,8 +77,9 @@ inline int parse_quoted(char* line, int position, const LinePlace& place, Quoted
         }
         if (stored < room) {
             destination[stored++] = c;
+        } else {
+            cut = true;
         }
-        ++in_file;
         ++position;
     }
 }

@@ -30,7 +30,6 @@ TEST_P(TextSet, KeepsWhatFitsInTheRoomItTakes) {
     ASSERT_TRUE(field.set(text));
     EXPECT_EQ(field.c_str(), text.substr(0, GetParam().kept));
     EXPECT_EQ(field.length(), GetParam().kept);
-    EXPECT_EQ(Text<128>::cuts(text), GetParam().kept < GetParam().length);
     EXPECT_EQ(exec::live_block_bytes() - before, GetParam().bytes);
     field.release();
     EXPECT_TRUE(field.empty());
@@ -52,8 +51,6 @@ TEST_F(Texts, ShortFieldsKeepTheirTextsInPlace) {
     EXPECT_TRUE(field.set("abcdefghijklmnopqrstuvwxyz"));
     exec::fail_allocation(0);
     EXPECT_STREQ(field.c_str(), "abcdefg");
-    EXPECT_TRUE(Text<8>::cuts("abcdefgh"));
-    EXPECT_FALSE(Text<8>::cuts("abcdefg"));
     EXPECT_EQ(exec::live_block_bytes(), before);
 }
 

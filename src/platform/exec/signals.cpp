@@ -89,6 +89,15 @@ void wait_for_input() {
     }
 }
 
+// From now on `signal` sets SIGBREAKF_CTRL_C.
+void break_on_signal(int signal) {
+    struct sigaction action = {};
+    action.sa_handler = on_interrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
+}
+
 }  // namespace
 
 void install_break_handler() {
@@ -98,14 +107,6 @@ void install_break_handler() {
     break_on_signal(SIGINT);
     break_on_signal(SIGHUP);
     break_on_signal(SIGTERM);
-}
-
-void break_on_signal(int signal) {
-    struct sigaction action = {};
-    action.sa_handler = on_interrupt;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(signal, &action, nullptr);
 }
 
 void run_on_ending_signal(void (*cleanup)()) {

@@ -14,9 +14,6 @@ inline constexpr std::uint32_t SIGBREAKF_CTRL_C = 0x1000;
 // SIGBREAKF_CTRL_C instead of ending the program. Call it before anything
 // else runs.
 void install_break_handler();
-// From now on `signal` sets SIGBREAKF_CTRL_C as SIGINT does. Call it after
-// install_break_handler.
-void break_on_signal(int signal);
 
 // From now on every catchable signal that ends the program and is neither
 // a break nor ignored (SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1 and the like, and

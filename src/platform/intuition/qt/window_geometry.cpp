@@ -78,7 +78,7 @@ void fit_to_screen(QWidget* window, QSize wanted) {
     if (size.height() > room.height()) {
         size.rwidth() += window->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     }
-    centre_on_screen(window, size.boundedTo(room));
+    centre_on_screen(window, size);
 }
 
 void centre_on_screen(QWidget* window, QSize size) {
@@ -87,14 +87,12 @@ void centre_on_screen(QWidget* window, QSize size) {
     centre(window, size);
 }
 
-bool keep_on_screen(QWidget* window) {
+void keep_on_screen(QWidget* window) {
     QRect area = available_area(window);
     QRect frame = QRect(window->pos(), window->size().grownBy(frame_of(window)));
-    if (area.isEmpty() || area.contains(frame)) {
-        return true;
+    if (!area.isEmpty() && !area.contains(frame)) {
+        fit_to_screen(window, window->size());
     }
-    fit_to_screen(window, window->size());
-    return false;
 }
 
 }  // namespace intuition

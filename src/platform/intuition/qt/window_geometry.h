@@ -18,8 +18,8 @@ void fit_to_screen(QWidget* window, QSize wanted);
 void centre_on_screen(QWidget* window, QSize size);
 
 // Keeps the top-level `window` within the room of its screen: fits it again
-// only where its frame lies outside. True when it lies within.
-bool keep_on_screen(QWidget* window);
+// only where its frame lies outside.
+void keep_on_screen(QWidget* window);
 
 // Whether the window manager has told the frame of `window` yet.
 bool frame_known(const QWidget* window);

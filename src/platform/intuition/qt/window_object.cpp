@@ -213,7 +213,7 @@ void EasyRequest(Object* window_object, const char* title, const char* body, con
         QObject::connect(box, &QDialog::finished, box, [window, box, made, answer_id] {
             qsizetype at = made.indexOf(static_cast<QPushButton*>(box->clickedButton()));
             int answer = answer_id + static_cast<int>(at >= 0 ? at : made.size() - 1);
-            window->input.queue(WMHI_GADGETUP | static_cast<std::uint32_t>(answer));
+            window->report_gadget_up(answer);
         });
     }
     box->open();

@@ -180,7 +180,6 @@ void give_back_screen() {
         return;
     }
     for (WindowObject* window : stack) {
-        window->settle_view();
         WINDOW* drawn = panel_window(window->panel_);
         del_panel(window->panel_);
         delwin(drawn);

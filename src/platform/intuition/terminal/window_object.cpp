@@ -133,7 +133,7 @@ int WindowObject::requester_button_at(int x, int y) const {
 void WindowObject::press_requester_button(int button) {
     has_requester = false;
     if (requester.answer_id != 0) {
-        input.queue(WMHI_GADGETUP | static_cast<std::uint32_t>(requester.answer_id + button));
+        report_gadget_up(requester.answer_id + button);
     }
 }
 
