@@ -1,0 +1,242 @@
+#include "tools/cli_arguments.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "prefsfile/prefs_files.h"
+
+namespace {
+
+// A format: both %s stand for the file in use, the first the permanent copy.
+const char* const usage_format =
+    "Usage: quillmarsh-prefs-cli [OPTION...] [show | get WHAT]\n"
+    "       quillmarsh-prefs-cli [OPTION...] CHANGE...\n"
+    "       quillmarsh-prefs-cli [OPTION...] --apply DOCUMENT\n"
+    "\n"
+    "Shows and changes the QuillMarsh preferences as the preferences editor\n"
+    "does. Changes are written as the editor's Save writes them, to %s\n"
+    "and %s, all of them or, when one cannot be made, none.\n"
+    "\n"
+    "Reading:\n"
+    "  show                  every setting and entry (the default)\n"
+    "  get SETTING           one setting's value\n"
+    "  get KIND NAMES        one entry with what it owns\n"
+    "Changing (several in one call are made together):\n"
+    "  set SETTING=VALUE...  settings, named by their words in the file\n"
+    "  add KIND NAMES [FIELD=VALUE...]     makes the entry, or makes it as\n"
+    "                        given when it is there\n"
+    "  change KIND NAMES FIELD=VALUE...    changes an entry that is there\n"
+    "  delete KIND NAMES     deletes an entry with all it owns\n"
+    "  delete server-users NAME            the user NAME from every server\n"
+    "Kinds, the names that pick out an entry, and its fields:\n"
+    "  indexfile NAME                  name\n"
+    "  mimetype EXTENSION              extension type\n"
+    "  user NAME                       name password level flags\n"
+    "  server SERVER                   name port\n"
+    "  vhost SERVER PATTERN            pattern priority\n"
+    "  path SERVER PATTERN VIRTUAL     virtual actual read dirlist subdirs links\n"
+    "  server-user SERVER NAME         name password level flags\n"
+    "  (SERVER is the server's name, or NAME:PORT where two share the name)\n"
+    "Settings: logdir logsize dyndns_active dyndns_webip dyndns_frequency\n"
+    "  dyndns_host dyndns_user dyndns_pass mimedefault\n"
+    "\n"
+    "  --json           read commands print JSON; show prints the document\n"
+    "                   that --apply takes\n"
+    "  --show-secrets   shows passwords, hidden otherwise\n"
+    "  --apply DOCUMENT makes the preferences as the JSON document says\n"
+    "                   (- for standard input)\n"
+    "  --check          writes nothing; says what would change\n"
+    "  --diff           shows each change as a unified diff of the file\n"
+    "  --use            writes the settings in use alone, as the editor's Use\n"
+    "  --file FILE      reads and writes FILE instead\n"
+    "  --help, --version\n"
+    "\n"
+    "Exit status: 0 nothing changed (or read), 1 changed (with --check: would\n"
+    "change), 2 a file cannot be read, 3 a file cannot be written, 64 wrong\n"
+    "arguments or a change that cannot be made; then nothing is written.\n";
+
+std::string at(int i, const std::string& what) {
+    return "argument " + std::to_string(i) + ": " + what;
+}
+
+std::string kinds_list() {
+    std::string list;
+    for (const KindInfo& kind : kind_table) {
+        list += list.empty() ? kind.word : std::string(", ") + kind.word;
+    }
+    return list;
+}
+
+bool is_verb(std::string_view word) {
+    return word == "set" || word == "add" || word == "change" || word == "delete" ||
+           word == "get" || word == "show";
+}
+
+// Reads FIELD=VALUE arguments from `*i` on into `fields`.
+void read_assignments(int argc, char** argv, int* i, std::vector<Assignment>* fields) {
+    while (*i < argc && std::strchr(argv[*i], '=') != nullptr) {
+        std::string_view text = argv[*i];
+        std::size_t equals = text.find('=');
+        fields->push_back(
+            {std::string(text.substr(0, equals)), std::string(text.substr(equals + 1))});
+        ++*i;
+    }
+}
+
+// Reads the kind and the names of an entry command whose verb is argv[*i].
+std::string read_entry(int argc, char** argv, int* i, Change* change) {
+    int verb_at = *i;
+    std::string_view verb = argv[(*i)++];
+    if (*i >= argc) {
+        return at(verb_at, std::string(verb) + " needs a kind: " + kinds_list());
+    }
+    std::string_view word = argv[*i];
+    if (verb == "delete" && word == "server-users") {
+        change->verb = VERB_DELETE_EVERYWHERE;
+        change->kind = &kind_table[KIND_SERVER_USER];
+        if (++*i >= argc) {
+            return at(verb_at, "delete server-users needs NAME");
+        }
+        change->names.push_back(argv[(*i)++]);
+        return "";
+    }
+    change->kind = kind_named(word);
+    if (change->kind == nullptr) {
+        return at(*i, "'" + std::string(word) + "' is no kind of entry: " + kinds_list());
+    }
+    ++*i;
+    for (int n = 0; n < change->kind->name_count; ++n, ++*i) {
+        if (*i >= argc) {
+            return at(verb_at, std::string(verb) + " " + change->kind->word + " needs " +
+                                   change->kind->names_help);
+        }
+        change->names.push_back(argv[*i]);
+    }
+    return "";
+}
+
+std::string read_command(int argc, char** argv, int* i, CliArguments* arguments) {
+    std::string_view verb = argv[*i];
+    Change change;
+    change.where = "argument " + std::to_string(*i);
+    if (verb == "show") {
+        arguments->show = true;
+        ++*i;
+        return "";
+    }
+    if (verb == "set") {
+        ++*i;
+        read_assignments(argc, argv, i, &change.fields);
+        if (change.fields.empty()) {
+            return at(*i - 1, "set needs SETTING=VALUE");
+        }
+        arguments->changes.push_back(std::move(change));
+        return "";
+    }
+    if (verb == "get" && *i + 1 < argc && kind_named(argv[*i + 1]) == nullptr) {
+        change.fields.push_back({argv[*i + 1], ""});
+        *i += 2;
+        arguments->get = std::move(change);
+        arguments->getting = true;
+        return "";
+    }
+    change.verb = verb == "add" ? VERB_ADD : verb == "change" ? VERB_CHANGE : VERB_DELETE;
+    std::string error = read_entry(argc, argv, i, &change);
+    if (!error.empty()) {
+        return error;
+    }
+    if (verb == "get") {
+        arguments->get = std::move(change);
+        arguments->getting = true;
+        return "";
+    }
+    if (change.verb != VERB_DELETE && change.verb != VERB_DELETE_EVERYWHERE) {
+        read_assignments(argc, argv, i, &change.fields);
+    }
+    arguments->changes.push_back(std::move(change));
+    return "";
+}
+
+// Reads the option argv[*i], with its value where it takes one.
+std::string read_option(int argc, char** argv, int* i, CliArguments* arguments) {
+    std::string_view option = argv[*i];
+    auto value = [&](const char** to) -> std::string {
+        if (*i + 1 >= argc) {
+            return at(*i, std::string(option) + " needs a value");
+        }
+        *to = argv[++*i];
+        return "";
+    };
+    std::string error;
+    if (option == "--help" || option == "-h") {
+        arguments->help = true;
+    } else if (option == "--version") {
+        arguments->version = true;
+    } else if (option == "--json") {
+        arguments->json = true;
+    } else if (option == "--show-secrets") {
+        arguments->secrets = true;
+    } else if (option == "--check") {
+        arguments->check = true;
+    } else if (option == "--diff") {
+        arguments->diff = true;
+    } else if (option == "--use") {
+        arguments->use = true;
+    } else if (option == "--file") {
+        error = value(&arguments->file);
+    } else if (option == "--apply") {
+        error = value(&arguments->apply);
+    } else {
+        error = at(*i, "unknown option " + std::string(option));
+    }
+    ++*i;
+    return error;
+}
+
+std::string check_combination(const CliArguments& arguments) {
+    bool reading = arguments.show || arguments.getting;
+    bool changing = !arguments.changes.empty() || arguments.apply != nullptr;
+    if (reading && changing) {
+        return "show and get cannot go with changes";
+    }
+    if (arguments.show && arguments.getting) {
+        return "show and get cannot go together";
+    }
+    if (arguments.apply != nullptr && !arguments.changes.empty()) {
+        return "--apply cannot go with other changes";
+    }
+    if (arguments.file != nullptr && arguments.use) {
+        return "--use and --file cannot go together";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string parse_cli_arguments(int argc, char** argv, CliArguments* arguments) {
+    bool options_end = false;
+    int i = 1;
+    while (i < argc) {
+        std::string_view word = argv[i];
+        std::string error;
+        if (!options_end && word == "--") {
+            options_end = true;
+            ++i;
+        } else if (!options_end && word.size() > 1 && word[0] == '-') {
+            error = read_option(argc, argv, &i, arguments);
+        } else if (is_verb(word)) {
+            error = read_command(argc, argv, &i, arguments);
+        } else {
+            error = at(i, "'" + std::string(word) +
+                              "' is no command: show, get, set, add, change or delete");
+        }
+        if (!error.empty()) {
+            return error;
+        }
+    }
+    return check_combination(*arguments);
+}
+
+void print_cli_usage(std::FILE* stream) {
+    std::fprintf(stream, usage_format, PREFS_PERMANENT, PREFS_IN_USE);
+}

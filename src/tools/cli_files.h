@@ -1,0 +1,47 @@
+// The files that a call of the command line reads and writes, as the
+// editor's Save and Use write them, with what it needs to write them among
+// others: a lock that other calls of the command line wait for, and the
+// stamps that tell whether someone else changed a file since it was read.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/dos/stamp.h"
+
+struct TargetFile {
+    const char* name;
+    dos::FileStamp stamp;  // when it was read
+};
+
+struct PrefsFiles {
+    const char* source;               // the file read
+    std::vector<TargetFile> targets;  // the files written, in order
+    std::vector<int> locks;           // the descriptors of the locked folders
+};
+
+// The files of a call: `file` alone, or ENV: alone (`use`), or ENVARC: and
+// ENV: in this order.
+PrefsFiles prefs_files(const char* file, bool use);
+
+// Takes the lock of each target's folder that is there, waiting for other
+// calls that hold it, so that calls of the command line take their turns.
+// Editors take no lock: the stamps are what tells their saves.
+void lock_folders(PrefsFiles* files);
+
+// Gives the locks back.
+void unlock_folders(PrefsFiles* files);
+
+// Takes the stamp of each target.
+void stamp_targets(PrefsFiles* files);
+
+// The first target that someone else changed since its stamp, or none.
+const TargetFile* changed_target(const PrefsFiles& files);
+
+// The bytes of `name` (a volume name or a host path), or "" when it cannot
+// be read.
+std::string file_text(const char* name);
+
+// The bytes the writer would write for the model, into `text`. Returns "",
+// or why they cannot be had.
+std::string written_text(std::string* text);
