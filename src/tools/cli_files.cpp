@@ -65,6 +65,15 @@ void stamp_targets(PrefsFiles* files) {
     }
 }
 
+bool target_missing(const PrefsFiles& files) {
+    for (const TargetFile& target : files.targets) {
+        if (!target.stamp.exists) {
+            return true;
+        }
+    }
+    return false;
+}
+
 const TargetFile* changed_target(const PrefsFiles& files) {
     for (const TargetFile& target : files.targets) {
         if (dos::change_between(target.stamp, dos::stamp_of(target.name)) != dos::FILE_UNCHANGED) {

@@ -35,6 +35,9 @@ void unlock_folders(PrefsFiles* files);
 // Takes the stamp of each target.
 void stamp_targets(PrefsFiles* files);
 
+// Whether a target is not there yet, so that writing makes it.
+bool target_missing(const PrefsFiles& files);
+
 // The first target that someone else changed since its stamp, or none.
 const TargetFile* changed_target(const PrefsFiles& files);
 

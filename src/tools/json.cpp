@@ -174,8 +174,11 @@ bool Parser::string(std::string* out) {
             return fail("a control character in a string must be escaped");
         }
         if (c == '\\') {
+            JsonPlace start = place;
             advance();
             if (!escape(out)) {
+                // Said where the escape starts.
+                *error = json_place_text(start) + error->substr(error->find(':'));
                 return false;
             }
             continue;

@@ -175,6 +175,9 @@ int try_changes(const CliArguments& arguments, const JsonValue& document, PrefsF
     if (outcome.status != 0) {
         return outcome.status;
     }
+    if (outcome.changed == 0 && target_missing(*files)) {
+        outcome.changed = 1;  // the file made is the change
+    }
     if (outcome.changed == 0) {
         std::printf("unchanged: %s already as asked\n", names_of(*files).c_str());
         return EXIT_UNCHANGED;
