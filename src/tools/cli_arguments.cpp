@@ -59,6 +59,14 @@ std::string at(int i, const std::string& what) {
     return "argument " + std::to_string(i) + ": " + what;
 }
 
+// `word` in quotes, for a message.
+std::string quoted(std::string_view word) {
+    std::string text = "'";
+    text.append(word);
+    text.push_back('\'');
+    return text;
+}
+
 std::string kinds_list() {
     std::string list;
     for (const KindInfo& kind : kind_table) {
@@ -102,7 +110,7 @@ std::string read_entry(int argc, char** argv, int* i, Change* change) {
     }
     change->kind = kind_named(word);
     if (change->kind == nullptr) {
-        return at(*i, "'" + std::string(word) + "' is no kind of entry: " + kinds_list());
+        return at(*i, quoted(word) + " is no kind of entry: " + kinds_list());
     }
     ++*i;
     for (int n = 0; n < change->kind->name_count; ++n, ++*i) {
@@ -227,8 +235,7 @@ std::string parse_cli_arguments(int argc, char** argv, CliArguments* arguments) 
         } else if (is_verb(word)) {
             error = read_command(argc, argv, &i, arguments);
         } else {
-            error = at(i, "'" + std::string(word) +
-                              "' is no command: show, get, set, add, change or delete");
+            error = at(i, quoted(word) + " is no command: show, get, set, add, change or delete");
         }
         if (!error.empty()) {
             return error;

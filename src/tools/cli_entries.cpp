@@ -179,39 +179,48 @@ exec::List* list_of(const EntryRef& entry) {
     return nullptr;
 }
 
-EntryValues entry_values(const EntryRef& entry) {
+EntryView entry_view(const EntryRef& entry) {
     const exec::Node* node = entry.node;
-    auto text = [](const char* chars) { return FieldValue{chars, 0}; };
-    auto number = [](std::int64_t n) { return FieldValue{"", n}; };
+    auto text = [](const char* chars) { return FieldView{chars, 0}; };
+    auto number = [](std::int64_t n) { return FieldView{"", n}; };
     switch (entry.kind->kind) {
-        case KIND_INDEX: return {text(static_cast<const IndexNode*>(node)->name.c_str())};
+        case KIND_INDEX: return {{text(static_cast<const IndexNode*>(node)->name.c_str())}};
         case KIND_MIME: {
             const MimeNode* mime = static_cast<const MimeNode*>(node);
-            return {text(mime->extension.c_str()), text(mime->type.c_str())};
+            return {{text(mime->extension.c_str()), text(mime->type.c_str())}};
         }
         case KIND_USER:
         case KIND_SERVER_USER: {
             const UserNode* user = static_cast<const UserNode*>(node);
-            return {text(user->name.c_str()), text(user->password.c_str()), number(user->level),
-                    number(user->flags)};
+            return {{text(user->name.c_str()), text(user->password.c_str()), number(user->level),
+                     number(user->flags)}};
         }
         case KIND_SERVER: {
             const ServerNode* server = static_cast<const ServerNode*>(node);
-            return {text(server->name.c_str()), number(server->port)};
+            return {{text(server->name.c_str()), number(server->port)}};
         }
         case KIND_VHOST: {
             const VHostNode* host = static_cast<const VHostNode*>(node);
-            return {text(host->pattern.c_str()), number(host->priority())};
+            return {{text(host->pattern.c_str()), number(host->priority())}};
         }
         case KIND_PATH: {
             const PathNode* path = static_cast<const PathNode*>(node);
-            return {text(path->virtual_path.c_str()),   text(path->actual_path.c_str()),
-                    number(path->level[LEVEL_READ]),    number(path->level[LEVEL_DIRLIST]),
-                    number(path->level[LEVEL_SUBDIRS]), number(path->level[LEVEL_LINKS])};
+            return {{text(path->virtual_path.c_str()), text(path->actual_path.c_str()),
+                     number(path->level[LEVEL_READ]), number(path->level[LEVEL_DIRLIST]),
+                     number(path->level[LEVEL_SUBDIRS]), number(path->level[LEVEL_LINKS])}};
         }
         case KIND_COUNT: break;
     }
     return {};
+}
+
+EntryValues entry_values(const EntryRef& entry) {
+    EntryView view = entry_view(entry);
+    EntryValues values;
+    for (int i = 0; i < entry.kind->field_count; ++i) {
+        values.push_back({std::string(view.fields[i].text), view.fields[i].number});
+    }
+    return values;
 }
 
 bool set_entry(const EntryRef& entry, const std::vector<bool>& given, const EntryValues& values) {

@@ -33,7 +33,13 @@ std::string find_entry(const KindInfo& kind, const std::vector<std::string>& nam
 // server 'web'".
 std::string entry_title(const KindInfo& kind, const std::vector<std::string>& names);
 
-// The values of `entry`'s fields.
+// The values of `entry`'s fields, as the entry holds them.
+struct EntryView {
+    FieldView fields[MOST_FIELDS];
+};
+EntryView entry_view(const EntryRef& entry);
+
+// The same, copied.
 EntryValues entry_values(const EntryRef& entry);
 
 // Sets the fields of `entry` that `given` marks to `values`, keeping the

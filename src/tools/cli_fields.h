@@ -65,6 +65,13 @@ struct FieldValue {
     std::int64_t number = 0;
 };
 
+// A field's value as an entry holds it, for reading: valid while the entry
+// stays as it is.
+struct FieldView {
+    std::string_view text;
+    std::int64_t number = 0;
+};
+
 // Why `text`, given on the command line for `field`, cannot be its value,
 // or "" when it can; then `value` holds it. A number is decimal, nothing
 // else; a checkbox is 0 or 1.

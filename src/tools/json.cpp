@@ -368,9 +368,33 @@ bool json_parse(std::string_view text, JsonValue* value, std::string* error) {
     return true;
 }
 
+// For each byte, whether it goes into a JSON string as it is, alone.
+struct PlainBytes {
+    bool plain[256] = {};
+
+    PlainBytes() {
+        for (int c = 0x20; c < 0x7F; ++c) {
+            plain[c] = c != '"' && c != '\\';
+        }
+    }
+};
+
+const PlainBytes plain_bytes;
+
+bool plain_byte(unsigned char c) { return plain_bytes.plain[c]; }
+
 void json_append_string(std::string* out, std::string_view bytes) {
     out->push_back('"');
     for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t plain = i;
+        while (plain < bytes.size() && plain_byte(static_cast<unsigned char>(bytes[plain]))) {
+            ++plain;
+        }
+        out->append(bytes.substr(i, plain - i));
+        i = plain;
+        if (i == bytes.size()) {
+            break;
+        }
         unsigned char c = static_cast<unsigned char>(bytes[i]);
         std::size_t length = utf8_sequence(bytes.substr(i));
         char escape[8];

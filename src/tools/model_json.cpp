@@ -1,5 +1,6 @@
 #include "tools/model_json.h"
 
+#include <charconv>
 #include <vector>
 
 namespace {
@@ -23,7 +24,7 @@ struct Out {
     }
 };
 
-void append_value(std::string* out, const Field& field, const FieldValue& value, bool secrets) {
+void append_value(std::string* out, const Field& field, const FieldView& value, bool secrets) {
     if (field.secret && !secrets) {
         out->append("null");
     } else if (field.type == FIELD_TEXT) {
@@ -31,20 +32,23 @@ void append_value(std::string* out, const Field& field, const FieldValue& value,
     } else if (field.type == FIELD_CHECKBOX) {
         out->append(value.number != 0 ? "true" : "false");
     } else {
-        out->append(std::to_string(value.number));
+        char digits[24];
+        out->append(digits, std::to_chars(digits, digits + sizeof digits, value.number).ptr);
     }
 }
 
 // The fields of an entry, "name": value, ... without braces.
 void append_fields(std::string* out, const EntryRef& entry, bool secrets) {
-    EntryValues values = entry_values(entry);
+    EntryView values = entry_view(entry);
     for (int i = 0; i < entry.kind->field_count; ++i) {
         if (i > 0) {
             out->append(", ");
         }
-        json_append_string(out, entry.kind->fields[i].name);
-        out->append(": ");
-        append_value(out, entry.kind->fields[i], values[static_cast<std::size_t>(i)], secrets);
+        // No field's name needs an escape.
+        out->push_back('"');
+        out->append(entry.kind->fields[i].name);
+        out->append("\": ");
+        append_value(out, entry.kind->fields[i], values.fields[i], secrets);
     }
 }
 
@@ -128,7 +132,8 @@ void append_settings(std::string* out, bool secrets) {
         first = false;
         json_append_string(out, setting.keyword);
         out->append(": ");
-        append_value(out, setting_field(setting), setting_value(setting), secrets);
+        FieldValue value = setting_value(setting);
+        append_value(out, setting_field(setting), {value.text, value.number}, secrets);
     }
     out->append("\n  }");
 }
@@ -173,6 +178,7 @@ std::string entry_json(const EntryRef& entry, bool secrets) {
 
 std::string setting_json(const SettingInfo& setting, bool secrets) {
     std::string out;
-    append_value(&out, setting_field(setting), setting_value(setting), secrets);
+    FieldValue value = setting_value(setting);
+    append_value(&out, setting_field(setting), {value.text, value.number}, secrets);
     return out;
 }

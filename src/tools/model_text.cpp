@@ -4,12 +4,12 @@
 
 namespace {
 
-std::string value_text(const Field& field, const FieldValue& value, bool secrets) {
+std::string value_text(const Field& field, const FieldView& value, bool secrets) {
     if (field.secret && !secrets) {
         return HIDDEN;
     }
     if (field.type == FIELD_TEXT) {
-        return dos::shown_name(value.text.c_str());
+        return dos::shown_name(std::string(value.text).c_str());
     }
     return std::to_string(value.number);
 }
@@ -24,16 +24,15 @@ void each_node(const exec::List* list, Each each) {
 }
 
 void append_entry(std::string* out, const EntryRef& entry, bool secrets, int depth) {
-    EntryValues values = entry_values(entry);
+    EntryView values = entry_view(entry);
     const KindInfo& kind = *entry.kind;
     out->append(static_cast<std::size_t>(depth) * 2, ' ');
     out->append(kind.kind == KIND_SERVER_USER ? "user" : kind.word);
     out->append(": ");
-    out->append(value_text(kind.fields[0], values[0], secrets));
+    out->append(value_text(kind.fields[0], values.fields[0], secrets));
     for (int i = 1; i < kind.field_count; ++i) {
-        std::size_t v = static_cast<std::size_t>(i);
         out->append(std::string(" ") + kind.fields[i].name + "=" +
-                    value_text(kind.fields[i], values[v], secrets));
+                    value_text(kind.fields[i], values.fields[i], secrets));
     }
     out->push_back('\n');
     if (kind.kind == KIND_SERVER) {
@@ -71,7 +70,7 @@ std::string setting_text(const SettingInfo& setting, bool secrets) {
         case SETTING_NUMBER: value.number = settings.number(setting.id); break;
         case SETTING_CHECKBOX: value.number = settings.selected(setting.id) ? 1 : 0; break;
     }
-    return value_text(setting_field(setting), value, secrets);
+    return value_text(setting_field(setting), {value.text, value.number}, secrets);
 }
 
 std::string entry_text(const EntryRef& entry, bool secrets) {
