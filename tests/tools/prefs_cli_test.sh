@@ -280,6 +280,15 @@ expected="--- $work/f.prefs
 would change: '$work/f.prefs', 1 change; nothing written"
 [ "$(cat "$work/out")" = "$expected" ] || fail "--diff shows
 $(cat "$work/out")"
+# Changes far apart are hunks of their own, and the diff is one that
+# patch(1) applies to the file to make what was written.
+args="change path mail mail.example.com / read=2 set logsize=7 delete user admin"
+"$cli" --file "$work/f.prefs" --check --diff $args | head -n -1 > "$work/diff"
+[ "$(grep -c '^@@' "$work/diff")" = 3 ] || fail "three changes far apart are not three hunks"
+cp "$work/f.prefs" "$work/patched.prefs"
+patch -s "$work/patched.prefs" < "$work/diff" || fail "patch takes not the diff"
+"$cli" --file "$work/f.prefs" $args > /dev/null
+cmp -s "$work/f.prefs" "$work/patched.prefs" || fail "the diff patches not what was written"
 chmod 0640 "$work/f.prefs"
 "$cli" --file "$work/f.prefs" set logsize=5 > /dev/null
 [ "$(stat -c %a "$work/f.prefs")" = 640 ] || fail "a change does not keep the mode"
