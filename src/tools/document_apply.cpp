@@ -152,7 +152,10 @@ bool Applier::entry(const JsonValue& object, EntryRef place, const OldUsers* use
         }
         values[1].text = old->password.c_str();
     }
-    bool needs_second = kind.kind == KIND_MIME || kind.kind == KIND_PATH;
+    // A server's port too: the automatic port would depend on the servers
+    // that the document replaces.
+    bool needs_second =
+        kind.kind == KIND_MIME || kind.kind == KIND_PATH || kind.kind == KIND_SERVER;
     if (needs_second && !given[1]) {
         return fail(at(object.place,
                        std::string("a ") + kind.title + " needs \"" + kind.fields[1].name + "\""));

@@ -192,9 +192,10 @@ document_refused '{"settings": {"logsize": 1.5}}' "line 1, column 26: logsize ta
 document_refused '{"settings": {"dyndns_active": 1}}' \
     "line 1, column 32: dyndns_active takes true or false, not a number"
 document_refused '{"servers": [{"name": "s", "port": 0}]}' "line 1, column 36: port takes 1 to 65535"
-document_refused '{"servers": [{"name": "s", "vhosts": [{"pattern": "v", "paths": [{"virtual": "/"}]}]}]}' \
-    "line 1, column 66: a path needs \"actual\""
+document_refused '{"servers": [{"name": "s", "port": 1, "vhosts": [{"pattern": "v", "paths": [{"virtual": "/"}]}]}]}' \
+    "line 1, column 77: a path needs \"actual\""
 document_refused '{"users": [{"name": "new"}]}' "line 1, column 12: a new user needs a password"
+document_refused '{"servers": [{"name": "s"}]}' "line 1, column 14: a server needs \"port\""
 document_refused '{"users": [{"name": "a", "password": "p", "colour": 1}]}' \
     "line 1, column 43: a user has no field 'colour'"
 document_refused '{"frob": []}' "line 1, column 2: unknown member 'frob'"
