@@ -81,6 +81,26 @@ std::string missing_for_new(const Change& change, const std::vector<bool>& given
     return std::string("a new ") + change.kind->title + " needs " + needed + "=";
 }
 
+// Gives a new entry the name that picked it out; a new server named
+// NAME:PORT is NAME on PORT. Returns why it cannot be named so, or "".
+std::string name_new_entry(const Change& change, const std::vector<bool>& given,
+                           EntryValues* values) {
+    std::string name = change.names.back();
+    std::int64_t port = 0;
+    if (change.kind->kind == KIND_SERVER && split_server_name(name, &name, &port)) {
+        if (given[1] && (*values)[1].number != port) {
+            return "the port of " + change.names.back() + " is " + std::to_string(port);
+        }
+        (*values)[1].number = port;
+    }
+    if (given[0] && (*values)[0].text != name) {
+        return std::string(change.kind->fields[0].name) + "= renames what is there; the new " +
+               change.kind->title + " is named '" + name + "'";
+    }
+    (*values)[0].text = name;
+    return "";
+}
+
 Outcome change_entry(const Change& change) {
     EntryRef entry;
     std::string error = find_entry(*change.kind, change.names, &entry);
@@ -105,8 +125,8 @@ Outcome change_entry(const Change& change) {
         return failed("nothing to change: give FIELD=VALUE");
     }
     if (!exists) {
-        values[0].text = change.names.back();
-        error = missing_for_new(change, given);
+        error = name_new_entry(change, given, &values);
+        error = error.empty() ? missing_for_new(change, given) : error;
         if (!error.empty()) {
             return failed(error);
         }

@@ -29,17 +29,12 @@ std::vector<exec::Node*> named(EntryKind kind, const exec::List* list, const std
             found.push_back(node);
         }
     }
-    std::size_t colon = name.rfind(':');
-    if (kind != KIND_SERVER || !found.empty() || colon == std::string::npos) {
+    std::string base;
+    std::int64_t port = 0;
+    if (kind != KIND_SERVER || !found.empty() || !split_server_name(name, &base, &port)) {
         return found;
     }
-    unsigned port = 0;
-    const char* end = name.data() + name.size();
-    auto [stop, error] = std::from_chars(name.data() + colon + 1, end, port);
-    if (error != std::errc() || stop != end) {
-        return found;
-    }
-    for (exec::Node* node : named(kind, list, name.substr(0, colon))) {
+    for (exec::Node* node : named(kind, list, base)) {
         if (static_cast<ServerNode*>(node)->port == port) {
             found.push_back(node);
         }
@@ -118,6 +113,21 @@ bool set_path(PathNode* path, const std::vector<bool>& given, const EntryValues&
 }
 
 }  // namespace
+
+bool split_server_name(const std::string& text, std::string* name, std::int64_t* port) {
+    std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos) {
+        return false;
+    }
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data() + colon + 1, end, *port);
+    if (error != std::errc() || stop != end || colon + 1 == text.size() || *port < 1 ||
+        *port > 65535) {
+        return false;
+    }
+    *name = text.substr(0, colon);
+    return true;
+}
 
 std::string find_entry(const KindInfo& kind, const std::vector<std::string>& names,
                        EntryRef* found) {

@@ -29,6 +29,10 @@ using EntryValues = std::vector<FieldValue>;
 std::string find_entry(const KindInfo& kind, const std::vector<std::string>& names,
                        EntryRef* found);
 
+// Splits a server's NAME:PORT into its name and port; false when `text`
+// ends in no port (1 to 65535) behind a colon.
+bool split_server_name(const std::string& text, std::string* name, std::int64_t* port);
+
 // How messages name the entry that `names` picks out, "virtual host '#?' of
 // server 'web'".
 std::string entry_title(const KindInfo& kind, const std::vector<std::string>& names);

@@ -78,6 +78,9 @@ changes "a global user deleted" "delete user admin" 1 "$summary" \
 changes "a server added, on the automatic port" "add server shop" 1 "$summary" \
 "> # ------------------ shop
 > server 'shop' 8081"
+changes "a new server named with its port" "add server shop:8443" 1 "$summary" \
+"> # ------------------ shop
+> server 'shop' 8443"
 changes "a server named by its port" "change server web:8080 port=8090" 1 "$summary" \
 "< server 'web' 8080
 > server 'web' 8090"
@@ -158,6 +161,9 @@ refused "change server mail port=1 port=2" 64 "argument 3: 'port' is given twice
 refused "change server mail" 64 "argument 3: nothing to change: give FIELD=VALUE"
 refused "add vhost web x" 64 \
     "argument 3: 2 servers 'web'; name one with its port, as 'NAME:PORT'"
+refused "add server shop:8443 port=80" 64 "argument 3: the port of shop:8443 is 8443"
+refused "add indexfile a.html name=b.html" 64 \
+    "argument 3: name= renames what is there; the new index file is named 'a.html'"
 refused "add vhost nosuch x" 64 "argument 3: no server 'nosuch'"
 refused "add path mail nosuch / actual=x" 64 "argument 3: no virtual host 'nosuch' in server 'mail'"
 refused "change path mail mail.example.com /x read=1" 64 \
