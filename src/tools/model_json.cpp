@@ -37,18 +37,31 @@ void append_value(std::string* out, const Field& field, const FieldView& value, 
     }
 }
 
+// What goes in front of each field's value: its name, and the comma of
+// every field but the first ("name": , "port": ), made once for each kind.
+// No field's name needs an escape.
+struct FieldPrefixes {
+    std::string prefix[KIND_COUNT][MOST_FIELDS];
+
+    FieldPrefixes() {
+        for (const KindInfo& kind : kind_table) {
+            for (int i = 0; i < kind.field_count; ++i) {
+                prefix[kind.kind][i] =
+                    std::string(i > 0 ? ", \"" : "\"") + kind.fields[i].name + "\": ";
+            }
+        }
+    }
+};
+
+const FieldPrefixes field_prefixes;
+
 // The fields of an entry, "name": value, ... without braces.
 void append_fields(std::string* out, const EntryRef& entry, bool secrets) {
     EntryView values = entry_view(entry);
-    for (int i = 0; i < entry.kind->field_count; ++i) {
-        if (i > 0) {
-            out->append(", ");
-        }
-        // No field's name needs an escape.
-        out->push_back('"');
-        out->append(entry.kind->fields[i].name);
-        out->append("\": ");
-        append_value(out, entry.kind->fields[i], values.fields[i], secrets);
+    const KindInfo& kind = *entry.kind;
+    for (int i = 0; i < kind.field_count; ++i) {
+        out->append(field_prefixes.prefix[kind.kind][i]);
+        append_value(out, kind.fields[i], values.fields[i], secrets);
     }
 }
 
