@@ -83,6 +83,15 @@ const TargetFile* changed_target(const PrefsFiles& files) {
     return nullptr;
 }
 
+std::string write_refusal(const char* name) {
+    dos::File* file = dos::Open(name, dos::MODE_NEWFILE);
+    if (file == nullptr) {
+        return dos::error_text(dos::IoErr());
+    }
+    dos::Discard(file);
+    return "";
+}
+
 std::string file_text(const char* name) {
     dos::File* file = dos::Open(name, dos::MODE_OLDFILE);
     if (file == nullptr) {

@@ -41,6 +41,11 @@ bool target_missing(const PrefsFiles& files);
 // The first target that someone else changed since its stamp, or none.
 const TargetFile* changed_target(const PrefsFiles& files);
 
+// Why `name` could not be written as a save writes it (a link that a save
+// run as root does not follow, say), or "": a new file is opened for it and
+// dropped, which leaves the file as it was.
+std::string write_refusal(const char* name);
+
 // The bytes of `name` (a volume name or a host path), or "" when it cannot
 // be read.
 std::string file_text(const char* name);

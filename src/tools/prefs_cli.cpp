@@ -134,12 +134,21 @@ std::string changes_text(int changed) {
     return std::to_string(changed) + (changed == 1 ? " change" : " changes");
 }
 
-// Prints the diff of each target against what the model would write.
+// Prints the diff of each target against what the model would write. A
+// target is shown only when a save could write it, so that a save run as
+// root shows nothing of a file that a link it does not follow leads to.
 int print_diffs(const PrefsFiles& files) {
     std::string after;
     std::string error = written_text(&after);
     if (!error.empty()) {
         return complain(EXIT_USAGE, error);
+    }
+    for (const TargetFile& target : files.targets) {
+        std::string refusal = target.stamp.exists ? write_refusal(target.name) : "";
+        if (!refusal.empty()) {
+            return complain(EXIT_UNWRITABLE,
+                            "cannot write " + dos::quoted_name(target.name) + ": " + refusal);
+        }
     }
     for (const TargetFile& target : files.targets) {
         std::string diff = unified_diff(file_text(target.name), after, target.name);

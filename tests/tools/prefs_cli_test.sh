@@ -300,6 +300,19 @@ chmod 0640 "$work/f.prefs"
 "$cli" --file "$work/f.prefs" set logsize=5 > /dev/null
 [ "$(stat -c %a "$work/f.prefs")" = 640 ] || fail "a change does not keep the mode"
 
+# Run as root, --diff shows nothing of a file that a link the save would
+# not follow leads to.
+if [ "$(id -u)" = 0 ]; then
+    printf "root's own line\n" > "$work/root-only"
+    chmod 600 "$work/root-only"
+    ln -s "$work/root-only" "$work/planted.prefs"
+    chown -h nobody "$work/planted.prefs"
+    "$cli" --file "$work/planted.prefs" --check --diff set logdir=x > "$work/out" 2> "$work/err"
+    [ $? = 3 ] || fail "--diff through a planted link exits not 3"
+    grep -q "root's own" "$work/out" && fail "--diff shows what a planted link leads to"
+    grep -q "Not followed when run as root" "$work/err" || fail "--diff says $(cat "$work/err")"
+fi
+
 # Save writes the permanent copy and the settings in use, Use the latter
 # alone; both read the settings in use; a file not there yet is made from
 # the editor's defaults.
