@@ -21,6 +21,7 @@
 #include "platform/exec/signals.h"
 #include "platform/intuition/backend.h"
 #include "platform/intuition/public_screen.h"
+#include "platform/intuition/terminal/described_keys.h"
 #include "platform/intuition/terminal/ending.h"
 
 namespace intuition {
@@ -97,7 +98,7 @@ bool take_terminal() {
     }
     give_terminal_back_on_ending(fileno(output));
     set_wide_characters(encoding == Encoding::UTF8);
-    start_input(encoding);
+    start_input(encoding, described_keys());
     hold_resizes();
     raw();
     noecho();
@@ -106,7 +107,7 @@ bool take_terminal() {
     typeahead(-1);
     mousemask(BUTTON1_PRESSED, nullptr);
     mouseinterval(0);
-    write_to_terminal(PASTE_ON);
+    write_to_terminal(modes_on_text().c_str());
     dos::hold_output();
     on_intuition_closed(give_back_screen);
     exec::set_event_pump(pump_events);
@@ -194,7 +195,7 @@ void give_back_screen() {
         wrefresh(stdscr);
     }
     endwin();
-    write_to_terminal(PASTE_OFF);
+    write_to_terminal(modes_off_text().c_str());
     delscreen(terminal);
     terminal = nullptr;
     sigprocmask(SIG_SETMASK, &mask_before, nullptr);

@@ -31,16 +31,19 @@ const std::vector<WindowObject*>& window_stack();
 
 // Draws every open window and brings the terminal up to date.
 void render();
-// Handles one key or click as the person gave it: take_key reads Ctrl-C and
-// Escape then a letter; handle_key the keys of the windows.
+// Handles one key or click as the person gave it: take_key reads Ctrl-C,
+// take_alt_key a letter or a digit with Alt (a button's shortcut);
+// handle_key the keys of the windows.
 void take_key(KeyPress key);
+void take_alt_key(KeyPress key);
 void handle_key(KeyPress key);
 void handle_click(int x, int y);
 // A paste, as its code points: text for the focused control, if it takes
 // text; nothing moves the focus or presses a button.
 void take_paste(const std::vector<char32_t>& text);
-// The terminal is taken: what it sends is read from now on in `encoding`.
-void start_input(Encoding encoding);
+// The terminal is taken: what it sends is read from now on in `encoding`,
+// with the key strings of its description.
+void start_input(Encoding encoding, std::vector<DescribedKey> described);
 // Alt+letter in `window`: presses the button with that shortcut letter.
 void press_shortcut_in(WindowObject* window, char letter);
 // The descriptor that the terminal's keys come from.

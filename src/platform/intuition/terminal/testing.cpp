@@ -256,6 +256,8 @@ std::string describe(Object* window_object) {
 
 void send_key(KeyPress key) { take_key(key); }
 
+void send_alt_key(KeyPress key) { take_alt_key(key); }
+
 void send_click(int x, int y) { handle_click(x, y); }
 
 void resize_screen(int columns, int lines) {

@@ -1,5 +1,6 @@
 // The terminal backend: what it draws on a screen of 80 by 24, the focus
 // order, keys, clicks, resizes, and the terminal given back.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -244,19 +245,24 @@ TEST_F(TerminalTest, SpaceTogglesACheckboxThatReports) {
 TEST_F(TerminalTest, AShortcutEndsTheEditInTheFieldBeforeItPressesItsButton) {
     struct Case {
         std::vector<KeyPress> keys;
+        std::optional<KeyPress> alt;  // then pressed with Alt
         std::vector<std::string> events;
     } cases[] = {
-        {{'x', Key::ESCAPE, 'o'}, {"up 1", "up 6"}},  // Escape then the letter
-        {{'x', Key::ESCAPE, 'C'}, {"up 1", "up 7"}},  // either case
-        {{Key::ESCAPE, 'o'}, {"up 6"}},               // nothing edited: no report
-        {{'x', Key::ESCAPE, Key::ESCAPE, 'o'}, {}},   // a second Escape takes it back
-        {{'x', Key::TAB}, {"up 1"}},                  // the focus leaving ends it too
+        {{'x'}, 'o', {"up 1", "up 6"}},
+        {{'x'}, 'C', {"up 1", "up 7"}},               // either case
+        {{}, 'o', {"up 6"}},                          // nothing edited: no report
+        {{'x'}, 'q', {}},                             // no button has it
+        {{'x', Key::TAB}, std::nullopt, {"up 1"}},    // the focus leaving ends it too
+        {{'x', Key::ESCAPE, 'o'}, std::nullopt, {}},  // the Escape key, then a letter
     };
     for (const Case& c : cases) {
         Object* root = form();
         Object* window = open_window("Demo", root);
         for (KeyPress key : c.keys) {
             send_key(key);
+        }
+        if (c.alt) {
+            send_alt_key(*c.alt);
         }
         EXPECT_EQ(events(window), c.events) << "after " << c.keys.size() << " keys";
         WM_CLOSE(window);
@@ -367,14 +373,16 @@ TEST_F(TerminalTest, ARequesterOfTwoButtonsAnswersIntoTheInput) {
         const char* what;
         std::vector<KeyPress> keys;
         const char* answer;
+        std::optional<KeyPress> alt = std::nullopt;  // then pressed with Alt
     } cases[] = {
         {"Return", {Key::RETURN}, "up 501"},
         {"Left, Return", {Key::LEFT, Key::RETURN}, "up 500"},
         {"Tab, Space", {Key::TAB, ' '}, "up 500"},
         {"Tab twice, Return", {Key::TAB, Key::TAB, Key::RETURN}, "up 501"},
         {"the letter", {'w'}, "up 500"},
-        {"Escape and the letter", {Key::ESCAPE, 'W'}, "up 500"},
-        {"Escape", {Key::ESCAPE, Key::ESCAPE}, "up 501"},
+        {"Escape", {Key::ESCAPE}, "up 501"},
+        {"Left, Escape", {Key::LEFT, Key::ESCAPE}, "up 501"},
+        {"Alt and the letter", {}, "up 500", 'W'},
     };
     for (const auto& c : cases) {
         Object* window = open_window("Demo", form());
@@ -382,6 +390,9 @@ TEST_F(TerminalTest, ARequesterOfTwoButtonsAnswersIntoTheInput) {
         EXPECT_TRUE(shows(screen(), "< Write Over >  < Go Back >")) << c.what;
         for (KeyPress key : c.keys) {
             send_key(key);
+        }
+        if (c.alt) {
+            send_alt_key(*c.alt);
         }
         EXPECT_EQ(requester_of(window), "") << c.what;
         EXPECT_EQ(events(window), (std::vector<std::string>{c.answer})) << c.what;
