@@ -132,6 +132,7 @@ void wait_over() {
 }
 
 void take_input(const TerminalInput& input) {
+    forget_refusal();
     if (input.kind == TerminalInput::CLICK) {
         handle_click(input.x, input.y);
     } else if (input.kind == TerminalInput::PASTE) {

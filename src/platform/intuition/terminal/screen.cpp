@@ -23,6 +23,7 @@
 #include "platform/intuition/public_screen.h"
 #include "platform/intuition/terminal/described_keys.h"
 #include "platform/intuition/terminal/ending.h"
+#include "platform/intuition/terminal/requester.h"
 
 namespace intuition {
 
@@ -35,12 +36,15 @@ constexpr int NEEDED_LINES = 24;
 const char* const KEYS_LINE =
     "Tab next  F6 window  F7/F8 page  Alt/Esc+letter button  F10 close  ^C quit";
 const char* const ROOM_LINE = "The terminal needs at least 80 x 24 characters";
+const char* const REFUSED_LINE =
+    "Left out: a character that the file's character set does not have";
 
 SCREEN* terminal = nullptr;
 std::FILE* input_file = nullptr;
 std::FILE* output_file = nullptr;
 std::vector<WindowObject*> stack;
 bool cursor_visible = false;
+bool character_refused = false;
 sigset_t mask_before;
 sigset_t mask_waiting;
 
@@ -114,14 +118,30 @@ bool take_terminal() {
     return true;
 }
 
-void draw_help_line() {
+bool too_small() { return getmaxx(stdscr) < NEEDED_COLUMNS || getmaxy(stdscr) < NEEDED_LINES; }
+
+// The help line at the foot of the screen: the keys, or what was left out
+// of a field; on a terminal too small, the room it needs, wrapped as a
+// box's text is.
+std::vector<std::string> help_lines() {
+    if (too_small()) {
+        return wrap_text(ROOM_LINE, std::max(getmaxx(stdscr), 1));
+    }
+    return {character_refused ? REFUSED_LINE : KEYS_LINE};
+}
+
+void draw_help_lines() {
     int width = getmaxx(stdscr);
-    int line = getmaxy(stdscr) - 1;
-    bool small = width < NEEDED_COLUMNS || getmaxy(stdscr) < NEEDED_LINES;
-    wmove(stdscr, line, 0);
-    wclrtoeol(stdscr);
+    std::vector<std::string> lines = help_lines();
+    unsigned style = too_small() ? REVERSE | BOLD : character_refused ? BOLD : PLAIN;
+    int top = getmaxy(stdscr) - static_cast<int>(lines.size());
     Canvas canvas(stdscr);
-    canvas.text(0, line, small ? ROOM_LINE : KEYS_LINE, small ? REVERSE | BOLD : PLAIN, width);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        int line = top + static_cast<int>(i);
+        wmove(stdscr, line, 0);
+        wclrtoeol(stdscr);
+        canvas.text(0, line, lines[i], style, width);
+    }
 }
 
 // The cursor stands where the active window says, or is hidden.
@@ -137,7 +157,7 @@ void place_cursor() {
 }
 
 void make_panel(WindowObject* window) {
-    int lines = std::max(getmaxy(stdscr) - 1, 1);
+    int lines = std::max(getmaxy(stdscr) - static_cast<int>(help_lines().size()), 1);
     window->place_on_screen(getmaxx(stdscr), lines);
     WINDOW* made =
         newwin(window->frame.height, window->frame.width, window->frame.y, window->frame.x);
@@ -170,6 +190,15 @@ Screen* LockPubScreen() {
 bool screen_taken() { return terminal != nullptr; }
 
 bool cursor_shown() { return cursor_visible; }
+
+void refuse_character() {
+    if (!character_refused && terminal != nullptr) {
+        beep();
+    }
+    character_refused = true;
+}
+
+void forget_refusal() { character_refused = false; }
 
 void use_terminal(std::FILE* input, std::FILE* output) {
     input_file = input;
@@ -283,7 +312,7 @@ void render() {
     if (terminal == nullptr) {
         return;
     }
-    draw_help_line();
+    draw_help_lines();
     for (WindowObject* window : stack) {
         window->settle_view();
         WINDOW* drawn = panel_window(window->panel_);

@@ -41,6 +41,12 @@ void handle_click(int x, int y);
 // A paste, as its code points: text for the focused control, if it takes
 // text; nothing moves the focus or presses a button.
 void take_paste(const std::vector<char32_t>& text);
+// A character typed or pasted that has no byte in the file's character
+// set: the terminal beeps (once for a paste) and the help line says that
+// it was left out, until the next key, click or paste.
+void refuse_character();
+// The next key, click or paste is taken: the help line is itself again.
+void forget_refusal();
 // The terminal is taken: what it sends is read from now on in `encoding`,
 // with the key strings of its description.
 void start_input(Encoding encoding, std::vector<DescribedKey> described);
