@@ -483,6 +483,28 @@ TEST_F(TerminalTest, ASmallTerminalShowsWhatFitsAndAsksForRoom) {
     EXPECT_EQ(lines[22].rfind("└", 0), 0u);
 }
 
+// A window opens on the control its build chose, past those before it;
+// where that one cannot take the focus, on its first control.
+TEST_F(TerminalTest, AWindowOpensOnTheControlChosenForItsFirstFocus) {
+    const struct {
+        int chosen;
+        bool disabled;
+        int focused;
+    } cases[] = {
+        {ID_PORT, false, ID_PORT}, {ID_CANCEL, false, ID_CANCEL}, {ID_PORT, true, ID_NAME}};
+    for (const auto& c : cases) {
+        Object* root = form();
+        Object* window = NewWindowObject({"Demo", "screen", nullptr, nullptr}, root);
+        ASSERT_NE(window, nullptr);
+        set_first_focus(window, find(root, c.chosen));
+        set_disabled(find(root, c.chosen), c.disabled);
+        ASSERT_NE(WM_OPEN(window), nullptr);
+        EXPECT_EQ(focused_id(window), c.focused) << c.chosen;
+        WM_CLOSE(window);
+        DisposeObject(window);
+    }
+}
+
 TEST_F(TerminalTest, CtrlCIsTheBreak) {
     open_window("Demo", form());
     send_key(Key::CTRL_C);
