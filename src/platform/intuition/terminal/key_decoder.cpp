@@ -48,6 +48,20 @@ constexpr struct {
     {'c', Key::RIGHT}, {'d', Key::LEFT}, {'Z', Key::BACK_TAB}, {'M', Key::RETURN},
 };
 
+// The keypad in keypad mode, "Escape O letter": its operators are their
+// characters; its digit keys, which rxvt sends so with Num Lock off (and
+// tmux from it), are the keys printed on them, as the keypad's corners
+// are in the terminals' descriptions. Its centre and its 0 are no key.
+constexpr struct {
+    char final_byte;
+    KeyPress key;
+} keypad_keys[] = {
+    {'k', U'+'},         {'m', U'-'},           {'j', U'*'},        {'o', U'/'},
+    {'l', U','},         {'X', U'='},           {'w', Key::HOME},   {'x', Key::UP},
+    {'y', Key::PAGE_UP}, {'t', Key::LEFT},      {'v', Key::RIGHT},  {'q', Key::END},
+    {'r', Key::DOWN},    {'s', Key::PAGE_DOWN}, {'n', Key::DELETE},
+};
+
 // The numbers of a sequence's parameters; an empty one is 0.
 std::vector<int> numbers_of(std::string_view parameters) {
     std::vector<int> numbers(1, 0);
@@ -75,6 +89,15 @@ std::optional<KeyPress> numbered_key(const std::vector<int>& numbers, bool shift
     return std::nullopt;
 }
 
+std::optional<KeyPress> keypad_key(char final_byte) {
+    for (const auto& entry : keypad_keys) {
+        if (entry.final_byte == final_byte) {
+            return entry.key;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<KeyPress> lettered_key(char final_byte) {
     for (const auto& entry : lettered_keys) {
         if (entry.final_byte == final_byte) {
@@ -93,6 +116,11 @@ std::optional<KeyPress> sequence_key(bool shift_3, std::string_view parameters, 
     bool rxvt_form = final_byte == '$' || final_byte == '^' || final_byte == '@';
     if (!shift_3 && (final_byte == '~' || rxvt_form)) {
         return numbered_key(numbers, shift_held(numbers) || final_byte == '$' || final_byte == '@');
+    }
+    if (shift_3) {
+        if (std::optional<KeyPress> key = keypad_key(final_byte)) {
+            return key;
+        }
     }
     // st sends Delete as "Escape [ P" outside keypad mode ("Escape O P" is
     // F1, and with parameters it is F1 with modifiers).

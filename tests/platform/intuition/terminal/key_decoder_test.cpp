@@ -70,6 +70,12 @@ const Case cases[] = {
     {"xterm", "\x1b[17~\x1b[17;2~\x1b[18~\x1b[19~\x1b[21~", {"F6", "S-F6", "F7", "F8", "F10"}},
     {"xterm", "\x1b[19;5~\x1b[17;6~\x1b[17;5~", {"F8", "S-F6", "F6"}},
     {"xterm", "\x1b[20~\x1b[2~\x1bOP\x1b[1;2P\x1b[24~", {}},
+    // the keypad in keypad mode: xterm's operators, rxvt's keys with Num Lock off
+    {"xterm", "\x1bOk\x1bOm\x1bOj\x1bOo\x1bOM", {"+", "-", "*", "/", "Return"}},
+    {"rxvt",
+     "\x1bOw\x1bOq\x1bOy\x1bOs\x1bOx\x1bOr\x1bOt\x1bOv\x1bOn\x1bOu\x1bOp",
+     {"Home", "End", "PageUp", "PageDown", "Up", "Down", "Left", "Right", "Delete"}},
+    {"xterm", "\x1b[k\x1b[w\x1b[n\x1b[1;5k", {}},
     // vt100 and vt220
     {"vt220", "\x1b[1~\x1b[4~\x1b[32~\x1bOM", {"Home", "End", "S-F6", "Return"}},
     {"vt100", "\x1bOP\x1bOQ\x1bOR\x1bOS", {}},
