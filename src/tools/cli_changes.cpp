@@ -101,6 +101,35 @@ std::string name_new_entry(const Change& change, const std::vector<bool>& given,
     return "";
 }
 
+// Makes the entry that `change` adds at the place `entry` names.
+Outcome make_new(const Change& change, const std::vector<bool>& given, EntryValues values,
+                 EntryRef* entry) {
+    std::string error = name_new_entry(change, given, &values);
+    error = error.empty() ? missing_for_new(change, given) : error;
+    if (!error.empty()) {
+        return failed(error);
+    }
+    error = check_field(change.kind->fields[0], values[0]);
+    if (!error.empty()) {
+        return failed(std::string(change.kind->fields[0].name) + " " + error);
+    }
+    return {"", !make_entry(entry, values), true};
+}
+
+// Sets the fields that `given` marks; changed when a value is other than it was.
+Outcome update(const EntryRef& entry, const std::vector<bool>& given, const EntryValues& values) {
+    EntryValues before = entry_values(entry);
+    if (!set_entry(entry, given, values)) {
+        return {"", true, false};
+    }
+    EntryValues after = entry_values(entry);
+    bool changed = false;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        changed = changed || before[i].text != after[i].text || before[i].number != after[i].number;
+    }
+    return {"", false, changed};
+}
+
 Outcome change_entry(const Change& change) {
     EntryRef entry;
     std::string error = find_entry(*change.kind, change.names, &entry);
@@ -118,34 +147,13 @@ Outcome change_entry(const Change& change) {
     EntryValues values = exists ? entry_values(entry) : default_values(*change.kind);
     std::vector<bool> given;
     error = read_fields(change, &values, &given);
+    if (error.empty() && change.verb == VERB_CHANGE && change.fields.empty()) {
+        error = "nothing to change: give FIELD=VALUE";
+    }
     if (!error.empty()) {
         return failed(error);
     }
-    if (change.verb == VERB_CHANGE && change.fields.empty()) {
-        return failed("nothing to change: give FIELD=VALUE");
-    }
-    if (!exists) {
-        error = name_new_entry(change, given, &values);
-        error = error.empty() ? missing_for_new(change, given) : error;
-        if (!error.empty()) {
-            return failed(error);
-        }
-        error = check_field(change.kind->fields[0], values[0]);
-        if (!error.empty()) {
-            return failed(std::string(change.kind->fields[0].name) + " " + error);
-        }
-        return {"", !make_entry(&entry, values), true};
-    }
-    EntryValues before = entry_values(entry);
-    if (!set_entry(entry, given, values)) {
-        return {"", true, false};
-    }
-    EntryValues after = entry_values(entry);
-    bool changed = false;
-    for (std::size_t i = 0; i < before.size(); ++i) {
-        changed = changed || before[i].text != after[i].text || before[i].number != after[i].number;
-    }
-    return {"", false, changed};
+    return exists ? update(entry, given, values) : make_new(change, given, values, &entry);
 }
 
 Outcome delete_everywhere(const Change& change) {
