@@ -1,5 +1,6 @@
 #include "tools/cli_arguments.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -7,15 +8,17 @@
 
 namespace {
 
-// A format: both %s stand for the file in use, the first the permanent copy.
+// A format: the first %s stands for the permanent copy, the second for the
+// file in use, the third for the kinds and the settings (kinds_help).
 const char* const usage_format =
     "Usage: quillmarsh-prefs-cli [OPTION...] [show | get WHAT]\n"
     "       quillmarsh-prefs-cli [OPTION...] CHANGE...\n"
     "       quillmarsh-prefs-cli [OPTION...] --apply DOCUMENT\n"
     "\n"
     "Shows and changes the QuillMarsh preferences as the preferences editor\n"
-    "does. Changes are written as the editor's Save writes them, to %s\n"
-    "and %s, all of them or, when one cannot be made, none.\n"
+    "does. Changes are written as the editor's Save writes them, to\n"
+    "%s and %s, all of them or,\n"
+    "when one cannot be made, none.\n"
     "\n"
     "Reading:\n"
     "  show                  every setting and entry (the default)\n"
@@ -28,17 +31,7 @@ const char* const usage_format =
     "  change KIND NAMES FIELD=VALUE...    changes an entry that is there\n"
     "  delete KIND NAMES     deletes an entry with all it owns\n"
     "  delete server-users NAME            the user NAME from every server\n"
-    "Kinds, the names that pick out an entry, and its fields:\n"
-    "  indexfile NAME                  name\n"
-    "  mimetype EXTENSION              extension type\n"
-    "  user NAME                       name password level flags\n"
-    "  server SERVER                   name port\n"
-    "  vhost SERVER PATTERN            pattern priority\n"
-    "  path SERVER PATTERN VIRTUAL     virtual actual read dirlist subdirs links\n"
-    "  server-user SERVER NAME         name password level flags\n"
-    "  (SERVER is the server's name, or NAME:PORT where two share the name)\n"
-    "Settings: logdir logsize dyndns_active dyndns_webip dyndns_frequency\n"
-    "  dyndns_host dyndns_user dyndns_pass mimedefault\n"
+    "%s"
     "\n"
     "  --json           read commands print JSON; show prints the document\n"
     "                   that --apply takes\n"
@@ -73,6 +66,29 @@ std::string kinds_list() {
         list += list.empty() ? kind.word : std::string(", ") + kind.word;
     }
     return list;
+}
+
+// The kinds with their names and fields, and the settings, for the usage.
+std::string kinds_help() {
+    std::string help = "Kinds, the names that pick out an entry, and its fields:\n";
+    for (const KindInfo& kind : kind_table) {
+        std::string line = std::string("  ") + kind.word + " " + kind.names_help;
+        line.resize(std::max<std::size_t>(line.size() + 1, 34), ' ');
+        for (int i = 0; i < kind.field_count; ++i) {
+            line += (i > 0 ? " " : "") + std::string(kind.fields[i].name);
+        }
+        help += line + "\n";
+    }
+    help += "  (SERVER is the server's name, or NAME:PORT where two share the name)\n";
+    std::string line = "Settings:";
+    for (const SettingInfo& setting : setting_table) {
+        if (line.size() + 1 + std::strlen(setting.keyword) > 76) {
+            help += line + "\n";
+            line = " ";
+        }
+        line += std::string(" ") + setting.keyword;
+    }
+    return help + line + "\n";
 }
 
 bool is_verb(std::string_view word) {
@@ -245,5 +261,5 @@ std::string parse_cli_arguments(int argc, char** argv, CliArguments* arguments) 
 }
 
 void print_cli_usage(std::FILE* stream) {
-    std::fprintf(stream, usage_format, PREFS_PERMANENT, PREFS_IN_USE);
+    std::fprintf(stream, usage_format, PREFS_PERMANENT, PREFS_IN_USE, kinds_help().c_str());
 }
