@@ -62,6 +62,9 @@ Outcome make_changes(const CliArguments& arguments, const JsonValue& document) {
     if (arguments.apply != nullptr) {
         std::string before = model_document();
         std::string error = apply_document(document);
+        if (error == OUT_OF_MEMORY) {
+            return {complain(EXIT_UNREADABLE, error)};
+        }
         if (!error.empty()) {
             return {complain(EXIT_USAGE, std::string(arguments.apply) + ": " + error)};
         }
@@ -69,7 +72,7 @@ Outcome make_changes(const CliArguments& arguments, const JsonValue& document) {
     }
     Applied applied = apply_changes(arguments.changes);
     if (applied.out_of_memory) {
-        return {complain(EXIT_UNREADABLE, "out of memory")};
+        return {complain(EXIT_UNREADABLE, OUT_OF_MEMORY)};
     }
     if (!applied.error.empty()) {
         return {complain(EXIT_USAGE, applied.error)};

@@ -74,6 +74,7 @@ struct Applier {
         error = what;
         return false;
     }
+    bool no_memory() { return fail(OUT_OF_MEMORY); }
 
     bool entries(const JsonValue& array, const std::string& name, EntryRef place,
                  const OldUsers* users, const std::vector<exec::Node*>* old_servers);
@@ -90,7 +91,7 @@ bool Applier::index_file(const JsonValue& value) {
         return fail(problem);
     }
     if (index_add(name.text) == nullptr) {
-        return fail("out of memory");
+        return no_memory();
     }
     return true;
 }
@@ -161,7 +162,7 @@ bool Applier::entry(const JsonValue& object, EntryRef place, const OldUsers* use
                        std::string("a ") + kind.title + " needs \"" + kind.fields[1].name + "\""));
     }
     if (!make_entry(&place, values)) {
-        return fail("out of memory");
+        return no_memory();
     }
     if (kind.kind == KIND_SERVER) {
         EntryRef owner{&kind_table[KIND_VHOST], nullptr, static_cast<ServerNode*>(place.node)};

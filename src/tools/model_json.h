@@ -23,9 +23,12 @@ std::string entry_json(const EntryRef& entry, bool secrets);
 // The JSON value of one setting.
 std::string setting_json(const SettingInfo& setting, bool secrets);
 
+// What apply_document says when memory runs out.
+inline constexpr const char* OUT_OF_MEMORY = "out of memory";
+
 // Makes the model as `document` says: each setting it names takes its
 // value, and each list it holds becomes that list. A null password keeps
 // the password of the user of that name that was there. Returns "", or
-// what is wrong and where ("line 4, column 9: ..."); the model is then in
-// no state to be written.
+// what is wrong and where ("line 4, column 9: ..."), or OUT_OF_MEMORY; the
+// model is then in no state to be written.
 std::string apply_document(const JsonValue& document);

@@ -73,7 +73,7 @@ TEST_F(CliMemory, EveryFailedAllocationOfADocumentIsSaid) {
             ASSERT_EQ(entries_of<ServerNode>(model().servers).size(), 1u);
             break;
         }
-        EXPECT_EQ(said, "out of memory") << n;
+        EXPECT_EQ(said, OUT_OF_MEMORY) << n;
         ++failures;
     }
     EXPECT_GT(failures, 6);
