@@ -122,8 +122,9 @@ bool Applier::entry(const JsonValue& object, EntryRef place, const OldUsers* use
     const JsonValue* vhosts = nullptr;
     const JsonValue* paths = nullptr;
     const JsonValue* server_users = nullptr;
-    for (std::size_t m = 0; m < object.members.size(); ++m) {
-        const auto& [name, value] = object.members[m];
+    for (std::size_t m = 0; m < object.member_names.size(); ++m) {
+        const std::string& name = object.member_names[m];
+        const JsonValue& value = object.member_values[m];
         const Field* field = field_named(kind, name);
         if (kind.kind == KIND_SERVER && (name == "vhosts" || name == "users")) {
             (name == "vhosts" ? vhosts : server_users) = &value;
@@ -201,8 +202,9 @@ bool Applier::settings(const JsonValue& object) {
     if (object.kind != JSON_OBJECT) {
         return fail(expected(object, "an object", "settings"));
     }
-    for (std::size_t m = 0; m < object.members.size(); ++m) {
-        const auto& [name, value] = object.members[m];
+    for (std::size_t m = 0; m < object.member_names.size(); ++m) {
+        const std::string& name = object.member_names[m];
+        const JsonValue& value = object.member_values[m];
         const SettingInfo* setting = setting_named(name);
         if (setting == nullptr) {
             return fail(at(object.member_places[m], "unknown setting '" + name + "'"));
@@ -260,8 +262,9 @@ std::string apply_document(const JsonValue& document) {
         return expected(document, "an object", "the document");
     }
     Applier applier;
-    for (std::size_t m = 0; m < document.members.size(); ++m) {
-        const auto& [name, value] = document.members[m];
+    for (std::size_t m = 0; m < document.member_names.size(); ++m) {
+        const std::string& name = document.member_names[m];
+        const JsonValue& value = document.member_values[m];
         bool known = name == "settings";
         if (known && !applier.settings(value)) {
             return applier.error;

@@ -298,9 +298,10 @@ bool Parser::object(JsonValue* out, int depth) {
             return fail("':' expected");
         }
         advance();
-        out->members.emplace_back(std::move(name), JsonValue());
+        out->member_names.push_back(std::move(name));
+        out->member_values.emplace_back();
         out->member_places.push_back(name_place);
-        if (!value(&out->members.back().second, depth + 1)) {
+        if (!value(&out->member_values.back(), depth + 1)) {
             return false;
         }
         skip_blanks();
@@ -347,9 +348,9 @@ bool Parser::value(JsonValue* out, int depth) {
 }  // namespace
 
 const JsonValue* JsonValue::member(std::string_view name) const {
-    for (const auto& [key, value] : members) {
-        if (key == name) {
-            return &value;
+    for (std::size_t m = 0; m < member_names.size(); ++m) {
+        if (member_names[m] == name) {
+            return &member_values[m];
         }
     }
     return nullptr;

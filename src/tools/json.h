@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 enum JsonKind { JSON_NULL, JSON_BOOL, JSON_NUMBER, JSON_STRING, JSON_ARRAY, JSON_OBJECT };
@@ -30,8 +29,11 @@ struct JsonValue {
     std::int64_t number = 0;
     std::string text;  // a string's bytes
     std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members;  // in document order
-    std::vector<JsonPlace> member_places;                    // of each member's name
+    // An object's members in document order: their names, values, and
+    // where each name stands.
+    std::vector<std::string> member_names;
+    std::vector<JsonValue> member_values;
+    std::vector<JsonPlace> member_places;
 
     // The member `name` of an object, or none.
     const JsonValue* member(std::string_view name) const;
