@@ -60,6 +60,9 @@ changes "a MIME type added" "add mimetype css type=text/css" 1 "$summary" \
 changes "a MIME type's type changed by add" "add mimetype png type=image/x-png" 1 "$summary" \
 "< mimetype 'png' 'image/png'
 > mimetype 'png' 'image/x-png'"
+changes "a MIME type's extension changed" "change mimetype html extension=xhtml" 1 "$summary" \
+"< mimetype 'html' 'text/html'
+> mimetype 'xhtml' 'text/html'"
 changes "a MIME type deleted" "delete mimetype html" 1 "$summary" \
 "< mimetype 'html' 'text/html'"
 changes "a global user added, flags and level by default" "add user ann password=pw" 1 "$summary" \
@@ -70,6 +73,11 @@ changes "a global user added, flags and level by default" "add user ann password
 changes "a global user's level" "change user admin level=7" 1 "$summary" \
 "< userlevel 5
 > userlevel 7"
+changes "a global user's password and flags" "change user admin password=new flags=0" 1 "$summary" \
+"< userpassword 'adminsecret'
+> userpassword 'new'
+< userflags 1
+> userflags 0"
 changes "a global user deleted" "delete user admin" 1 "$summary" \
 "< user 'admin'
 < userpassword 'adminsecret'
@@ -102,6 +110,16 @@ changes "a virtual host's new priority moves it" "change vhost web:80 '#?' prior
 > path '/' 'htdocs' 0 0 0 5
 < vhost '#?' -128
 < path '/' 'htdocs' 0 0 0 5"
+changes "a virtual host renamed" "change vhost mail mail.example.com pattern=post.example.com" 1 "$summary" \
+"< vhost 'mail.example.com' 0
+> vhost 'post.example.com' 0"
+changes "a virtual host deleted with its paths" "delete vhost web:80 www.example.com" 1 "$summary" \
+"< vhost 'www.example.com' 5
+< path '/docs/' '/srv/docs' 0 1 0 5
+< path '/' '/srv/www' 0 0 0 5"
+changes "a path's new virtual path moves it" "change path web:80 www.example.com / virtual=/longer/path/" 1 "$summary" \
+"> path '/longer/path/' '/srv/www' 0 0 0 5
+< path '/' '/srv/www' 0 0 0 5"
 changes "a path's levels" "change path web:80 www.example.com / subdirs=2 links=255" 1 "$summary" \
 "< path '/' '/srv/www' 0 0 0 5
 > path '/' '/srv/www' 0 0 2 255"
@@ -112,6 +130,14 @@ changes "a user of a server added" "add server-user mail carl password=c level=3
 > userpassword 'c'
 > userlevel 3
 > userflags 1"
+changes "a user of a server changed" "change server-user web:8080 bob level=9" 1 "$summary" \
+"< userlevel 2
+> userlevel 9"
+changes "a user of a server deleted" "delete server-user web:80 bob" 1 "$summary" \
+"< user 'bob'
+< userpassword 'bobsecret'
+< userlevel 1
+< userflags 1"
 changes "a user removed from every server" "delete server-users bob" 1 "$summary" \
 "< user 'bob'
 < userpassword 'bobsecret'
