@@ -90,6 +90,10 @@ bool build_main() {
     Screen* screen = LockPubScreen();
     if (screen == nullptr) {
         dos::Printf("Unable to lock the default pubscreen\n");
+        std::string why = pubscreen_failure();
+        if (!why.empty()) {
+            dos::Printf("%s\n", why.c_str());
+        }
         return false;
     }
     bool built = build_window(WINDOW_MAIN);
