@@ -24,6 +24,20 @@ protected:
     void answer(const char* button = nullptr) {
         intuition::answer_requester(window_object(WINDOW_MAIN), button);
     }
+    // Presses the requester's button `button` and runs the pass that
+    // handles the answer; gives up after a while when none comes, when
+    // there was no requester to answer.
+    void answer_and_pass(const char* button = nullptr) {
+        answer(button);
+        pass_within(ANSWER_WAIT_MS);
+    }
+    // Escape in the requester, and the pass that handles the answer.
+    void escape_and_pass() {
+        intuition::escape_requester(window_object(WINDOW_MAIN));
+        pass_within(ANSWER_WAIT_MS);
+    }
+
+    static constexpr int ANSWER_WAIT_MS = 2000;
 };
 
 struct Unread {
@@ -105,8 +119,8 @@ TEST_P(RejectedLines, AreShownOverTheMainWindow) {
                    : std::to_string(lines) + " lines of 'ENV:quillmarsh.prefs' (" + env_file() +
                          ") were not read:\n";
     EXPECT_EQ(requester(), "Not Read - QuillMarsh Preferences|" + counted + GetParam().box + "|OK");
-    answer();
-    EXPECT_EQ(requester(), "");
+    intuition::escape_requester(window_object(WINDOW_MAIN));
+    EXPECT_EQ(requester(), "") << "Escape closes the box";
     command(WINDOW_MAIN, GID_USE);
     EXPECT_TRUE(loop_ends());
     std::string written = read_file(env_file());
@@ -289,8 +303,7 @@ TEST_P(OthersChanged, SaveAsksBeforeWritingOverTheFileInUse) {
               question(env_file(), "ENV:quillmarsh.prefs", "since the editor read it"));
     EXPECT_EQ(contents(env_file()), after_) << "nothing is written before the answer";
     EXPECT_EQ(contents(envarc_file()), envarc_before);
-    answer("_Go Back");
-    pass();
+    answer_and_pass("_Go Back");
     EXPECT_EQ(requester(), "");
     EXPECT_FALSE(loop_ends());
     EXPECT_EQ(contents(env_file()), after_);
@@ -298,8 +311,7 @@ TEST_P(OthersChanged, SaveAsksBeforeWritingOverTheFileInUse) {
     EXPECT_EQ(text(GID_LOGDIR), "edited");
     command(WINDOW_MAIN, GID_SAVE);
     EXPECT_NE(requester(), "") << "a second Save asks again";
-    answer("_Write Over");
-    pass();
+    answer_and_pass("_Write Over");
     EXPECT_TRUE(loop_ends());
     EXPECT_NE(read_file(env_file()).find("logdir 'edited'\n"), std::string::npos);
     EXPECT_NE(read_file(envarc_file()).find("logdir 'edited'\n"), std::string::npos);
@@ -313,9 +325,10 @@ TEST_P(OthersChanged, SaveAsksAboutThePermanentCopyAndUseDoesNot) {
     EXPECT_EQ(requester(),
               question(envarc_file(), "ENVARC:quillmarsh.prefs", "since the editor started"));
     EXPECT_EQ(contents(envarc_file()), after_);
-    answer();
-    pass();
-    EXPECT_EQ(contents(envarc_file()), after_) << "the last button goes back";
+    escape_and_pass();
+    EXPECT_EQ(requester(), "");
+    EXPECT_FALSE(loop_ends());
+    EXPECT_EQ(contents(envarc_file()), after_) << "Escape goes back";
     command(WINDOW_MAIN, GID_USE);
     EXPECT_EQ(requester(), "");
     EXPECT_TRUE(loop_ends());
