@@ -7,9 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "model/basic_settings.h"
+#include "model/entries.h"
 
 // What one value of a line holds: a quoted text, a number with the range
 // of its field, or a checkbox (0 or 1).
@@ -21,13 +25,21 @@ struct ValueField {
     std::int64_t most = 0;
 };
 
+// A number field that holds what the integer type `Number` holds.
+template <class Number>
+constexpr ValueField number_field() {
+    return {FIELD_NUMBER, std::numeric_limits<Number>::min(), std::numeric_limits<Number>::max()};
+}
+
 inline constexpr ValueField QUOTED_FIELD = {FIELD_QUOTED};
 inline constexpr ValueField CHECKBOX_FIELD = {FIELD_CHECKBOX, 0, 1};
-inline constexpr ValueField PORT_FIELD = {FIELD_NUMBER, 0, UINT16_MAX};
-inline constexpr ValueField PRIORITY_FIELD = {FIELD_NUMBER, INT8_MIN, INT8_MAX};
-inline constexpr ValueField ACCESS_LEVEL_FIELD = {FIELD_NUMBER, 0, UINT8_MAX};
-inline constexpr ValueField USER_LEVEL_FIELD = {FIELD_NUMBER, 0, UINT16_MAX};
-inline constexpr ValueField USER_FLAGS_FIELD = {FIELD_NUMBER, 0, UINT16_MAX};
+inline constexpr ValueField PORT_FIELD = number_field<decltype(ServerNode::port)>();
+inline constexpr ValueField PRIORITY_FIELD =
+    number_field<decltype(std::declval<VHostNode>().priority())>();
+inline constexpr ValueField ACCESS_LEVEL_FIELD =
+    number_field<std::remove_extent_t<decltype(PathNode::level)>>();
+inline constexpr ValueField USER_LEVEL_FIELD = number_field<decltype(UserNode::level)>();
+inline constexpr ValueField USER_FLAGS_FIELD = number_field<decltype(UserNode::flags)>();
 
 // The values that a keyword's line takes, in their order.
 struct LineShape {
