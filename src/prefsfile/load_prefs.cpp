@@ -420,7 +420,7 @@ void read_lines(Reader& reader, dos::File* file, char* line, LoadReport* found) 
 // Prints the changes `found` of the values of the line being read.
 void print_changes(const Reader& reader, const LineChanges& found) {
     for (int i = 0; i < found.count; ++i) {
-        std::string text = value_change_text(found.changes[i], found.fields[i]);
+        std::string text = value_change_text(found.changes[i], *found.fields[i]);
         reader.print({text, IN_FILE_LINE});
     }
 }

@@ -1,6 +1,7 @@
 #include "prefsfile/value_rules.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -31,15 +32,15 @@ const char* skip_quoted(const char* text) {
     if (*text != '\'') {
         return nullptr;
     }
-    for (++text; *text != '\''; ++text) {
-        if (*text == '\\') {
-            ++text;
+    for (++text;; text += 2) {
+        text += std::strcspn(text, "'\\");
+        if (*text == '\'') {
+            return text + 1;
         }
-        if (*text == '\0') {
+        if (*text == '\0' || text[1] == '\0') {
             return nullptr;
         }
     }
-    return text + 1;
 }
 
 }  // namespace
@@ -114,14 +115,17 @@ LineChanges line_changes(const char* values, const LineShape& shape) {
         }
         if (change != VALUE_AS_WRITTEN) {
             found.changes[found.count] = change;
-            found.fields[found.count++] = field;
+            found.fields[found.count++] = &field;
         }
         if (change == VALUE_FOLLOWED) {
             return found;
         }
     }
     if (!is_line_end(skip_blanks(at))) {
-        found.changes[found.count++] = VALUE_MORE_VALUES;
+        // What follows the last value belongs to no field: its message
+        // names none.
+        found.changes[found.count] = VALUE_MORE_VALUES;
+        found.fields[found.count++] = &QUOTED_FIELD;
     }
     return found;
 }

@@ -80,8 +80,8 @@ std::string value_change_text(ValueChange change, const ValueField& field);
 // reader's own message says for the line.
 struct LineChanges {
     static constexpr int MOST = LineShape::MOST_FIELDS + 1;
-    ValueChange changes[MOST] = {};
-    ValueField fields[MOST] = {};
+    ValueChange changes[MOST];       // the first `count` of them
+    const ValueField* fields[MOST];  // the field of each, in the shape
     int count = 0;
 };
 
