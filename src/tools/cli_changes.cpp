@@ -19,9 +19,9 @@ Outcome set_setting(const Assignment& assignment) {
         return failed("unknown setting '" + assignment.name + "'");
     }
     FieldValue value;
-    std::string error = parse_field(setting_field(*setting), assignment.value, &value);
+    std::string error = parse_field(field_of(*setting), assignment.value, &value);
     if (!error.empty()) {
-        return failed(assignment.name + " " + error);
+        return failed(assignment.name + ": " + error);
     }
     BasicSettings& settings = basic_settings();
     Outcome outcome;
@@ -58,7 +58,7 @@ std::string read_fields(const Change& change, EntryValues* values, std::vector<b
         }
         std::string error = parse_field(*field, assignment.value, &(*values)[i]);
         if (!error.empty()) {
-            return assignment.name + " " + error;
+            return assignment.name + ": " + error;
         }
         (*given)[i] = true;
     }
@@ -111,7 +111,7 @@ Outcome make_new(const Change& change, const std::vector<bool>& given, EntryValu
     }
     error = check_field(change.kind->fields[0], values[0]);
     if (!error.empty()) {
-        return failed(std::string(change.kind->fields[0].name) + " " + error);
+        return failed(std::string(change.kind->fields[0].name) + ": " + error);
     }
     return {"", !make_entry(entry, values), true};
 }

@@ -2,34 +2,25 @@
 
 #include <charconv>
 #include <cstring>
-#include <limits>
 
 #include "model/entries.h"
 
 namespace {
 
-template <class Number>
-constexpr Field number_field(const char* name) {
-    return {name,
-            FIELD_NUMBER,
-            0,
-            std::numeric_limits<Number>::min(),
-            std::numeric_limits<Number>::max(),
-            false};
-}
-
 constexpr Field text_field(const char* name, std::size_t capacity, bool secret = false) {
-    return {name, FIELD_TEXT, capacity, 0, 0, secret};
+    return {name, QUOTED_FIELD, capacity, secret};
 }
 
-// Port 0 is read as the automatic port, so the file never holds it.
-constexpr Field PORT_FIELD = {"port", FIELD_NUMBER, 0, 1, 65535, false};
+constexpr Field number(const char* name, const ValueField& rule) { return {name, rule, 0, false}; }
+
+// Port 0 is read as the automatic port, so a port the file keeps is 1 or more.
+constexpr ValueField KEPT_PORT = {FIELD_NUMBER, 1, PORT_FIELD.most};
 
 constexpr Field USER_FIELDS[] = {
     text_field("name", capacity_of(&UserNode::name)),
     text_field("password", capacity_of(&UserNode::password), true),
-    number_field<std::uint16_t>("level"),
-    number_field<std::uint16_t>("flags"),
+    number("level", USER_LEVEL_FIELD),
+    number("flags", USER_FLAGS_FIELD),
 };
 
 }  // namespace
@@ -63,15 +54,14 @@ const KindInfo kind_table[KIND_COUNT] = {
      "SERVER",
      1,
      2,
-     {text_field("name", capacity_of(&ServerNode::name)), PORT_FIELD}},
+     {text_field("name", capacity_of(&ServerNode::name)), number("port", KEPT_PORT)}},
     {KIND_VHOST,
      "vhost",
      "virtual host",
      "SERVER PATTERN",
      2,
      2,
-     {text_field("pattern", capacity_of(&VHostNode::pattern)),
-      number_field<std::int8_t>("priority")}},
+     {text_field("pattern", capacity_of(&VHostNode::pattern)), number("priority", PRIORITY_FIELD)}},
     {KIND_PATH,
      "path",
      "path",
@@ -79,9 +69,9 @@ const KindInfo kind_table[KIND_COUNT] = {
      3,
      6,
      {text_field("virtual", capacity_of(&PathNode::virtual_path)),
-      text_field("actual", capacity_of(&PathNode::actual_path)), number_field<std::uint8_t>("read"),
-      number_field<std::uint8_t>("dirlist"), number_field<std::uint8_t>("subdirs"),
-      number_field<std::uint8_t>("links")}},
+      text_field("actual", capacity_of(&PathNode::actual_path)), number("read", ACCESS_LEVEL_FIELD),
+      number("dirlist", ACCESS_LEVEL_FIELD), number("subdirs", ACCESS_LEVEL_FIELD),
+      number("links", ACCESS_LEVEL_FIELD)}},
     {KIND_SERVER_USER,
      "server-user",
      "user",
@@ -118,49 +108,43 @@ const SettingInfo* setting_named(std::string_view name) {
     return nullptr;
 }
 
-Field setting_field(const SettingInfo& setting) {
-    switch (setting.kind) {
-        case SETTING_TEXT:
-            return text_field(setting.keyword, setting.capacity, setting.id == GID_DYN_PASS);
-        case SETTING_NUMBER:
-            return {setting.keyword, FIELD_NUMBER, 0, setting.minimum, setting.maximum, false};
-        case SETTING_CHECKBOX: return {setting.keyword, FIELD_CHECKBOX, 0, 0, 1, false};
-    }
-    return {};
+Field field_of(const SettingInfo& setting) {
+    return {setting.keyword, setting_field(setting), setting.capacity, setting.id == GID_DYN_PASS};
 }
 
 std::string parse_field(const Field& field, std::string_view text, FieldValue* value) {
-    if (field.type == FIELD_TEXT) {
+    if (field.rule.kind == FIELD_QUOTED) {
         value->text = std::string(text);
         return check_field(field, *value);
     }
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value->number);
-    if (text.empty() || error == std::errc::invalid_argument || stop != end) {
-        return field.type == FIELD_CHECKBOX ? "takes 0 or 1" : "takes a whole number";
+    std::string number(text);
+    const char* end = nullptr;
+    ValueChange change = number_change(number.c_str(), field.rule, &end);
+    if (change == VALUE_AS_WRITTEN && *end != '\0') {
+        change = VALUE_FOLLOWED;
     }
-    if (error == std::errc::result_out_of_range) {
-        return check_field(field, FieldValue{"", field.maximum + 1});
+    if (change != VALUE_AS_WRITTEN) {
+        return value_change_text(change, field.rule);
     }
-    return check_field(field, *value);
+    std::from_chars(number.data(), end, value->number);
+    return "";
 }
 
 std::string check_field(const Field& field, const FieldValue& value) {
-    if (field.type == FIELD_TEXT) {
+    if (field.rule.kind == FIELD_QUOTED) {
         if (value.text.size() > field.capacity - 1) {
-            return "is " + std::to_string(value.text.size()) + " bytes long, longer than the " +
-                   std::to_string(field.capacity - 1) + " that it can hold";
+            return "Value of " + std::to_string(value.text.size()) + " bytes, longer than the " +
+                   std::to_string(field.capacity - 1) + " its field holds";
         }
         if (value.text.find_first_of(std::string_view("\n\0", 2)) != std::string::npos) {
-            return "cannot hold a line break or a NUL byte";
+            return "Line break or NUL byte in a value";
         }
         return "";
     }
-    if (value.number < field.minimum || value.number > field.maximum) {
-        if (field.type == FIELD_CHECKBOX) {
-            return "takes 0 or 1";
-        }
-        return "takes " + std::to_string(field.minimum) + " to " + std::to_string(field.maximum);
+    if (value.number < field.rule.least || value.number > field.rule.most) {
+        return value_change_text(
+            field.rule.kind == FIELD_CHECKBOX ? VALUE_NOT_CHECKBOX : VALUE_OUT_OF_RANGE,
+            field.rule);
     }
     return "";
 }

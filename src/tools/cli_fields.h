@@ -1,7 +1,8 @@
 // What the command line can name and change: the settings by their file
 // keywords, the kinds of entries with the names that pick one out and the
 // fields that each has, and the rule of each value: only what the reader
-// reads back unchanged is taken.
+// reads back unchanged is taken (the strict read's rules of value_rules.h,
+// and the capacity of each text).
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "model/basic_settings.h"
+#include "prefsfile/value_rules.h"
 
 enum EntryKind {
     KIND_INDEX,
@@ -22,15 +24,11 @@ enum EntryKind {
     KIND_COUNT
 };
 
-enum FieldType { FIELD_TEXT, FIELD_NUMBER, FIELD_CHECKBOX };
-
 struct Field {
     const char* name;
-    FieldType type;
-    std::size_t capacity;  // text: terminating zero included
-    std::int64_t minimum;  // number
-    std::int64_t maximum;
-    bool secret;  // hidden unless asked for
+    ValueField rule;       // a quoted text, a number with its range, a checkbox
+    std::size_t capacity;  // a text's, terminating zero included
+    bool secret;           // hidden unless asked for
 };
 
 inline constexpr int MOST_FIELDS = 6;
@@ -57,7 +55,7 @@ const Field* field_named(const KindInfo& kind, std::string_view name);
 const SettingInfo* setting_named(std::string_view name);
 
 // The field that stands for a setting, for the value rules.
-Field setting_field(const SettingInfo& setting);
+Field field_of(const SettingInfo& setting);
 
 // A field's value: its text, or its number (a checkbox 0 or 1).
 struct FieldValue {
@@ -73,8 +71,8 @@ struct FieldView {
 };
 
 // Why `text`, given on the command line for `field`, cannot be its value,
-// or "" when it can; then `value` holds it. A number is decimal, nothing
-// else; a checkbox is 0 or 1.
+// or "" when it can; then `value` holds it. A number is decimal, with
+// nothing behind it; a checkbox is 0 or 1.
 std::string parse_field(const Field& field, std::string_view text, FieldValue* value);
 
 // Why `value` cannot be the value of `field`, or "": a text too long for

@@ -18,24 +18,24 @@ std::string expected(const JsonValue& value, const char* what, const std::string
 // values are.
 std::string field_from_json(const Field& field, const JsonValue& value, FieldValue* out) {
     std::string name = field.name;
-    if (field.type == FIELD_TEXT) {
+    if (field.rule.kind == FIELD_QUOTED) {
         if (value.kind != JSON_STRING) {
             return expected(value, "a string", name);
         }
         out->text = value.text;
-    } else if (field.type == FIELD_CHECKBOX) {
+    } else if (field.rule.kind == FIELD_CHECKBOX) {
         if (value.kind != JSON_BOOL) {
             return expected(value, "true or false", name);
         }
         out->number = value.boolean ? 1 : 0;
     } else {
         if (value.kind != JSON_NUMBER || !value.integral) {
-            return at(value.place, name + " takes a whole number");
+            return at(value.place, name + ": Whole number expected");
         }
         out->number = value.number;
     }
     std::string error = check_field(field, *out);
-    return error.empty() ? "" : at(value.place, name + " " + error);
+    return error.empty() ? "" : at(value.place, name + ": " + error);
 }
 
 struct OldUsers {
@@ -209,7 +209,7 @@ bool Applier::settings(const JsonValue& object) {
         if (setting == nullptr) {
             return fail(at(object.member_places[m], "unknown setting '" + name + "'"));
         }
-        Field field = setting_field(*setting);
+        Field field = field_of(*setting);
         if (field.secret && value.kind == JSON_NULL) {
             continue;
         }

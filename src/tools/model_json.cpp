@@ -27,9 +27,9 @@ struct Out {
 void append_value(std::string* out, const Field& field, const FieldView& value, bool secrets) {
     if (field.secret && !secrets) {
         out->append("null");
-    } else if (field.type == FIELD_TEXT) {
+    } else if (field.rule.kind == FIELD_QUOTED) {
         json_append_string(out, value.text);
-    } else if (field.type == FIELD_CHECKBOX) {
+    } else if (field.rule.kind == FIELD_CHECKBOX) {
         out->append(value.number != 0 ? "true" : "false");
     } else {
         char digits[24];
@@ -146,7 +146,7 @@ void append_settings(std::string* out, bool secrets) {
         json_append_string(out, setting.keyword);
         out->append(": ");
         FieldValue value = setting_value(setting);
-        append_value(out, setting_field(setting), {value.text, value.number}, secrets);
+        append_value(out, field_of(setting), {value.text, value.number}, secrets);
     }
     out->append("\n  }");
 }
@@ -192,6 +192,6 @@ std::string entry_json(const EntryRef& entry, bool secrets) {
 std::string setting_json(const SettingInfo& setting, bool secrets) {
     std::string out;
     FieldValue value = setting_value(setting);
-    append_value(&out, setting_field(setting), {value.text, value.number}, secrets);
+    append_value(&out, field_of(setting), {value.text, value.number}, secrets);
     return out;
 }

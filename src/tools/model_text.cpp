@@ -8,7 +8,7 @@ std::string value_text(const Field& field, const FieldView& value, bool secrets)
     if (field.secret && !secrets) {
         return HIDDEN;
     }
-    if (field.type == FIELD_TEXT) {
+    if (field.rule.kind == FIELD_QUOTED) {
         return dos::shown_name(std::string(value.text).c_str());
     }
     return std::to_string(value.number);
@@ -70,7 +70,7 @@ std::string setting_text(const SettingInfo& setting, bool secrets) {
         case SETTING_NUMBER: value.number = settings.number(setting.id); break;
         case SETTING_CHECKBOX: value.number = settings.selected(setting.id) ? 1 : 0; break;
     }
-    return value_text(setting_field(setting), {value.text, value.number}, secrets);
+    return value_text(field_of(setting), {value.text, value.number}, secrets);
 }
 
 std::string entry_text(const EntryRef& entry, bool secrets) {

@@ -167,21 +167,21 @@ refused() {  # arguments (a shell word list), expected status, expected message
 }
 
 refused "set nosuch=1" 64 "argument 3: unknown setting 'nosuch'"
-refused "set logsize=4194305" 64 "argument 3: logsize takes 0 to 4194304"
-refused "set dyndns_frequency=9" 64 "argument 3: dyndns_frequency takes 10 to 960"
-refused "set logsize=12x" 64 "argument 3: logsize takes a whole number"
-refused "set logsize=99999999999999999999" 64 "argument 3: logsize takes 0 to 4194304"
-refused "set dyndns_webip=2" 64 "argument 3: dyndns_webip takes 0 or 1"
+refused "set logsize=4194305" 64 "argument 3: logsize: Number outside 0 to 4194304"
+refused "set dyndns_frequency=9" 64 "argument 3: dyndns_frequency: Number outside 10 to 960"
+refused "set logsize=12x" 64 "argument 3: logsize: Characters right after a number"
+refused "set logsize=99999999999999999999" 64 "argument 3: logsize: Number outside 0 to 4194304"
+refused "set dyndns_webip=2" 64 "argument 3: dyndns_webip: Checkbox value other than 0 or 1"
 refused "set mimedefault=$(printf '%065d' 0)" 64 \
-    "argument 3: mimedefault is 65 bytes long, longer than the 63 that it can hold"
+    "argument 3: mimedefault: Value of 65 bytes, longer than the 63 its field holds"
 refused "set 'logdir=a
-b'" 64 "argument 3: logdir cannot hold a line break or a NUL byte"
+b'" 64 "argument 3: logdir: Line break or NUL byte in a value"
 refused "set \"logdir=$(printf '%01600d' 0 | tr 0 "'")\"" 64 \
     "cannot write '$work/f.prefs': Directory (Basic Settings) would make a line of 3210 bytes, longer than the 3111 that a line can have"
-refused "add indexfile x add server s port=0" 64 "argument 6: port takes 1 to 65535"
-refused "add vhost web:80 x priority=128" 64 "argument 3: priority takes -128 to 127"
-refused "change path web:80 '#?' / read=256" 64 "argument 3: read takes 0 to 255"
-refused "add server-user mail x password=p level=65536" 64 "argument 3: level takes 0 to 65535"
+refused "add indexfile x add server s port=0" 64 "argument 6: port: Number outside 1 to 65535"
+refused "add vhost web:80 x priority=128" 64 "argument 3: priority: Number outside -128 to 127"
+refused "change path web:80 '#?' / read=256" 64 "argument 3: read: Number outside 0 to 255"
+refused "add server-user mail x password=p level=65536" 64 "argument 3: level: Number outside 0 to 65535"
 refused "change server mail colour=red" 64 "argument 3: a server has no field 'colour'"
 refused "change server mail port=1 port=2" 64 "argument 3: 'port' is given twice"
 refused "change server mail" 64 "argument 3: nothing to change: give FIELD=VALUE"
@@ -220,10 +220,10 @@ document_refused '{"settings": {"logdir": "x",
   "logsize": 5' "line 2, column 15: ',' or '}' expected"
 document_refused '{"settings": {"logdir": 5}}' "line 1, column 25: logdir takes a string, not a number"
 document_refused '{"settings": {"logsiz": 5}}' "line 1, column 15: unknown setting 'logsiz'"
-document_refused '{"settings": {"logsize": 1.5}}' "line 1, column 26: logsize takes a whole number"
+document_refused '{"settings": {"logsize": 1.5}}' "line 1, column 26: logsize: Whole number expected"
 document_refused '{"settings": {"dyndns_active": 1}}' \
     "line 1, column 32: dyndns_active takes true or false, not a number"
-document_refused '{"servers": [{"name": "s", "port": 0}]}' "line 1, column 36: port takes 1 to 65535"
+document_refused '{"servers": [{"name": "s", "port": 0}]}' "line 1, column 36: port: Number outside 1 to 65535"
 document_refused '{"servers": [{"name": "s", "port": 1, "vhosts": [{"pattern": "v", "paths": [{"virtual": "/"}]}]}]}' \
     "line 1, column 77: a path needs \"actual\""
 document_refused '{"users": [{"name": "new"}]}' "line 1, column 12: a new user needs a password"
