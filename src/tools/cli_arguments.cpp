@@ -72,23 +72,24 @@ std::string kinds_list() {
 std::string kinds_help() {
     std::string help = "Kinds, the names that pick out an entry, and its fields:\n";
     for (const KindInfo& kind : kind_table) {
-        std::string line = std::string("  ") + kind.word + " " + kind.names_help;
+        std::string line = "  ";
+        line.append(kind.word).append(" ").append(kind.names_help);
         line.resize(std::max<std::size_t>(line.size() + 1, 34), ' ');
         for (int i = 0; i < kind.field_count; ++i) {
-            line += (i > 0 ? " " : "") + std::string(kind.fields[i].name);
+            line.append(i > 0 ? " " : "").append(kind.fields[i].name);
         }
-        help += line + "\n";
+        help.append(line).append("\n");
     }
-    help += "  (SERVER is the server's name, or NAME:PORT where two share the name)\n";
+    help.append("  (SERVER is the server's name, or NAME:PORT where two share the name)\n");
     std::string line = "Settings:";
     for (const SettingInfo& setting : setting_table) {
         if (line.size() + 1 + std::strlen(setting.keyword) > 76) {
-            help += line + "\n";
-            line = " ";
+            help.append(line).append("\n");
+            line.assign(1, ' ');
         }
-        line += std::string(" ") + setting.keyword;
+        line.append(" ").append(setting.keyword);
     }
-    return help + line + "\n";
+    return help.append(line).append("\n");
 }
 
 bool is_verb(std::string_view word) {
