@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "prefsfile/prefs_files.h"
+#include "tools/cli_files.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ const char* const usage_format =
     "  change KIND NAMES FIELD=VALUE...    changes an entry that is there\n"
     "  delete KIND NAMES     deletes an entry with all it owns\n"
     "  delete server-users NAME            the user NAME from every server\n"
+    "  FIELD:=FILE, SETTING:=FILE          the value is FILE's text (- for\n"
+    "                        standard input), so that no password stands among\n"
+    "                        the arguments\n"
     "%s"
     "\n"
     "  --json           read commands print JSON; show prints the document\n"
@@ -98,14 +102,44 @@ bool is_verb(std::string_view word) {
 }
 
 // Reads FIELD=VALUE arguments from `*i` on into `fields`.
-void read_assignments(int argc, char** argv, int* i, std::vector<Assignment>* fields) {
-    while (*i < argc && std::strchr(argv[*i], '=') != nullptr) {
+// A value given as FIELD:=FILE is the file's text without its last newline
+// (standard input for "-"), so that a password need not stand among the
+// arguments, which other users may see.
+std::string value_from_file(int i, const std::string& file, bool* input_taken, std::string* value) {
+    if (file == "-" && *input_taken) {
+        return at(i, "standard input can give one value");
+    }
+    *input_taken = *input_taken || file == "-";
+    std::string error = read_input(file.c_str(), value);
+    if (!error.empty()) {
+        return at(i, error);
+    }
+    if (!value->empty() && value->back() == '\n') {
+        value->pop_back();
+    }
+    return "";
+}
+
+// Reads FIELD=VALUE and FIELD:=FILE arguments from `*i` on into `fields`.
+std::string read_assignments(int argc, char** argv, int* i, std::vector<Assignment>* fields) {
+    static bool input_taken = false;
+    for (; *i < argc && std::strchr(argv[*i], '=') != nullptr; ++*i) {
         std::string_view text = argv[*i];
         std::size_t equals = text.find('=');
-        fields->push_back(
-            {std::string(text.substr(0, equals)), std::string(text.substr(equals + 1))});
-        ++*i;
+        Assignment assignment{std::string(text.substr(0, equals)),
+                              std::string(text.substr(equals + 1))};
+        if (!assignment.name.empty() && assignment.name.back() == ':') {
+            assignment.name.pop_back();
+            std::string file = std::move(assignment.value);
+            assignment.value.clear();
+            std::string error = value_from_file(*i, file, &input_taken, &assignment.value);
+            if (!error.empty()) {
+                return error;
+            }
+        }
+        fields->push_back(std::move(assignment));
     }
+    return "";
 }
 
 // Reads the kind and the names of an entry command whose verb is argv[*i].
@@ -151,7 +185,10 @@ std::string read_command(int argc, char** argv, int* i, CliArguments* arguments)
     }
     if (verb == "set") {
         ++*i;
-        read_assignments(argc, argv, i, &change.fields);
+        std::string error = read_assignments(argc, argv, i, &change.fields);
+        if (!error.empty()) {
+            return error;
+        }
         if (change.fields.empty()) {
             return at(*i - 1, "set needs SETTING=VALUE");
         }
@@ -176,7 +213,10 @@ std::string read_command(int argc, char** argv, int* i, CliArguments* arguments)
         return "";
     }
     if (change.verb != VERB_DELETE && change.verb != VERB_DELETE_EVERYWHERE) {
-        read_assignments(argc, argv, i, &change.fields);
+        error = read_assignments(argc, argv, i, &change.fields);
+        if (!error.empty()) {
+            return error;
+        }
     }
     arguments->changes.push_back(std::move(change));
     return "";

@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -90,6 +91,24 @@ std::string write_refusal(const char* name) {
     }
     dos::Discard(file);
     return "";
+}
+
+std::string read_input(const char* name, std::string* text) {
+    bool standard_input = std::strcmp(name, "-") == 0;
+    std::FILE* file = standard_input ? stdin : std::fopen(name, "rb");
+    if (file == nullptr) {
+        return "cannot open " + dos::quoted_name(name) + ": " + std::strerror(errno);
+    }
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text->append(buffer, got);
+    }
+    bool failed = std::ferror(file) != 0;
+    if (!standard_input) {
+        std::fclose(file);
+    }
+    return failed ? "cannot read " + dos::quoted_name(name) : "";
 }
 
 std::string file_text(const char* name) {

@@ -46,6 +46,10 @@ const TargetFile* changed_target(const PrefsFiles& files);
 // dropped, which leaves the file as it was.
 std::string write_refusal(const char* name);
 
+// The bytes of the file `name` given on the command line, or of standard
+// input for "-", into `text`. Returns "", or why they cannot be read.
+std::string read_input(const char* name, std::string* text);
+
 // The bytes of `name` (a volume name or a host path), or "" when it cannot
 // be read.
 std::string file_text(const char* name);

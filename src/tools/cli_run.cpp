@@ -1,5 +1,6 @@
 #include "tools/cli_run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -8,12 +9,14 @@
 #include <iterator>
 #include <string>
 
+#include "model/basic_settings.h"
 #include "platform/dos/dos.h"
 #include "prefsfile/prefs_model.h"
 #include "prefsfile/save_prefs.h"
 #include "tools/cli_files.h"
 #include "tools/cli_session.h"
 #include "tools/model_json.h"
+#include "tools/model_text.h"
 #include "tools/unified_diff.h"
 
 namespace {
@@ -21,24 +24,6 @@ namespace {
 // How often a call reads the file again when someone else changed it
 // between the read and the write.
 constexpr int TRIES = 3;
-
-std::string read_document(const char* name, std::string* text) {
-    if (std::string(name) == "-") {
-        *text = std::string(std::istreambuf_iterator<char>(std::cin), {});
-        return "";
-    }
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) {
-        return std::string("cannot open ") + dos::quoted_name(name) + ": " + std::strerror(errno);
-    }
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text->append(buffer, got);
-    }
-    std::fclose(file);
-    return "";
-}
 
 // The whole model as the document, to tell whether a document changed it.
 std::string model_document() {
@@ -92,10 +77,31 @@ std::string changes_text(int changed) {
     return std::to_string(changed) + (changed == 1 ? " change" : " changes");
 }
 
+std::string line_as_is(std::string_view line) { return std::string(line); }
+
+// A line of the file with the value of a password hidden: the line of a
+// user's password, or of the DynDNS password.
+std::string line_with_passwords_hidden(std::string_view line) {
+    // The writer's word for a user's password line.
+    constexpr std::string_view USER_PASSWORD = "userpassword";
+    std::size_t start = std::min(line.find_first_not_of(" \t"), line.size());
+    std::string_view words = line.substr(start);
+    for (std::string_view keyword :
+         {USER_PASSWORD, std::string_view(setting_info(GID_DYN_PASS)->keyword)}) {
+        bool password = words.size() > keyword.size() &&
+                        words.substr(0, keyword.size()) == keyword &&
+                        (words[keyword.size()] == ' ' || words[keyword.size()] == '\t');
+        if (password) {
+            return std::string(line.substr(0, start + keyword.size())) + " " + HIDDEN + "\n";
+        }
+    }
+    return std::string(line);
+}
+
 // Prints the diff of each target against what the model would write. A
 // target is shown only when a save could write it, so that a save run as
 // root shows nothing of a file that a link it does not follow leads to.
-int print_diffs(const PrefsFiles& files) {
+int print_diffs(const PrefsFiles& files, bool secrets) {
     std::string after;
     std::string error = written_text(&after);
     if (!error.empty()) {
@@ -109,7 +115,8 @@ int print_diffs(const PrefsFiles& files) {
         }
     }
     for (const TargetFile& target : files.targets) {
-        std::string diff = unified_diff(file_text(target.name), after, target.name);
+        std::string diff = unified_diff(file_text(target.name), after, target.name,
+                                        secrets ? line_as_is : line_with_passwords_hidden);
         std::fwrite(diff.data(), 1, diff.size(), stdout);
     }
     return 0;
@@ -150,7 +157,7 @@ int try_changes(const CliArguments& arguments, const JsonValue& document, PrefsF
         return EXIT_UNCHANGED;
     }
     if (arguments.check) {
-        status = arguments.diff ? print_diffs(*files) : 0;
+        status = arguments.diff ? print_diffs(*files, arguments.secrets) : 0;
         if (status == 0) {
             std::printf("would change: %s, %s; nothing written\n", names_of(*files).c_str(),
                         changes_text(outcome.changed).c_str());
@@ -161,7 +168,7 @@ int try_changes(const CliArguments& arguments, const JsonValue& document, PrefsF
         *again = true;
         return 0;
     }
-    status = arguments.diff ? print_diffs(*files) : 0;
+    status = arguments.diff ? print_diffs(*files, arguments.secrets) : 0;
     status = status != 0 ? status : write_targets(*files);
     if (status != 0) {
         return status;
@@ -177,7 +184,7 @@ int run_changes(const CliArguments& arguments) {
     JsonValue document;
     if (arguments.apply != nullptr) {
         std::string text;
-        std::string error = read_document(arguments.apply, &text);
+        std::string error = read_input(arguments.apply, &text);
         if (error.empty() && !json_parse(text, &document, &error)) {
             error = std::string(arguments.apply) + ": " + error;
         }

@@ -94,9 +94,9 @@ std::string range(std::size_t start, std::size_t count) {
     return std::to_string(count == 0 ? start : start + 1) + "," + std::to_string(count);
 }
 
-void append_line(std::string* out, char mark, std::string_view line) {
+void append_line(std::string* out, char mark, std::string_view line, ShownLine shown) {
     out->push_back(mark);
-    out->append(line);
+    out->append(shown(line));
     if (line.empty() || line.back() != '\n') {
         out->append("\n\\ No newline at end of file\n");
     }
@@ -106,6 +106,7 @@ struct Diff {
     const Lines& a;
     const Lines& b;
     std::size_t offset;  // of the lines given, in the whole texts
+    ShownLine shown;
     std::vector<Step> steps;
     std::string out;
 
@@ -118,15 +119,15 @@ struct Diff {
         std::size_t j = y;
         for (std::size_t s = first; s < last; ++s) {
             if (steps[s] == KEEP) {
-                append_line(&lines, ' ', a[i++]);
+                append_line(&lines, ' ', a[i++], shown);
                 ++j;
                 ++old_count;
                 ++new_count;
             } else if (steps[s] == DROP) {
-                append_line(&lines, '-', a[i++]);
+                append_line(&lines, '-', a[i++], shown);
                 ++old_count;
             } else {
-                append_line(&lines, '+', b[j++]);
+                append_line(&lines, '+', b[j++], shown);
                 ++new_count;
             }
         }
@@ -165,8 +166,8 @@ struct Diff {
 
 }  // namespace
 
-std::string unified_diff(std::string_view before, std::string_view after,
-                         const std::string& label) {
+std::string unified_diff(std::string_view before, std::string_view after, const std::string& label,
+                         ShownLine shown) {
     if (before == after) {
         return "";
     }
@@ -190,7 +191,7 @@ std::string unified_diff(std::string_view before, std::string_view after,
             old_lines.end() - static_cast<long>(tail - around));
     Lines b(new_lines.begin() + static_cast<long>(start),
             new_lines.end() - static_cast<long>(tail - around));
-    Diff diff{a, b, start, {}, "--- " + label + "\n+++ " + label + "\n"};
+    Diff diff{a, b, start, shown, {}, "--- " + label + "\n+++ " + label + "\n"};
     Lines middle_a(a.begin() + static_cast<long>(head - start),
                    a.end() - static_cast<long>(around));
     Lines middle_b(b.begin() + static_cast<long>(head - start),

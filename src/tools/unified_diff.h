@@ -6,6 +6,11 @@
 #include <string>
 #include <string_view>
 
+// How a line of the texts is shown, its newline included; the lines are
+// compared as they are.
+using ShownLine = std::string (*)(std::string_view line);
+
 // The diff of `before` and `after`, headed "--- LABEL" and "+++ LABEL", or
-// "" when they are the same.
-std::string unified_diff(std::string_view before, std::string_view after, const std::string& label);
+// "" when they are the same; each line shown as `shown` gives it.
+std::string unified_diff(std::string_view before, std::string_view after, const std::string& label,
+                         ShownLine shown);

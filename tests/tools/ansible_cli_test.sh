@@ -43,20 +43,23 @@ QUILLMARSH_ENV="$env" QUILLMARSH_ENVARC="$envarc" "$cli" add server web port=808
     add server-user mail bob password=b add server-user mail carl password=c > /dev/null
 
 edit() {  # extra arguments of ansible-playbook; the output goes to $work/output
-    ansible-playbook -i "$work/inventory" "$playbook" -e "prefs_home=$home" "$@" \
+    SHOP_PASSWORD=sh0p-s3cret ansible-playbook -i "$work/inventory" "$playbook" -e "prefs_home=$home" "$@" \
         > "$work/output" 2>&1
 }
 stamps() { stat -c '%i %y' "$env/quillmarsh.prefs" "$envarc/quillmarsh.prefs" | tr '\n' ' '; }
 
 edit || fail "the first run fails: $(cat "$work/output")"
-grep -q "changed=5 " "$work/output" ||
-    fail "the first run does not make the five changes: $(grep changed= "$work/output")"
+grep -q "changed=6 " "$work/output" ||
+    fail "the first run does not make the six changes: $(grep changed= "$work/output")"
 expected="logdir '/var/log/quillmarsh'
 vhost 'shop.example.com' 5
 path '/img/' '/srv/shop/img' 0 1 0 5
 path '/' '/srv/shop' 0 0 0 5
-user 'carl'"
-got=$(grep -E "^(logdir|vhost|path|user) " "$env/quillmarsh.prefs")
+user 'shop'
+userpassword 'sh0p-s3cret'
+user 'carl'
+userpassword 'c'"
+got=$(grep -E "^(logdir|vhost|path|user|userpassword) " "$env/quillmarsh.prefs")
 [ "$got" = "$expected" ] || fail "the first run leaves
 $got"
 cmp -s "$env/quillmarsh.prefs" "$envarc/quillmarsh.prefs" || fail "the two files differ"
@@ -69,6 +72,9 @@ grep -q "changed=0 " "$work/output" || fail "the second run changes: $(grep chan
 edit --check --diff -e prefs_logdir=/srv/logs || fail "check mode fails: $(cat "$work/output")"
 grep -q "changed=1 " "$work/output" || fail "check mode does not report the change"
 grep -q "^+logdir '/srv/logs'" "$work/output" || fail "diff mode does not show the change"
+edit --check --diff -e prefs_shop_password=other || fail "check mode fails: $(cat "$work/output")"
+grep -q "^+userpassword <hidden>" "$work/output" || fail "diff mode does not show a new password"
+grep -q "s3cret\|other" "$work/output" && fail "diff mode shows a password"
 [ "$(stamps)" = "$before" ] || fail "check mode touches the files"
 
 finish "editing through the Ansible module"

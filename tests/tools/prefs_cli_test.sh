@@ -153,6 +153,19 @@ changes "what is already so changes nothing" \
 changes "all changes or none: the second cannot be made" \
 "set logdir=/new delete indexfile nosuch" 64 "" ""
 
+# A value from a file or standard input, without its last newline, so that
+# a password stands in no argument.
+cp "$base" "$work/f.prefs"
+printf 'from input\n' > "$work/secret"
+printf 'it\047s\n' | "$cli" --file "$work/f.prefs" add user ann password:=- \
+    set "dyndns_pass:=$work/secret" > /dev/null
+expected="dyndns_pass 'from input'
+user 'ann'
+userpassword 'it\\'s'"
+got=$(grep "^dyndns_pass " "$work/f.prefs"; grep -A 1 "^user 'ann'" "$work/f.prefs")
+[ "$got" = "$expected" ] || fail "values from a file and standard input give
+$got"
+
 # Refusals: the status, the message, and the file as it was.
 refused() {  # arguments (a shell word list), expected status, expected message
     what=$1 status=$2 said=$3
@@ -204,6 +217,8 @@ refused "frob" 64 "argument 3: 'frob' is no command: show, get, set, add, change
 refused "add vhost mail" 64 "argument 3: add vhost needs SERVER PATTERN"
 refused "--frob" 64 "argument 3: unknown option --frob"
 refused "show set logdir=x" 64 "show and get cannot go with changes"
+refused "set logdir:=- mimedefault:=-" 64 "argument 5: standard input can give one value"
+refused "set logdir:=$work/nosuch" 64 "argument 4: cannot open '$work/nosuch': No such file or directory"
 
 # A document: the status, the message with the line and column.
 document_refused() {  # document, expected message
@@ -316,12 +331,18 @@ $(cat "$work/out")"
 # Changes far apart are hunks of their own, and the diff is one that
 # patch(1) applies to the file to make what was written.
 args="change path mail mail.example.com / read=2 set logsize=7 delete user admin"
-"$cli" --file "$work/f.prefs" --check --diff $args | head -n -1 > "$work/diff"
+"$cli" --file "$work/f.prefs" --check --diff --show-secrets $args | head -n -1 > "$work/diff"
 [ "$(grep -c '^@@' "$work/diff")" = 3 ] || fail "three changes far apart are not three hunks"
 cp "$work/f.prefs" "$work/patched.prefs"
 patch -s "$work/patched.prefs" < "$work/diff" || fail "patch takes not the diff"
 "$cli" --file "$work/f.prefs" $args > /dev/null
 cmp -s "$work/f.prefs" "$work/patched.prefs" || fail "the diff patches not what was written"
+# Without --show-secrets the diff hides each password, changed or not.
+cp "$base" "$work/g.prefs"
+"$cli" --file "$work/g.prefs" --check --diff change user admin password=new > "$work/out"
+grep -q secret "$work/out" && fail "--diff shows a password"
+[ "$(grep -c '^[-+]userpassword <hidden>$' "$work/out")" = 2 ] ||
+    fail "--diff does not show the password's change as hidden: $(cat "$work/out")"
 chmod 0640 "$work/f.prefs"
 "$cli" --file "$work/f.prefs" set logsize=5 > /dev/null
 [ "$(stat -c %a "$work/f.prefs")" = 640 ] || fail "a change does not keep the mode"

@@ -27,7 +27,8 @@ options:
     type: list
     elements: str
   fields:
-    description: The entry's fields, when present.
+    description: The entry's fields, when present. A password goes to the
+      command line in a file, never among its arguments.
     type: dict
   state:
     description: Whether the entry is there (made or made as given) or not.
@@ -79,6 +80,7 @@ EXAMPLES = r"""
 
 import json
 import os
+import tempfile
 
 from ansible.module_utils.basic import AnsibleModule
 
@@ -97,11 +99,27 @@ KINDS = {
 NAME_COUNTS = {"vhost": 2, "path": 3, "server-user": 2}
 
 
+# The fields whose values go to the command line in files, never among its
+# arguments, which other users may see.
+SECRETS = ("password", "dyndns_pass")
+
+
 def value_text(value):
     """A value as the command line takes it: a checkbox as 0 or 1."""
     if isinstance(value, bool):
         return "1" if value else "0"
     return str(value)
+
+
+def assignment(module, name, value):
+    """NAME=VALUE, or for a secret NAME:=FILE with the value in a file of the
+    module's own temporary folder."""
+    if name not in SECRETS:
+        return "%s=%s" % (name, value_text(value))
+    descriptor, path = tempfile.mkstemp(dir=module.tmpdir)
+    with os.fdopen(descriptor, "w", encoding="utf-8", errors="surrogateescape") as secret:
+        secret.write(value_text(value))
+    return "%s:=%s" % (name, path)
 
 
 def find_server(document, name):
@@ -158,7 +176,7 @@ class Cli:
             encoding=None)
 
     def document(self):
-        status, out, err = self.run(["--json", "--show-secrets"])
+        status, out, err = self.run(["--json"])
         if status != 0:
             self.module.fail_json(msg=err.decode("utf-8", "surrogateescape").strip(), rc=status)
         return json.loads(out.decode("utf-8"))
@@ -169,8 +187,7 @@ def changes(module, document):
     params = module.params
     arguments = []
     if params["settings"]:
-        arguments += ["set"] + ["%s=%s" % (k, value_text(v))
-                                for k, v in params["settings"].items()]
+        arguments += ["set"] + [assignment(module, k, v) for k, v in params["settings"].items()]
     kind = params["kind"]
     if kind is None:
         return arguments
@@ -187,13 +204,13 @@ def changes(module, document):
         return arguments
     fields = params["fields"] or {}
     return arguments + ["add", kind] + names + [
-        "%s=%s" % (k, value_text(v)) for k, v in fields.items()]
+        assignment(module, k, v) for k, v in fields.items()]
 
 
 def main():
     module = AnsibleModule(
         argument_spec=dict(
-            settings=dict(type="dict"),
+            settings=dict(type="dict", no_log=False),
             kind=dict(type="str"),
             names=dict(type="list", elements="str"),
             fields=dict(type="dict"),
