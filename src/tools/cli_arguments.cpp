@@ -121,8 +121,8 @@ std::string value_from_file(int i, const std::string& file, bool* input_taken, s
 }
 
 // Reads FIELD=VALUE and FIELD:=FILE arguments from `*i` on into `fields`.
-std::string read_assignments(int argc, char** argv, int* i, std::vector<Assignment>* fields) {
-    static bool input_taken = false;
+std::string read_assignments(int argc, char** argv, int* i, bool* input_taken,
+                             std::vector<Assignment>* fields) {
     for (; *i < argc && std::strchr(argv[*i], '=') != nullptr; ++*i) {
         std::string_view text = argv[*i];
         std::size_t equals = text.find('=');
@@ -132,7 +132,7 @@ std::string read_assignments(int argc, char** argv, int* i, std::vector<Assignme
             assignment.name.pop_back();
             std::string file = std::move(assignment.value);
             assignment.value.clear();
-            std::string error = value_from_file(*i, file, &input_taken, &assignment.value);
+            std::string error = value_from_file(*i, file, input_taken, &assignment.value);
             if (!error.empty()) {
                 return error;
             }
@@ -185,7 +185,8 @@ std::string read_command(int argc, char** argv, int* i, CliArguments* arguments)
     }
     if (verb == "set") {
         ++*i;
-        std::string error = read_assignments(argc, argv, i, &change.fields);
+        std::string error =
+            read_assignments(argc, argv, i, &arguments->input_taken, &change.fields);
         if (!error.empty()) {
             return error;
         }
@@ -213,7 +214,7 @@ std::string read_command(int argc, char** argv, int* i, CliArguments* arguments)
         return "";
     }
     if (change.verb != VERB_DELETE && change.verb != VERB_DELETE_EVERYWHERE) {
-        error = read_assignments(argc, argv, i, &change.fields);
+        error = read_assignments(argc, argv, i, &arguments->input_taken, &change.fields);
         if (!error.empty()) {
             return error;
         }

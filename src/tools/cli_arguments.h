@@ -19,6 +19,7 @@ struct CliArguments {
     Change get;                   // the get command, when `getting`
     bool getting = false;
     std::vector<Change> changes;  // set, add, change, delete
+    bool input_taken = false;     // a value was read from standard input
     bool help = false;
     bool version = false;
 };
