@@ -1,12 +1,7 @@
 #include "tools/cli_run.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <iostream>
-#include <iterator>
 #include <string>
 
 #include "model/basic_settings.h"
@@ -25,18 +20,6 @@ namespace {
 // between the read and the write.
 constexpr int TRIES = 3;
 
-// The whole model as the document, to tell whether a document changed it.
-std::string model_document() {
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* memory = open_memstream(&text, &size);
-    write_model_json(memory, true);
-    std::fclose(memory);
-    std::string document(text, size);
-    std::free(text);
-    return document;
-}
-
 // What the changes or the document did to the model.
 struct Outcome {
     int status = 0;  // an exit status when they cannot be made, else 0
@@ -45,7 +28,7 @@ struct Outcome {
 
 Outcome make_changes(const CliArguments& arguments, const JsonValue& document) {
     if (arguments.apply != nullptr) {
-        std::string before = model_document();
+        std::string before = model_json(true);
         std::string error = apply_document(document);
         if (error == OUT_OF_MEMORY) {
             return {complain(EXIT_UNREADABLE, error)};
@@ -53,7 +36,7 @@ Outcome make_changes(const CliArguments& arguments, const JsonValue& document) {
         if (!error.empty()) {
             return {complain(EXIT_USAGE, std::string(arguments.apply) + ": " + error)};
         }
-        return {0, model_document() != before ? 1 : 0};
+        return {0, model_json(true) != before ? 1 : 0};
     }
     Applied applied = apply_changes(arguments.changes);
     if (applied.out_of_memory) {

@@ -1,6 +1,7 @@
 #include "tools/model_json.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -177,6 +178,17 @@ void write_model_json(std::FILE* stream, bool secrets) {
     append_section(out, "servers", KIND_SERVER, model().servers, secrets);
     out.text.append("\n}\n");
     out.flush();
+}
+
+std::string model_json(bool secrets) {
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* memory = open_memstream(&text, &size);
+    write_model_json(memory, secrets);
+    std::fclose(memory);
+    std::string document(text, size);
+    std::free(text);
+    return document;
 }
 
 std::string entry_json(const EntryRef& entry, bool secrets) {

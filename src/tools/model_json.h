@@ -17,6 +17,9 @@
 // Writes the whole model to `stream`; passwords as null unless `secrets`.
 void write_model_json(std::FILE* stream, bool secrets);
 
+// The same, as a text.
+std::string model_json(bool secrets);
+
 // The JSON of one entry, with what it owns.
 std::string entry_json(const EntryRef& entry, bool secrets);
 

@@ -35,18 +35,6 @@ void require(bool holds, const char* what) {
     }
 }
 
-// The whole model's document, passwords shown.
-std::string document_text() {
-    char* text = nullptr;
-    std::size_t size = 0;
-    std::FILE* memory = open_memstream(&text, &size);
-    write_model_json(memory, true);
-    std::fclose(memory);
-    std::string document(text, size);
-    std::free(text);
-    return document;
-}
-
 // Applies `text` to a fresh model; returns what apply_document says.
 std::string apply_to_fresh_model(const std::string& text) {
     prefs_model_free();
@@ -90,15 +78,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "a refusal says no line");
         std::string file = work + "/written.prefs";
         if (said.empty() && save_prefs(file.c_str()) == 1) {
-            std::string first = document_text();
+            std::string first = model_json(true);
             prefs_model_free();
             require(prefs_model_new() == 1, "no model");
             LoadReport report;
             require(load_prefs(file.c_str(), &report, READ_STRICT) == 1 && report.rejected == 0,
                     "the written file does not read cleanly");
-            require(document_text() == first, "the file read back is another document");
+            require(model_json(true) == first, "the file read back is another document");
             require(apply_to_fresh_model(first).empty(), "the document is refused");
-            require(document_text() == first, "the document applied anew is another");
+            require(model_json(true) == first, "the document applied anew is another");
         }
     }
     prefs_model_free();
