@@ -122,7 +122,7 @@ int write_targets(const PrefsFiles& files) {
 // One try: reads, changes, and writes unless someone else changed a target
 // since the read; then `*again` is set.
 int try_changes(const CliArguments& arguments, const JsonValue& document, PrefsFiles* files,
-                bool* again) {
+                BeforeWriting before_writing, bool* again) {
     stamp_targets(files);
     int status = read_model(files->source);
     if (status != 0) {
@@ -147,6 +147,9 @@ int try_changes(const CliArguments& arguments, const JsonValue& document, PrefsF
         }
         return status != 0 ? status : EXIT_CHANGED;
     }
+    if (before_writing != nullptr) {
+        before_writing();
+    }
     if (changed_target(*files) != nullptr) {
         *again = true;
         return 0;
@@ -163,7 +166,7 @@ int try_changes(const CliArguments& arguments, const JsonValue& document, PrefsF
 
 }  // namespace
 
-int run_changes(const CliArguments& arguments) {
+int run_changes(const CliArguments& arguments, BeforeWriting before_writing) {
     JsonValue document;
     if (arguments.apply != nullptr) {
         std::string text;
@@ -179,7 +182,7 @@ int run_changes(const CliArguments& arguments) {
     lock_folders(&files);
     for (int attempt = 0; attempt < TRIES; ++attempt) {
         bool again = false;
-        int status = try_changes(arguments, document, &files, &again);
+        int status = try_changes(arguments, document, &files, before_writing, &again);
         if (!again) {
             return status;
         }
