@@ -128,6 +128,34 @@ void server_add_vhost(ServerNode* server, VHostNode* host) {
     host->server = server;
 }
 
+void server_append_vhost(ServerNode* server, VHostNode* host) {
+    exec::AddTail(server->vhosts, host);
+    host->server = server;
+}
+
+void vhost_append_path(VHostNode* host, PathNode* path) {
+    exec::AddTail(host->paths, path);
+    path->vhost = host;
+}
+
+namespace {
+
+bool higher_priority(const exec::Node* a, const exec::Node* b) { return a->pri > b->pri; }
+
+bool longer_virtual_path(const exec::Node* a, const exec::Node* b) {
+    return static_cast<const PathNode*>(a)->virtual_path.length() >
+           static_cast<const PathNode*>(b)->virtual_path.length();
+}
+
+}  // namespace
+
+void server_order_lists(ServerNode* server) {
+    exec::sort_stable(server->vhosts, higher_priority);
+    for (VHostNode* host : exec::entries<VHostNode>(server->vhosts)) {
+        exec::sort_stable(host->paths, longer_virtual_path);
+    }
+}
+
 void path_insert_sorted(VHostNode* host, PathNode* path) {
     path->vhost = host;
     std::size_t length = path->virtual_path.length();

@@ -74,6 +74,21 @@ void server_add_vhost(ServerNode* server, VHostNode* host);
 // shorter virtual path, and makes the host its owner. No list view changes.
 void path_insert_sorted(VHostNode* host, PathNode* path);
 
+// A reader's placing of a host or a path, which leaves the order of the
+// lists to `server_order_lists`: puts `host` at the tail of the server's
+// virtual host list, or `path` at the tail of the host's path list, and makes
+// the list's owner its owner. No list view changes.
+void server_append_vhost(ServerNode* server, VHostNode* host);
+void vhost_append_path(VHostNode* host, PathNode* path);
+
+// Puts the server's virtual host list and each of its hosts' path lists in
+// the orders that `server_add_vhost` and `path_insert_sorted` give when each
+// entry is put in, in its list's present order: higher priorities first,
+// longer virtual paths first, and the present order among equals. Linear in
+// the entries when the lists are in those orders already, n log n at worst.
+// No list view changes.
+void server_order_lists(ServerNode* server);
+
 // Field setters that renew the column texts. No list view changes.
 void server_set_port(ServerNode* server, std::uint16_t port);
 void vhost_set_priority(VHostNode* host, std::int8_t priority);

@@ -21,7 +21,8 @@ struct Reader {
     ServerNode* server = nullptr;
     VHostNode* vhost = nullptr;
     UserNode* user = nullptr;
-    bool value_cut = false;  // a value of the line was cut, on a strict read
+    ServerNode* first_server = nullptr;  // the first server this read made
+    bool value_cut = false;              // a value of the line was cut, on a strict read
 
     void print(const ReaderMessage& message) const {
         print_message(message, line.file_name, line.number);
@@ -201,6 +202,9 @@ bool server(Reader& reader, const Keyword&, char* line, int position) {
     reader.server = server_new(name, low16(port));
     if (reader.server != nullptr) {
         exec::AddTail(model().servers, reader.server);
+        if (reader.first_server == nullptr) {
+            reader.first_server = reader.server;
+        }
     }
     return true;
 }
@@ -218,7 +222,7 @@ bool vhost(Reader& reader, const Keyword&, char* line, int position) {
     }
     reader.vhost = vhost_new(pattern, static_cast<std::int8_t>(low8(priority)));
     if (reader.vhost != nullptr) {
-        server_add_vhost(reader.server, reader.vhost);
+        server_append_vhost(reader.server, reader.vhost);
     }
     return true;
 }
@@ -247,7 +251,7 @@ bool path(Reader& reader, const Keyword&, char* line, int position) {
     PathNode* made = path_new(virtual_path, actual_path, low8(levels[0]), low8(levels[1]),
                               low8(levels[2]), low8(levels[3]));
     if (made != nullptr) {
-        path_insert_sorted(reader.vhost, made);
+        vhost_append_path(reader.vhost, made);
     }
     return true;
 }
@@ -430,6 +434,16 @@ void read_lines_strictly(Reader& reader, dos::File* file, char* line, LoadReport
     reader.strict = nullptr;
 }
 
+// Puts the hosts and paths of the servers that `reader` made in their
+// orders. They were read in file order; sorting each list once, stably, gives
+// the order that putting each entry in its place as it came would give, in
+// one pass over a list in that order already.
+void order_lists(const Reader& reader) {
+    for (ServerNode* server = reader.first_server; server != nullptr; server = exec::next(server)) {
+        server_order_lists(server);
+    }
+}
+
 }  // namespace
 
 int load_prefs(const char* file_name, LoadReport* report, ReadMode mode) {
@@ -451,6 +465,7 @@ int load_prefs(const char* file_name, LoadReport* report, ReadMode mode) {
     } else {
         read_lines(reader, file, line, &found);
     }
+    order_lists(reader);
     found.lines = reader.line.number;
     found.error = dos::IoErr();
     dos::Close(file);

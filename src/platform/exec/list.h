@@ -37,6 +37,15 @@ void Insert(List* list, Node* node, Node* pred);
 // Takes `node` out of the list it is in.
 void Remove(Node* node);
 
+// Whether node `a` goes in front of node `b` in a sorted list.
+using Before = bool (*)(const Node* a, const Node* b);
+
+// Puts the nodes of `list` in order: a node goes behind every node that it
+// does not go in front of, so nodes that neither goes in front of the other
+// keep their order. Linear when the list is in order already, n log n at
+// worst.
+void sort_stable(List* list, Before before);
+
 // The first node of `list`, or none when it is empty.
 Node* first_node(const List* list);
 
