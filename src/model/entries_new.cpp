@@ -128,16 +128,6 @@ void server_add_vhost(ServerNode* server, VHostNode* host) {
     host->server = server;
 }
 
-void server_append_vhost(ServerNode* server, VHostNode* host) {
-    exec::AddTail(server->vhosts, host);
-    host->server = server;
-}
-
-void vhost_append_path(VHostNode* host, PathNode* path) {
-    exec::AddTail(host->paths, path);
-    path->vhost = host;
-}
-
 namespace {
 
 bool higher_priority(const exec::Node* a, const exec::Node* b) { return a->pri > b->pri; }
@@ -147,14 +137,28 @@ bool longer_virtual_path(const exec::Node* a, const exec::Node* b) {
            static_cast<const PathNode*>(b)->virtual_path.length();
 }
 
+// Appends `node` to `list`; false when it goes in front of the tail it goes behind.
+bool append_in_order(exec::List* list, exec::Node* node, exec::Before before) {
+    exec::Node* tail = exec::last_node(list);
+    exec::AddTail(list, node);
+    return tail == nullptr || !before(node, tail);
+}
+
 }  // namespace
 
-void server_order_lists(ServerNode* server) {
-    exec::sort_stable(server->vhosts, higher_priority);
-    for (VHostNode* host : exec::entries<VHostNode>(server->vhosts)) {
-        exec::sort_stable(host->paths, longer_virtual_path);
-    }
+bool server_append_vhost(ServerNode* server, VHostNode* host) {
+    host->server = server;
+    return append_in_order(server->vhosts, host, higher_priority);
 }
+
+bool vhost_append_path(VHostNode* host, PathNode* path) {
+    path->vhost = host;
+    return append_in_order(host->paths, path, longer_virtual_path);
+}
+
+void server_sort_vhosts(ServerNode* server) { exec::sort_stable(server->vhosts, higher_priority); }
+
+void vhost_sort_paths(VHostNode* host) { exec::sort_stable(host->paths, longer_virtual_path); }
 
 void path_insert_sorted(VHostNode* host, PathNode* path) {
     path->vhost = host;

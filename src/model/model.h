@@ -74,20 +74,22 @@ void server_add_vhost(ServerNode* server, VHostNode* host);
 // shorter virtual path, and makes the host its owner. No list view changes.
 void path_insert_sorted(VHostNode* host, PathNode* path);
 
-// A reader's placing of a host or a path, which leaves the order of the
-// lists to `server_order_lists`: puts `host` at the tail of the server's
-// virtual host list, or `path` at the tail of the host's path list, and makes
-// the list's owner its owner. No list view changes.
-void server_append_vhost(ServerNode* server, VHostNode* host);
-void vhost_append_path(VHostNode* host, PathNode* path);
+// A reader's placing of a host or a path, which leaves the order of the list
+// for later: puts `host` at the tail of the server's virtual host list, or
+// `path` at the tail of the host's path list, and makes the list's owner its
+// owner. Returns false when the entry goes behind one that it goes in front
+// of in the list's order (a host of lower priority, a shorter path). No list
+// view changes.
+bool server_append_vhost(ServerNode* server, VHostNode* host);
+bool vhost_append_path(VHostNode* host, PathNode* path);
 
-// Puts the server's virtual host list and each of its hosts' path lists in
-// the orders that `server_add_vhost` and `path_insert_sorted` give when each
-// entry is put in, in its list's present order: higher priorities first,
-// longer virtual paths first, and the present order among equals. Linear in
-// the entries when the lists are in those orders already, n log n at worst.
+// Put the server's virtual host list, or the host's path list, in the order
+// that `server_add_vhost` or `path_insert_sorted` gives when each entry is
+// put in, in the list's present order: higher priorities first, longer
+// virtual paths first, and the present order among equals. n log n at worst.
 // No list view changes.
-void server_order_lists(ServerNode* server);
+void server_sort_vhosts(ServerNode* server);
+void vhost_sort_paths(VHostNode* host);
 
 // Field setters that renew the column texts. No list view changes.
 void server_set_port(ServerNode* server, std::uint16_t port);

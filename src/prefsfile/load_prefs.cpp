@@ -21,8 +21,11 @@ struct Reader {
     ServerNode* server = nullptr;
     VHostNode* vhost = nullptr;
     UserNode* user = nullptr;
-    ServerNode* first_server = nullptr;  // the first server this read made
-    bool value_cut = false;              // a value of the line was cut, on a strict read
+    // Whether the hosts of `server` and the paths of `vhost` came in their
+    // lists' order; a list that did not is sorted once it is left.
+    bool hosts_in_order = true;
+    bool paths_in_order = true;
+    bool value_cut = false;  // a value of the line was cut, on a strict read
 
     void print(const ReaderMessage& message) const {
         print_message(message, line.file_name, line.number);
@@ -75,6 +78,25 @@ int number(Reader& reader, char* line, std::int32_t* destination, int position) 
 // The place where the value after `value`, read at `place`, lands in the
 // line buffer.
 char* behind(char* place, std::string_view value) { return place + value.size() + 1; }
+
+// The reader puts each host and path at the tail of its list, in file order,
+// and sorts a list that did not come in order once no more entries can come
+// to it: a stable sort gives the order that putting each entry in its place
+// as it came would give. A host's paths end with the next host, a server's
+// hosts with the next server, and both with the file.
+void leave_vhost(Reader& reader) {
+    if (!reader.paths_in_order) {
+        vhost_sort_paths(reader.vhost);
+    }
+    reader.paths_in_order = true;
+}
+
+void leave_server(Reader& reader) {
+    if (!reader.hosts_in_order) {
+        server_sort_vhosts(reader.server);
+    }
+    reader.hosts_in_order = true;
+}
 
 bool user_password(Reader& reader, const Keyword&, char* line, int position) {
     if (reader.user == nullptr) {
@@ -199,12 +221,10 @@ bool server(Reader& reader, const Keyword&, char* line, int position) {
     if (position < 0 || number(reader, line, &port, position) < 0) {
         return false;
     }
+    leave_server(reader);
     reader.server = server_new(name, low16(port));
     if (reader.server != nullptr) {
         exec::AddTail(model().servers, reader.server);
-        if (reader.first_server == nullptr) {
-            reader.first_server = reader.server;
-        }
     }
     return true;
 }
@@ -220,9 +240,10 @@ bool vhost(Reader& reader, const Keyword&, char* line, int position) {
     if (position < 0 || number(reader, line, &priority, position) < 0) {
         return false;
     }
+    leave_vhost(reader);
     reader.vhost = vhost_new(pattern, static_cast<std::int8_t>(low8(priority)));
     if (reader.vhost != nullptr) {
-        server_append_vhost(reader.server, reader.vhost);
+        reader.hosts_in_order &= server_append_vhost(reader.server, reader.vhost);
     }
     return true;
 }
@@ -251,7 +272,7 @@ bool path(Reader& reader, const Keyword&, char* line, int position) {
     PathNode* made = path_new(virtual_path, actual_path, low8(levels[0]), low8(levels[1]),
                               low8(levels[2]), low8(levels[3]));
     if (made != nullptr) {
-        vhost_append_path(reader.vhost, made);
+        reader.paths_in_order &= vhost_append_path(reader.vhost, made);
     }
     return true;
 }
@@ -434,16 +455,6 @@ void read_lines_strictly(Reader& reader, dos::File* file, char* line, LoadReport
     reader.strict = nullptr;
 }
 
-// Puts the hosts and paths of the servers that `reader` made in their
-// orders. They were read in file order; sorting each list once, stably, gives
-// the order that putting each entry in its place as it came would give, in
-// one pass over a list in that order already.
-void order_lists(const Reader& reader) {
-    for (ServerNode* server = reader.first_server; server != nullptr; server = exec::next(server)) {
-        server_order_lists(server);
-    }
-}
-
 }  // namespace
 
 int load_prefs(const char* file_name, LoadReport* report, ReadMode mode) {
@@ -465,7 +476,8 @@ int load_prefs(const char* file_name, LoadReport* report, ReadMode mode) {
     } else {
         read_lines(reader, file, line, &found);
     }
-    order_lists(reader);
+    leave_vhost(reader);
+    leave_server(reader);
     found.lines = reader.line.number;
     found.error = dos::IoErr();
     dos::Close(file);

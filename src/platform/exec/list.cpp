@@ -115,6 +115,11 @@ Node* first_node(const List* list) {
     return !node->end ? node : nullptr;
 }
 
+Node* last_node(const List* list) {
+    Node* node = list->head.pred;
+    return !node->end ? node : nullptr;
+}
+
 Node* next_node(const Node* node) {
     Node* succ = node->succ;
     return !succ->end ? succ : nullptr;

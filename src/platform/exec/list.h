@@ -49,6 +49,9 @@ void sort_stable(List* list, Before before);
 // The first node of `list`, or none when it is empty.
 Node* first_node(const List* list);
 
+// The last node of `list`, or none when it is empty.
+Node* last_node(const List* list);
+
 // The node after `node` in its list, or none when `node` is the last one.
 Node* next_node(const Node* node);
 
