@@ -110,19 +110,4 @@ void sort_stable(List* list, Before before) {
     head->pred = pred;
 }
 
-Node* first_node(const List* list) {
-    Node* node = list->head.succ;
-    return !node->end ? node : nullptr;
-}
-
-Node* last_node(const List* list) {
-    Node* node = list->head.pred;
-    return !node->end ? node : nullptr;
-}
-
-Node* next_node(const Node* node) {
-    Node* succ = node->succ;
-    return !succ->end ? succ : nullptr;
-}
-
 }  // namespace exec

@@ -47,13 +47,22 @@ using Before = bool (*)(const Node* a, const Node* b);
 void sort_stable(List* list, Before before);
 
 // The first node of `list`, or none when it is empty.
-Node* first_node(const List* list);
+inline Node* first_node(const List* list) {
+    Node* node = list->head.succ;
+    return !node->end ? node : nullptr;
+}
 
 // The last node of `list`, or none when it is empty.
-Node* last_node(const List* list);
+inline Node* last_node(const List* list) {
+    Node* node = list->head.pred;
+    return !node->end ? node : nullptr;
+}
 
 // The node after `node` in its list, or none when `node` is the last one.
-Node* next_node(const Node* node);
+inline Node* next_node(const Node* node) {
+    Node* succ = node->succ;
+    return !succ->end ? succ : nullptr;
+}
 
 // Typed walks over lists whose nodes are all of one kind `T`, derived from Node.
 template <class T>
