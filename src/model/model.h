@@ -112,7 +112,8 @@ void mime_entry_free(MimeNode* mime);
 void index_entry_free(IndexNode* index);
 
 // The column text of a path's access level: decimal for 0 to 254, "X" above.
-void level_text(Text<4>* text, std::uint16_t level);
+// The texts are the program's, made once, so a path keeps none of its own.
+const char* level_text(std::uint16_t level);
 
 // Removes every "#", "(", ")", "/", ":", "?" and "~" in place; returns `name`.
 char* sanitize_server_name(char* name);
