@@ -81,8 +81,8 @@ long generate_long_list(const std::string& path, LongList list, long entries, bo
     }
     long lines = 0;
     head(out, LIGHT_SHAPE, &lines);
-    std::fprintf(out, "server 'Mass hosting' 80\n");
-    ++lines;
+    std::fprintf(out, "# ------------------ Mass hosting\nserver 'Mass hosting' 80\n");
+    lines += 2;
     if (list == PATHS_OF_ONE_HOST) {
         std::fprintf(out, "vhost '#?' 0\n");
         ++lines;

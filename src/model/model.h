@@ -86,8 +86,8 @@ bool vhost_append_path(VHostNode* host, PathNode* path);
 // Put the server's virtual host list, or the host's path list, in the order
 // that `server_add_vhost` or `path_insert_sorted` gives when each entry is
 // put in, in the list's present order: higher priorities first, longer
-// virtual paths first, and the present order among equals. n log n at worst.
-// No list view changes.
+// virtual paths first, and the present order among equals. Linear in the
+// entries, whatever their order. No list view changes.
 void server_sort_vhosts(ServerNode* server);
 void vhost_sort_paths(VHostNode* host);
 

@@ -67,9 +67,10 @@ struct Keyed {
     std::vector<Numbered> nodes;
 };
 
-bool higher(const exec::Node* a, const exec::Node* b) { return a->pri > b->pri; }
+// The key of a node: its priority, from the lowest.
+int key_of(const exec::Node* node) { return node->pri + 128; }
 
-// The places in the order a stable sort by key, higher first, gives.
+// The places in the order a stable sort by priority, higher first, gives.
 std::vector<int> stably_sorted(const std::vector<int>& keys) {
     std::vector<int> places(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -88,7 +89,7 @@ std::vector<int> walk_back(const exec::List& list) {
     return seen;
 }
 
-TEST(ListSortStable, GivesTheStableOrderBothWays) {
+TEST(ListSortByFallingKey, GivesTheStableOrderBothWays) {
     std::vector<int> shuffled;
     for (int i = 0; i < 200; ++i) {
         shuffled.push_back((i * 37) % 23 - 11);
@@ -96,16 +97,17 @@ TEST(ListSortStable, GivesTheStableOrderBothWays) {
     const std::vector<int> cases[] = {
         {},
         {4},
-        {9, 5, 5, 1},           // in order
-        {1, 5, 5, 9},           // reversed
-        {3, 3, 3, 3},           // all equal
-        {2, 7, 1, 7, 8, 2, 0},  // runs of one and two
-        {5, 4, 3, 6, 5, 4, 7},  // three runs in order
+        {9, 5, 5, 1},               // in order
+        {1, 5, 5, 9},               // reversed
+        {3, 3, 3, 3},               // all equal
+        {2, 7, 1, 7, 8, 2, 0},      // runs of one and two
+        {5, 4, 3, 6, 5, 4, 7},      // three runs in order
+        {-128, 127, 0, 127, -128},  // the lowest and the highest key
         shuffled,
     };
     for (const std::vector<int>& keys : cases) {
         Keyed keyed(keys);
-        exec::sort_stable(&keyed.list, higher);
+        exec::sort_by_falling_key(&keyed.list, key_of, 256);
         EXPECT_EQ(walk(keyed.list), stably_sorted(keys)) << ::testing::PrintToString(keys);
         EXPECT_EQ(walk_back(keyed.list), stably_sorted(keys)) << ::testing::PrintToString(keys);
     }

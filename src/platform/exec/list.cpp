@@ -1,5 +1,7 @@
 #include "platform/exec/list.h"
 
+#include <cstring>
+
 namespace exec {
 
 void NewList(List* list) {
@@ -36,78 +38,35 @@ void Remove(Node* node) {
     node->pred = nullptr;
 }
 
-namespace {
-
-// The sort works on chains: nodes linked through `succ` alone, ended by none.
-
-// Cuts the chain at `start` behind its first run, the nodes up to the first
-// one that goes in front of its predecessor, and returns the rest.
-Node* cut_run(Node* start, Before before) {
-    Node* last = start;
-    while (last->succ != nullptr && !before(last->succ, last)) {
-        last = last->succ;
-    }
-    Node* rest = last->succ;
-    last->succ = nullptr;
-    return rest;
-}
-
-// Merges the sorted chains `a` and `b` behind `*tail`, a node of `a` first
-// among nodes that neither goes in front of; returns the merged chain's last
-// link.
-Node** merge(Node* a, Node* b, Before before, Node** tail) {
-    while (a != nullptr && b != nullptr) {
-        Node** taken = before(b, a) ? &b : &a;
-        *tail = *taken;
-        tail = &(*taken)->succ;
-        *taken = *tail;
-    }
-    *tail = a != nullptr ? a : b;
-    while (*tail != nullptr) {
-        tail = &(*tail)->succ;
-    }
-    return tail;
-}
-
-// Merges each two neighbouring runs of `chain` into one; returns how many
-// runs it made.
-int merge_runs(Node** chain, Before before) {
-    Node* rest = *chain;
-    Node** tail = chain;
-    int runs = 0;
-    while (rest != nullptr) {
-        Node* a = rest;
-        rest = cut_run(a, before);
-        Node* b = rest;
-        if (b != nullptr) {
-            rest = cut_run(b, before);
-        }
-        tail = merge(a, b, before, tail);
-        ++runs;
-    }
-    return runs;
-}
-
-}  // namespace
-
-void sort_stable(List* list, Before before) {
+void sort_by_falling_key(List* list, Key key, int keys) {
+    // Each node goes to the tail of its key's chain, in list order; then the
+    // chains go back into the list, the highest key first.
+    Node* heads[MOST_KEYS];
+    Node* tails[MOST_KEYS];
+    std::memset(heads, 0, sizeof heads[0] * static_cast<std::size_t>(keys));
     Node* head = &list->head;
-    if (head->succ == head) {
-        return;
+    for (Node* node = head->succ; node != head; node = node->succ) {
+        int k = key(node);
+        if (heads[k] == nullptr) {
+            heads[k] = node;
+        } else {
+            tails[k]->pred = node;  // a chain links through `pred` while it is made
+        }
+        tails[k] = node;
     }
-    Node* chain = head->succ;
-    head->pred->succ = nullptr;
-    // Each pass halves the number of runs; a chain in order is one run.
-    while (merge_runs(&chain, before) > 1) {
+    Node* last = head;
+    for (int k = keys - 1; k >= 0; --k) {
+        Node* node = heads[k];
+        while (node != nullptr) {
+            Node* next = node != tails[k] ? node->pred : nullptr;
+            last->succ = node;
+            node->pred = last;
+            last = node;
+            node = next;
+        }
     }
-    Node* pred = head;
-    for (Node* node = chain; node != nullptr; node = node->succ) {
-        node->pred = pred;
-        pred->succ = node;
-        pred = node;
-    }
-    pred->succ = head;
-    head->pred = pred;
+    last->succ = head;
+    head->pred = last;
 }
 
 }  // namespace exec

@@ -37,14 +37,16 @@ void Insert(List* list, Node* node, Node* pred);
 // Takes `node` out of the list it is in.
 void Remove(Node* node);
 
-// Whether node `a` goes in front of node `b` in a sorted list.
-using Before = bool (*)(const Node* a, const Node* b);
+// The most keys that sort_by_falling_key takes.
+inline constexpr int MOST_KEYS = 1024;
 
-// Puts the nodes of `list` in order: a node goes behind every node that it
-// does not go in front of, so nodes that neither goes in front of the other
-// keep their order. Linear when the list is in order already, n log n at
-// worst.
-void sort_stable(List* list, Before before);
+// A node's key for sort_by_falling_key, from 0 to the number of keys - 1.
+using Key = int (*)(const Node* node);
+
+// Puts the nodes of `list` in order of falling key; nodes of the same key
+// keep their order. `keys` (at most MOST_KEYS) is the number of keys there
+// can be. Linear in the nodes and the keys, whatever their order.
+void sort_by_falling_key(List* list, Key key, int keys);
 
 // The first node of `list`, or none when it is empty.
 inline Node* first_node(const List* list) {
