@@ -16,10 +16,6 @@ void write_decimal(Text<N>* text, long value) {
     *std::to_chars(chars, chars + N - 1, value).ptr = '\0';
 }
 
-}  // namespace
-
-namespace {
-
 // The texts of the levels 0 to 254 in decimal, and "X".
 struct LevelTexts {
     static constexpr int DECIMAL = 255;
