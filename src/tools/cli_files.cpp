@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,16 +26,66 @@ std::string folder_of(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The file systems that time a change with this machine's clock: a file on
+// one of them changed after a moment has a change time after that moment,
+// less a tick of the kernel's coarse clock.
+bool on_local_file_system(const std::string& path) {
+    constexpr unsigned long LOCAL[] = {0xEF53 /* ext2/3/4 */, 0x58465342 /* xfs */,
+                                       0x9123683E /* btrfs */, 0x01021994 /* tmpfs */};
+    struct statfs system;
+    if (statfs(path.c_str(), &system) != 0) {
+        return false;
+    }
+    for (unsigned long type : LOCAL) {
+        if (static_cast<unsigned long>(system.f_type) == type) {
+            return true;
+        }
+    }
+    return false;
+}
+
+InodeTimes inode_times_of(const char* name) {
+    std::string path = dos::host_path(name);
+    struct stat status;
+    if (path.empty() || stat(path.c_str(), &status) != 0) {
+        return {};
+    }
+    InodeTimes times;
+    times.exists = true;
+    times.local = on_local_file_system(path);
+    times.device = status.st_dev;
+    times.inode = status.st_ino;
+    times.size = status.st_size;
+    times.modified = status.st_mtim;
+    times.changed = status.st_ctim;
+    return times;
+}
+
+long long nanoseconds_between(const timespec& from, const timespec& to) {
+    return (static_cast<long long>(to.tv_sec) - from.tv_sec) * 1'000'000'000LL +
+           (to.tv_nsec - from.tv_nsec);
+}
+
+bool same_time(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool same_times(const InodeTimes& a, const InodeTimes& b) {
+    return a.exists == b.exists && a.local == b.local && a.device == b.device &&
+           a.inode == b.inode && a.size == b.size && same_time(a.modified, b.modified) &&
+           same_time(a.changed, b.changed);
+}
+
 }  // namespace
 
 PrefsFiles prefs_files(const char* file, bool use) {
     if (file != nullptr) {
-        return {file, {{file, {}}}, {}};
+        return {file, {TargetFile{file}}, {}};
     }
     if (use) {
-        return {PREFS_IN_USE, {{PREFS_IN_USE, {}}}, {}};
+        return {PREFS_IN_USE, {TargetFile{PREFS_IN_USE}}, {}};
     }
-    return {PREFS_IN_USE, {{PREFS_PERMANENT, {}}, {PREFS_IN_USE, {}}}, {}};
+    return {PREFS_IN_USE, {TargetFile{PREFS_PERMANENT}, TargetFile{PREFS_IN_USE}}, {}};
 }
 
 void lock_folders(PrefsFiles* files) {
@@ -62,6 +113,8 @@ void unlock_folders(PrefsFiles* files) {
 
 void stamp_targets(PrefsFiles* files) {
     for (TargetFile& target : files->targets) {
+        clock_gettime(CLOCK_REALTIME, &target.taken);
+        target.times = inode_times_of(target.name);
         target.stamp = dos::stamp_of(target.name);
     }
 }
@@ -77,6 +130,12 @@ bool target_missing(const PrefsFiles& files) {
 
 const TargetFile* changed_target(const PrefsFiles& files) {
     for (const TargetFile& target : files.targets) {
+        bool settled =
+            target.times.exists && target.times.local &&
+            nanoseconds_between(target.times.changed, target.taken) > SETTLED_NANOSECONDS;
+        if (settled && same_times(target.times, inode_times_of(target.name))) {
+            continue;
+        }
         if (dos::change_between(target.stamp, dos::stamp_of(target.name)) != dos::FILE_UNCHANGED) {
             return &target;
         }

@@ -4,14 +4,34 @@
 // stamps that tell whether someone else changed a file since it was read.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "platform/dos/stamp.h"
 
+// What a file's inode tells of it, through its links: which file it is, its
+// size, and its modification and change times. The change time is the
+// kernel's own: every write moves it, and no one can set it back.
+struct InodeTimes {
+    bool exists = false;
+    bool local = false;  // on a file system whose times are this machine's clock
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified = {};
+    timespec changed = {};
+};
+
 struct TargetFile {
+    explicit TargetFile(const char* name) : name(name) {}
+
     const char* name;
     dos::FileStamp stamp;  // when it was read
+    InodeTimes times;      // taken just before the stamp
+    timespec taken = {};   // the clock's time then
 };
 
 struct PrefsFiles {
@@ -38,7 +58,13 @@ void stamp_targets(PrefsFiles* files);
 // Whether a target is not there yet, so that writing makes it.
 bool target_missing(const PrefsFiles& files);
 
-// The first target that someone else changed since its stamp, or none.
+// The first target that someone else changed since its stamp, or none. A
+// target on a local file system whose inode tells the same as at its
+// stamp, and whose last change lies well before the stamp (more than a few
+// ticks of the kernel's coarse clock, which times a change), cannot have
+// been written since: every write would have moved its change time. Its
+// bytes are then not read again; otherwise the stamps tell.
+inline constexpr long SETTLED_NANOSECONDS = 50'000'000;
 const TargetFile* changed_target(const PrefsFiles& files);
 
 // Why `name` could not be written as a save writes it (a link that a save
