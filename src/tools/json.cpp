@@ -382,13 +382,12 @@ struct PlainBytes {
 
 const PlainBytes plain_bytes;
 
-bool plain_byte(unsigned char c) { return plain_bytes.plain[c]; }
-
 void json_append_string(std::string* out, std::string_view bytes) {
     out->push_back('"');
     for (std::size_t i = 0; i < bytes.size();) {
         std::size_t plain = i;
-        while (plain < bytes.size() && plain_byte(static_cast<unsigned char>(bytes[plain]))) {
+        while (plain < bytes.size() &&
+               plain_bytes.plain[static_cast<unsigned char>(bytes[plain])]) {
             ++plain;
         }
         out->append(bytes.substr(i, plain - i));
