@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
 
 namespace intuition {
 
@@ -67,6 +68,10 @@ void centre(QWidget* window, QSize size) {
 }
 
 }  // namespace
+
+bool same_size(QSize a, QSize b) {
+    return std::abs(a.width() - b.width()) <= 1 && std::abs(a.height() - b.height()) <= 1;
+}
 
 bool frame_known(const QWidget* window) { return !margins_of(window).isNull(); }
 

@@ -21,6 +21,11 @@ void centre_on_screen(QWidget* window, QSize size);
 // only where its frame lies outside.
 void keep_on_screen(QWidget* window);
 
+// Whether `a` and `b` are one size as the window system gives it back: at a
+// scale that is no whole number, a logical size read back after the window
+// system placed the window can be a pixel off the one asked for.
+bool same_size(QSize a, QSize b);
+
 // Whether the window manager has told the frame of `window` yet.
 bool frame_known(const QWidget* window);
 

@@ -117,19 +117,22 @@ WindowObject::~WindowObject() {
 
 void WindowObject::make_pages_not_shown() {
     make_every_page(this);
-    // A window the person has not resized grows to hold its largest page.
+    // The window has just been drawn for the first time, too soon for a
+    // person to have resized it: it grows to hold its largest page, at the
+    // size it asked for, whatever the window system made of that size.
     QSize wanted = first_size.expandedTo(widget->sizeHint());
-    if (widget->size() == first_size && wanted != first_size) {
+    if (!same_size(wanted, first_size)) {
         fit_to_screen(widget, wanted);
-        placed_size = widget->size();
+        first_size = widget->size();
+        placed_size = first_size;
     }
 }
 
 void WindowObject::resized_by_program(QSize before, QSize after) {
-    if (first_size == before) {
+    if (same_size(first_size, before)) {
         first_size = after;
     }
-    if (placed_size == before) {
+    if (same_size(placed_size, before)) {
         placed_size = after;
     }
 }
@@ -169,7 +172,7 @@ void place(WindowObject* window) {
         window->build();
         widget->place(widget->sizeHint());
         window->first_size = widget->size();
-    } else if (widget->size() == window->placed_size) {
+    } else if (same_size(widget->size(), window->placed_size)) {
         widget->place(widget->sizeHint().expandedTo(window->placed_size));
     } else {
         widget->keep(widget->size());

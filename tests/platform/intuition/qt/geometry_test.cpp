@@ -11,6 +11,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
+#include <cstdlib>
+#include <string>
 
 #include "qt_fixture.h"
 #include "real_events.h"
@@ -54,6 +56,23 @@ protected:
     }
 
     static QRect area(QWidget* top) { return top->screen()->availableGeometry(); }
+
+    // The window is as large as its contents ask, all pages made, bounded
+    // by the room the screen leaves it with its frame, less by no more than
+    // a scaled pixel's rounding.
+    static void expect_natural_size(QWidget* top, const std::string& name) {
+        int guessed = frames_told() ? 0 : 3 * top->fontMetrics().height();
+        QSize frame = top->frameGeometry().size() - top->size() + QSize(guessed, guessed);
+        QSize natural = top->sizeHint().boundedTo(area(top).size() - frame);
+        EXPECT_GE(top->width(), natural.width() - 1) << name;
+        EXPECT_GE(top->height(), natural.height() - 1) << name;
+    }
+
+    // Whether the window manager of the run tells the windows' frames.
+    static bool frames_told() {
+        const char* frames = std::getenv("QM_TEST_FRAMES");
+        return frames == nullptr || std::string(frames) != "0";
+    }
 };
 
 const GadgetId BUTTON_ROWS[WINDOW_COUNT][3] = {{GID_SAVE, GID_USE, GID_CANCEL},
@@ -66,7 +85,7 @@ TEST_F(Geometry, EveryWindowLiesWithinTheScreenFrameIncluded) {
     open_every_window();
     for (int window = 0; window < WINDOW_COUNT; ++window) {
         QWidget* top = window_widget(static_cast<WindowIndex>(window));
-        EXPECT_FALSE(top->frameGeometry() == top->geometry()) << "no frame: " << window;
+        EXPECT_EQ(top->frameGeometry() != top->geometry(), frames_told()) << "frame: " << window;
         EXPECT_TRUE(area(top).contains(top->frameGeometry()))
             << window << ": " << top->frameGeometry().x() << "," << top->frameGeometry().y() << " "
             << top->frameGeometry().width() << "x" << top->frameGeometry().height();
@@ -171,6 +190,33 @@ TEST_F(Geometry, AWindowTallerThanTheScreenScrollsToEachControl) {
     ASSERT_EQ(QApplication::focusWidget(), field);
     QRect shown(field->mapTo(top, QPoint()), field->size());
     EXPECT_TRUE(top->rect().contains(shown));
+}
+
+// Each window opens at the size its contents ask for, all pages made,
+// bounded only by the room the screen leaves it with its frame: less by no
+// more than the rounding of a scaled pixel.
+// Where the window manager tells no frame, the editor leaves room for one
+// of a few lines of text.
+TEST_F(Geometry, EveryWindowOpensAtItsNaturalSize) {
+    open_every_window();
+    for (int window = 0; window < WINDOW_COUNT; ++window) {
+        QWidget* top = window_widget(static_cast<WindowIndex>(window));
+        expect_natural_size(top, std::to_string(window));
+    }
+}
+
+// At a scale that is no whole number the window system gives a window back
+// a pixel off the size asked for: it still grows to its largest page once
+// drawn.
+TEST_F(Geometry, AWindowGivenBackAPixelOffStillGrowsToItsPages) {
+    pick_row(GID_SERVER_LIST, 0);
+    pass();
+    command(WINDOW_MAIN, GID_SERVER_PROPS);
+    QWidget* top = window_widget(WINDOW_SERVER);
+    top->resize(top->size() - QSize(0, 1));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+    QTest::qWait(50);
+    expect_natural_size(top, "server");
 }
 
 // The person's own size is kept when a window opens again.
