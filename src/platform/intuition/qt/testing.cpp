@@ -49,9 +49,12 @@ void reveal(QWidget* widget) {
 // does, so that focus changes reach its widgets.
 void activate(QWidget* widget) {
     QWidget* top = widget->window();
-    if (top->isVisible() && !top->isActiveWindow()) {
+    // Its own window, not one of its dialogs, with which Qt counts it
+    // active too.
+    auto has_keyboard = [top] { return QGuiApplication::focusWindow() == top->windowHandle(); };
+    if (top->isVisible() && !has_keyboard()) {
         top->activateWindow();
-        (void)QTest::qWaitForWindowActive(top, 1000);
+        (void)QTest::qWaitFor(has_keyboard, 1000);
     }
 }
 

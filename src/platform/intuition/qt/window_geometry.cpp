@@ -57,11 +57,23 @@ QSize room_of(const QWidget* window) {
     return room.expandedTo(window->minimumSize());
 }
 
-// Moves `window` so that its frame lies at the middle of the area.
+// The frame of the window that `window` is a dialog of, where that one is
+// shown; else none.
+QRect owner_frame(const QWidget* window) {
+    QWindow* handle = window->windowHandle();
+    QWindow* owner = handle != nullptr ? handle->transientParent() : nullptr;
+    return owner != nullptr && owner->isVisible() ? owner->frameGeometry() : QRect();
+}
+
+// Moves `window` so that its frame lies at the middle of the window it is a
+// dialog of, else of the area; within the area as far as it fits.
 void centre(QWidget* window, QSize size) {
     QRect area = available_area(window);
+    QRect owner = owner_frame(window);
     QRect frame(QPoint(), size.grownBy(frame_of(window)));
-    frame.moveCenter(area.center());
+    frame.moveCenter(owner.isValid() ? owner.center() : area.center());
+    frame.moveRight(std::min(frame.right(), area.right()));
+    frame.moveBottom(std::min(frame.bottom(), area.bottom()));
     frame.moveLeft(std::max(frame.left(), area.left()));
     frame.moveTop(std::max(frame.top(), area.top()));
     window->move(frame.topLeft());
@@ -90,14 +102,6 @@ void centre_on_screen(QWidget* window, QSize size) {
     size = size.boundedTo(room_of(window));
     window->resize(size);
     centre(window, size);
-}
-
-void keep_on_screen(QWidget* window) {
-    QRect area = available_area(window);
-    QRect frame = QRect(window->pos(), window->size().grownBy(frame_of(window)));
-    if (!area.isEmpty() && !area.contains(frame)) {
-        fit_to_screen(window, window->size());
-    }
 }
 
 }  // namespace intuition

@@ -2,9 +2,11 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "platform/intuition/qt/objects.h"
 #include "platform/intuition/qt/outside_close.h"
@@ -22,15 +24,20 @@ public:
     // The window object is going: the widget reports to it no more.
     void forget_object() { object_ = nullptr; }
 
-    // The window is about to be shown at the size and place chosen for it;
-    // once the window manager tells its frame, it is kept within the screen.
+    // The window is about to be shown, or grows, at the size and place
+    // chosen for it; once the window manager tells its frame, it is placed
+    // again with that frame.
     void place(QSize wanted) {
+        wanted_ = wanted;
+        fits_ = true;
         fit_to_screen(this, wanted);
         placing_ = true;
     }
 
     // The same at the size the person gave it.
     void keep(QSize size) {
+        wanted_ = size;
+        fits_ = false;
         centre_on_screen(this, size);
         placing_ = true;
     }
@@ -54,7 +61,11 @@ protected:
         if (placing_ && frame_known(this)) {
             placing_ = false;
             QSize before = size();
-            keep_on_screen(this);
+            if (fits_) {
+                fit_to_screen(this, wanted_);
+            } else {
+                centre_on_screen(this, wanted_);
+            }
             if (object_ != nullptr) {
                 object_->resized_by_program(before, size());
             }
@@ -72,6 +83,8 @@ private:
     WindowObject* object_;
     bool drawn_ = false;
     bool placing_ = false;  // shown, and its frame not told yet
+    QSize wanted_;          // the size it was last placed at
+    bool fits_ = false;     // wanted_ is its contents' size, not the person's
 };
 
 WindowWidget* window_widget(WindowObject* window) {
@@ -92,6 +105,24 @@ void give_role(QWidget* widget, bool application_window) {
         widget, application_window ? QAccessible::Window : QAccessible::Dialog));
 }
 
+// The window with an iconify gadget, once made.
+QPointer<QWidget>& application_window() {
+    static QPointer<QWidget> window;
+    return window;
+}
+
+// A dialog is transient for the application's window, so that a window
+// manager keeps it over that window, floats it where windows are tiled, and
+// it opens centred over it.
+void make_dialog_of_application_window(QWidget* dialog) {
+    QWidget* owner = application_window();
+    if (owner == nullptr || owner == dialog || !owner->isVisible()) {
+        return;
+    }
+    dialog->winId();
+    dialog->windowHandle()->setTransientParent(owner->windowHandle());
+}
+
 }  // namespace
 
 WindowObject::WindowObject(const WindowSpec& spec, int signal_bit) : WindowCore(signal_bit) {
@@ -99,11 +130,12 @@ WindowObject::WindowObject(const WindowSpec& spec, int signal_bit) : WindowCore(
     kind = Kind::WINDOW;
     widget->setWindowTitle(from_bytes(spec.title));
     widget->setProperty("qm_screen_title", from_bytes(spec.screen_title));
-    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                             Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint;
     if (spec.icon_title != nullptr) {
-        flags |= Qt::WindowMinimizeButtonHint;
+        flags = (flags & ~Qt::Dialog) | Qt::Window | Qt::WindowMinimizeButtonHint;
         widget->setWindowIconText(from_bytes(spec.icon_title));
+        application_window() = widget;
     }
     widget->setWindowFlags(flags);
     give_role(widget, spec.icon_title != nullptr);
@@ -121,8 +153,8 @@ void WindowObject::make_pages_not_shown() {
     // person to have resized it: it grows to hold its largest page, at the
     // size it asked for, whatever the window system made of that size.
     QSize wanted = first_size.expandedTo(widget->sizeHint());
-    if (!same_size(wanted, first_size)) {
-        fit_to_screen(widget, wanted);
+    if (first_size.isValid() && !same_size(wanted, first_size)) {
+        window_widget(this)->place(wanted);
         first_size = widget->size();
         placed_size = first_size;
     }
@@ -189,6 +221,7 @@ void give_first_focus(WindowObject* window) {
 }  // namespace
 
 void WindowObject::show() {
+    make_dialog_of_application_window(widget);
     place(this);
     widget->show();
     give_first_focus(this);
