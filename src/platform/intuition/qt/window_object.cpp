@@ -1,13 +1,16 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "platform/intuition/focus_rules.h"
 #include "platform/intuition/qt/objects.h"
 #include "platform/intuition/qt/outside_close.h"
 #include "platform/intuition/qt/window_geometry.h"
@@ -15,6 +18,31 @@
 namespace intuition {
 
 namespace {
+
+// 1 for Ctrl+Tab, -1 for Ctrl+Shift+Tab, else 0.
+int page_key_direction(const QKeyEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        return 0;
+    }
+    bool shifted = event->modifiers() & Qt::ShiftModifier;
+    if (event->key() == Qt::Key_Backtab || (event->key() == Qt::Key_Tab && shifted)) {
+        return -1;
+    }
+    return event->key() == Qt::Key_Tab ? 1 : 0;
+}
+
+// The first tab strip of the window, made; none.
+QTabWidget* tab_strip_of(Object* object) {
+    if (object->kind == Kind::CLICKTAB) {
+        return qobject_cast<QTabWidget*>(object->widget);
+    }
+    for (Object* child : object->children) {
+        if (QTabWidget* tabs = tab_strip_of(child)) {
+            return tabs;
+        }
+    }
+    return nullptr;
+}
 
 // A top-level window whose close button asks the program instead of closing.
 class WindowWidget : public QWidget {
@@ -70,6 +98,18 @@ protected:
                 object_->resized_by_program(before, size());
             }
         }
+    }
+
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the window's pages wherever the focus
+    // is: a tab widget sees them only from inside itself.
+    void keyPressEvent(QKeyEvent* event) override {
+        int direction = page_key_direction(event);
+        QTabWidget* tabs = object_ != nullptr ? tab_strip_of(object_) : nullptr;
+        if (direction == 0 || tabs == nullptr) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        tabs->setCurrentIndex(page_after(tabs->currentIndex(), tabs->count(), direction));
     }
 
     void closeEvent(QCloseEvent* event) override {
