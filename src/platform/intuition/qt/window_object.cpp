@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "platform/intuition/focus_rules.h"
+#include "platform/intuition/qt/event_pump.h"
 #include "platform/intuition/qt/objects.h"
 #include "platform/intuition/qt/outside_close.h"
 #include "platform/intuition/qt/window_geometry.h"
@@ -266,11 +267,15 @@ void WindowObject::show() {
     widget->show();
     give_first_focus(this);
     bring_to_front(widget);
+    give_typed_keys_to(widget->windowHandle());
+}
+
+void WindowObject::raise() {
+    bring_to_front(widget);
+    give_typed_keys_to(widget->windowHandle());
 }
 
 void WindowObject::hide() { widget->hide(); }
-
-void WindowObject::raise() { bring_to_front(widget); }
 
 void EasyRequest(Object* window_object, const char* title, const char* body, const char* buttons,
                  int answer_id) {
