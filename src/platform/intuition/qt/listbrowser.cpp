@@ -3,8 +3,10 @@
 #include <QAbstractTableModel>
 #include <QAccessible>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeView>
 #include <algorithm>
 #include <vector>
@@ -119,9 +121,47 @@ protected:
     }
 
     // Entering the list tells assistive tools the row it stands on, as
-    // moving to a row does.
+    // moving to a row does: after the list itself is told focused, so that
+    // the row is what a screen reader says last.
     void focusInEvent(QFocusEvent* event) override {
         QTreeView::focusInEvent(event);
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus()) {
+                tell_current_row();
+            }
+        });
+    }
+
+    // Up or Down that finds no row to move to (the first or last row, or
+    // the only one) tells the row again, as a screen reader expects a key
+    // to say something.
+    void keyPressEvent(QKeyEvent* event) override {
+        QModelIndex before = currentIndex();
+        QTreeView::keyPressEvent(event);
+        bool step = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+        if (step && before.isValid() && currentIndex() == before) {
+            tell_current_row();
+        }
+    }
+
+    // Qt tells assistive tools of a new current row as a focus change even
+    // while the list lacks the keyboard (its rows set again after a field
+    // beside it was edited): only the control with the keyboard is told
+    // focused.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        if (hasFocus()) {
+            QTreeView::currentChanged(current, previous);
+            return;
+        }
+        QAbstractItemView::currentChanged(current, previous);
+        viewport()->update();
+    }
+
+private:
+    const RowModel* rows() const { return static_cast<const RowModel*>(model()); }
+
+    // Tells assistive tools that the current row has the focus.
+    void tell_current_row() {
         QModelIndex current = currentIndex();
         if (QAccessible::isActive() && current.isValid()) {
             QAccessibleEvent focus(this, QAccessible::Focus);
@@ -130,9 +170,6 @@ protected:
             QAccessible::updateAccessibility(&focus);
         }
     }
-
-private:
-    const RowModel* rows() const { return static_cast<const RowModel*>(model()); }
 
     int least_width(int column) const {
         int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) +
