@@ -86,12 +86,20 @@ def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "150"] + list(names), check=True)
 
 
+def act_afresh(action):
+    """Forgets the events told before (the bus hands them over once the
+    registry listens again), then runs `action`."""
+    events.clear()
+    action()
+    return False
+
+
 def listen_while(action, seconds=1.5):
     """Runs `action` and collects the focus and selection events it gives."""
     events.clear()
     pyatspi.Registry.registerEventListener(
         heard, "object:state-changed:focused", "object:state-changed:selected")
-    GLib.timeout_add(300, lambda: action() and False)
+    GLib.timeout_add(300, lambda: act_afresh(action))
     GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() and False)
     pyatspi.Registry.start()
     pyatspi.Registry.deregisterEventListener(
@@ -146,11 +154,11 @@ def main():
     step(main_window, "Tab", ("text", "Index file name"))
     step(main_window, "Tab", ("push button", "Save"))
     keys(*["shift+Tab"] * 6)   # back to "Directory"
-    # Entering the server list tells its current row, the first time and
-    # each time again; Space takes the row.
-    entered = listen_while(lambda: keys("ctrl+Tab"))
-    check(any(e[1] == "table cell" and e[2] == "web" and e[0].endswith("focused") for e in entered),
-          "entering the list: its current row is not told: %r" % entered)
+    # Ctrl+Tab from "Directory" takes the keyboard straight to the server
+    # list on the next page, by way of no other control, and the list tells
+    # its current row, the first time and each time again; Space takes the
+    # row.
+    step(main_window, "ctrl+Tab", ("tree", "Servers"), row="web")
     taken = listen_while(lambda: keys("space"))
     check(any(e[1] == "table cell" and e[2] == "web" and e[0].endswith("selected") for e in taken),
           "Space on a row: its selection is not told: %r" % taken)

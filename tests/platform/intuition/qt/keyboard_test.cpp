@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
+#include <vector>
 
 #include "qt_fixture.h"
 
@@ -98,6 +100,12 @@ TEST_F(Keyboard, ControlTabSwitchesTheTabs) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     widget(GID_LOGDIR)->setFocus();
+    // The focus goes from page to page, never by way of a control outside
+    // the pages, which a screen reader would announce (for a moment none
+    // has it, which tells a screen reader nothing).
+    std::vector<QWidget*> focused;
+    QObject::connect(qApp, &QApplication::focusChanged,
+                     [&focused](QWidget*, QWidget* now) { focused.push_back(now); });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(tabs->currentIndex(), 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
@@ -106,6 +114,12 @@ TEST_F(Keyboard, ControlTabSwitchesTheTabs) {
                     Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(tabs->currentIndex(), 1);
     EXPECT_EQ(loop_state().quit, false);
+    QObject::disconnect(qApp, &QApplication::focusChanged, nullptr, nullptr);
+    focused.erase(std::remove(focused.begin(), focused.end(), nullptr), focused.end());
+    ASSERT_FALSE(focused.empty());
+    for (QWidget* now : focused) {
+        EXPECT_TRUE(tabs->isAncestorOf(now)) << now->metaObject()->className();
+    }
 }
 
 // Two shortcuts with one letter in a window would move the focus instead
