@@ -223,19 +223,24 @@ TEST_F(Geometry, EveryWindowOpensAtItsNaturalSize) {
     }
 }
 
-// At a scale that is no whole number the window system gives a window back
-// a pixel off the size asked for: it still grows to its largest page once
+// The window system gives a window back a little off the size asked for at
+// its first opening: a pixel at a scale that is no whole number, a few where
+// a compositor adds its borders. It still grows to its largest page once
 // drawn.
-TEST_F(Geometry, AWindowGivenBackAPixelOffStillGrowsToItsPages) {
+class GivenBackOff : public Geometry, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(GivenBackOff, AWindowStillGrowsToItsPages) {
     pick_row(GID_SERVER_LIST, 0);
     pass();
     command(WINDOW_MAIN, GID_SERVER_PROPS);
     QWidget* top = window_widget(WINDOW_SERVER);
-    top->resize(top->size() - QSize(0, 1));
+    top->resize(top->size() + GetParam());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
     QTest::qWait(50);
     expect_natural_size(top, "server");
 }
+
+INSTANTIATE_TEST_SUITE_P(Offs, GivenBackOff, ::testing::Values(QSize(0, -1), QSize(4, 2)));
 
 // The main window opens centred on its screen; each property window is a
 // dialog of it, transient for it, and opens centred over it.
