@@ -235,6 +235,11 @@ struct ListBrowserObject : Object {
     bool selecting = false;
     // What a detach left, to select again when the same list comes back.
     KeptSelection kept;
+    // The list detached and the row the keyboard stood on, for the keyboard
+    // to stand on the same place (the next row, after a delete) when that
+    // list comes back with no row selected.
+    exec::List* cursor_list = nullptr;
+    int cursor_row = -1;
 };
 
 QWidget* ListBrowserObject::make_widget() {
@@ -282,6 +287,19 @@ void select_row(ListBrowserObject* browser, int row) {
     browser->selecting = false;
 }
 
+// The keyboard stands on `row` (the last where the list is shorter), none
+// selected.
+void put_cursor(ListBrowserObject* browser, int row) {
+    int last = browser->rows->rowCount({}) - 1;
+    if (row < 0 || last < 0) {
+        return;
+    }
+    browser->selecting = true;
+    browser->selection->setCurrentIndex(browser->rows->index(std::min(row, last), 0),
+                                        QItemSelectionModel::NoUpdate);
+    browser->selecting = false;
+}
+
 }  // namespace
 
 Object* NewListBrowser(int id, std::initializer_list<Column> columns, bool column_titles) {
@@ -307,14 +325,21 @@ void set_labels(Object* listbrowser, exec::List* list) {
     browser->selecting = true;
     browser->rows->show(list);
     browser->selecting = false;
+    int kept_row = keep != nullptr ? browser->rows->row_of(keep) : -1;
     if (keep != nullptr) {
-        select_row(browser, browser->rows->row_of(keep));
+        select_row(browser, kept_row);
     }
+    if (kept_row < 0 && list != nullptr && list == browser->cursor_list) {
+        put_cursor(browser, browser->cursor_row);
+    }
+    browser->cursor_list = nullptr;
 }
 
 void detach_labels(Object* listbrowser) {
     ListBrowserObject* browser = as_listbrowser(listbrowser);
     browser->kept.detach(browser->rows->list(), selected_node_of(listbrowser));
+    browser->cursor_list = browser->rows->list();
+    browser->cursor_row = browser->selection->currentIndex().row();
     browser->visible_row = -1;
     browser->selecting = true;
     browser->rows->show(nullptr);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qt_fixture.h"
+#include "real_events.h"
 
 namespace {
 
@@ -138,6 +139,34 @@ TEST_F(Keyboard, ShortcutsAreUniqueInEachWindow) {
         EXPECT_EQ(std::adjacent_find(letters.begin(), letters.end()), letters.end()) << w;
         EXPECT_FALSE(letters.empty()) << w;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class KeyboardAfterDelete : public QtEditorOn {
+protected:
+    KeyboardAfterDelete() : QtEditorOn("server 'A' 80\nserver 'B' 81\nserver 'C' 82\n") {}
+};
+
+// Delete with Space on a middle row: the keyboard goes to the list, on the
+// row that took the deleted one's place, and Space there takes that row.
+TEST_F(KeyboardAfterDelete, TheKeyboardStandsOnTheNextRow) {
+    QWidget* top = real_events::window_widget(WINDOW_MAIN);
+    intuition::choose_tab(gadget(GID_TABS), 1);
+    pick_row(GID_SERVER_LIST, 1);
+    pass();
+    real_events::activate(top);
+    widget(GID_SERVER_DELETE)->setFocus(Qt::TabFocusReason);
+    real_events::key(top, Qt::Key_Space);
+    real_events::settle(200);
+    ASSERT_EQ(rows(GID_SERVER_LIST), (std::vector<std::string>{"A|80", "C|82"}));
+    ASSERT_EQ(QApplication::focusWidget(), widget(GID_SERVER_LIST));
+    EXPECT_EQ(selected(GID_SERVER_LIST), -1);
+    real_events::key(top, Qt::Key_Space);
+    real_events::settle();
+    EXPECT_EQ(selected(GID_SERVER_LIST), 1);
 }
 
 }  // namespace
