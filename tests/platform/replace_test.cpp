@@ -18,46 +18,10 @@
 #include <vector>
 
 #include "files.h"
+#include "test_user.h"
 #include "platform/dos/dos.h"
 
 namespace {
-
-// A user of its own for the tests, made when first needed and removed when
-// the tests end.
-class TestUser : public ::testing::Environment {
-public:
-    static uid_t uid() { return uid_; }
-    static gid_t gid() { return gid_; }
-    // Whether the user exists; made on the first call.
-    static bool made();
-
-    void TearDown() override {
-        if (uid_ != 0) {
-            std::system(("userdel " + name_ + " 2>/dev/null").c_str());
-        }
-    }
-
-private:
-    static inline std::string name_ = "qmsave" + std::to_string(getpid());
-    static inline uid_t uid_ = 0;
-    static inline gid_t gid_ = 0;
-    static inline bool tried_ = false;
-};
-
-bool TestUser::made() {
-    if (!tried_ && geteuid() == 0) {
-        tried_ = true;
-        std::system(
-            ("useradd --system --no-create-home --user-group " + name_ + " 2>/dev/null").c_str());
-        if (passwd* entry = getpwnam(name_.c_str())) {
-            uid_ = entry->pw_uid;
-            gid_ = entry->pw_gid;
-        }
-    }
-    return uid_ != 0;
-}
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new TestUser);
 
 // Every extended attribute of `path`, name to value.
 std::map<std::string, std::string> attributes_of(const std::string& path) {
