@@ -57,13 +57,12 @@ void make_nothing(const std::string&) {}
 struct Refused {
     const char* what;
     Make make;
-    int error;
-    int read_error = 0;  // when opening it to read gives another reason
+    int error;  // for reading as for replacing: nothing but a regular file is opened
 };
 
 const Refused refused[] = {
     {"fifo", make_fifo, dos::ERROR_NOT_A_FILE},
-    {"socket", make_socket, dos::ERROR_NOT_A_FILE, ENXIO},
+    {"socket", make_socket, dos::ERROR_NOT_A_FILE},
     {"device", make_device, dos::ERROR_NOT_A_FILE},
     {"directory", make_directory, EISDIR},
     {"looping_links", make_loop, ELOOP},
@@ -107,8 +106,7 @@ TEST_P(RefusedTarget, IsNotRead) {
     alarm(5);  // opening must not block
     EXPECT_EQ(dos::Open(target_.c_str(), dos::MODE_OLDFILE), nullptr);
     alarm(0);
-    int expected = GetParam().read_error != 0 ? GetParam().read_error : GetParam().error;
-    EXPECT_EQ(dos::IoErr(), expected) << dos::error_text(dos::IoErr());
+    EXPECT_EQ(dos::IoErr(), GetParam().error) << dos::error_text(dos::IoErr());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RefusedTarget, ::testing::ValuesIn(refused),

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "files.h"
-#include "test_user.h"
 #include "platform/dos/dos.h"
+#include "test_user.h"
 
 namespace {
 

@@ -20,6 +20,7 @@ struct NewFile : WrittenFile {
     int folder = -1;        // the target's folder, opened
     std::string temporary;  // its name in the folder; "" once put in place or removed
     std::string name;       // the target's name in the folder
+    std::string shown;      // the target's path as walked, for messages
     int error = 0;          // the first error of a write, flush, close or sync
 };
 
