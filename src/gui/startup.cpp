@@ -134,6 +134,7 @@ std::string load_settings_in_use() {
     if (report.error == 0 || (opened == 0 && report.error == ENOENT)) {
         return "";
     }
+    note_prefs_file_not_read_whole(PREFS_IN_USE);
     std::string message = "Unable to read " + dos::quoted_name(PREFS_IN_USE) + ": " +
                           dos::error_text(report.error) + "\n" +
                           (opened != 0 ? "Save or Use would replace the file with what was read.\n"

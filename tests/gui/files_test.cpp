@@ -89,7 +89,8 @@ TEST_F(Files, ValueThatMakesALineTooLongFailsTheSave) {
     answer();
 }
 
-// A permanent copy that is a FIFO stays one; the file in use is still written.
+// A permanent copy that is a FIFO stays one, and the file in use is not
+// written either: a Save checks both before it writes one.
 TEST_F(Files, SaveRefusesATargetThatIsNoRegularFile) {
     ASSERT_EQ(mkfifo(envarc_file().c_str(), 0600), 0);
     start();
@@ -101,7 +102,7 @@ TEST_F(Files, SaveRefusesATargetThatIsNoRegularFile) {
     ASSERT_EQ(lstat(envarc_file().c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_EQ(directory_listing(envarc_.path()), "quillmarsh.prefs\n");
-    EXPECT_TRUE(file_exists(env_file()));
+    EXPECT_FALSE(file_exists(env_file()));
     EXPECT_NE(requester(), "");
     answer();
 }

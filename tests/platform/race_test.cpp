@@ -58,9 +58,15 @@ public:
             }
         }
     }
-    ~Racer() {
-        kill(child_, SIGKILL);
-        waitpid(child_, nullptr, 0);
+    ~Racer() { stop(); }
+
+    // Ends the swapping, so that what is left can be looked at.
+    void stop() {
+        if (child_ > 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+            child_ = -1;
+        }
     }
 
 private:
@@ -203,6 +209,7 @@ TEST_F(Race, FolderSwappedForALinkToARootOnlyFolder) {
         }
         return hit;
     });
+    racer.stop();
     EXPECT_EQ(hits, 0);
     for (const std::string& folder : {env, home_ + "/envlink"}) {
         EXPECT_EQ(is_link(folder) ? "" : wrong_in(folder), "") << folder;
@@ -243,6 +250,7 @@ TEST_F(Race, FileSwappedForALinkToASetUidRootFile) {
         }
         return hit;
     });
+    racer.stop();
     EXPECT_EQ(hits, 0);
     struct stat info;
     ASSERT_EQ(stat(binary.c_str(), &info), 0);
@@ -267,6 +275,7 @@ TEST_F(Race, FileReadSwappedForALinkToARootOnlyFile) {
         save(envarc + "/quillmarsh.prefs", text.c_str());
         return read_file(envarc + "/quillmarsh.prefs").find("root-only") != std::string::npos;
     });
+    racer.stop();
     EXPECT_EQ(hits, 0);
     EXPECT_EQ(wrong_in(envarc), "");
 }
@@ -315,6 +324,7 @@ TEST_F(Race, FoldersMadeWhileTheFolderAboveIsSwappedForALink) {
     });
     unsetenv("QUILLMARSH_ENV");
     close(real_folder);
+    racer.stop();
     EXPECT_EQ(hits, 0);
 }
 

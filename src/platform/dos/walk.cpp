@@ -1,6 +1,8 @@
 #include "platform/dos/walk.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -163,6 +165,32 @@ int look_up(const Walk& walk, const Step& step, bool last) {
     return found;
 }
 
+// Whether the link open as `link` is one of the system's own links to open
+// files (/proc/self/fd/1 and the like), whose text is no path to walk.
+bool on_proc(int link) {
+    struct statfs system;
+    return fstatfs(link, &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
+}
+
+// Goes through the system's link `step` (open as `*found`, of `*info`) to
+// the file it stands for, as the kernel does, into `*found` and `*info`;
+// 0, or why not. Run as root, the link must be root's or the owner's of
+// that file, as any other link.
+int go_through(const Walk& walk, const Step& step, int* found, struct stat* info) {
+    int through = openat(walk.at, step.name.c_str(), O_PATH | O_CLOEXEC);
+    uid_t link_owner = info->st_uid;
+    int error = through < 0 || fstat(through, info) != 0 ? errno : 0;
+    close(*found);
+    *found = through;
+    if (error == 0 && geteuid() == 0 && link_owner != 0 && info->st_uid != link_owner) {
+        Step judged(step.name);
+        judged.link = joined(walk.shown, step.name);
+        judged.to = "a file open in a process";
+        error = link_refused(judged);
+    }
+    return error;
+}
+
 // Puts the end of the walk into `place`: `end` (or -1) named `name`.
 void arrive(Walk* walk, const std::string& name, int end, const struct stat& info, Place* place) {
     place->folder = walk->at;
@@ -195,6 +223,9 @@ int take_step(Walk* walk, Place* place) {
     int error = fstat(found, &info) != 0 ? errno : 0;
     if (error == 0 && step.judged && info.st_uid != step.link_owner) {
         error = link_refused(step);
+    }
+    if (error == 0 && S_ISLNK(info.st_mode) && on_proc(found)) {
+        error = go_through(*walk, step, &found, &info);
     }
     if (error == 0 && S_ISLNK(info.st_mode)) {
         error = follow(walk, step, found, info);
