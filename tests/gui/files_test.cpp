@@ -291,7 +291,7 @@ TEST_P(NotReadWhole, SaveAndUseAskFirst) {
     ASSERT_EQ(requester().rfind("Not Read - QuillMarsh Preferences|", 0), 0u) << requester();
     answer();
     command(WINDOW_MAIN, GetParam());
-    EXPECT_EQ(requester(), "Changed - QuillMarsh Preferences|'ENV:quillmarsh.prefs' (" +
+    ASSERT_EQ(requester(), "Changed - QuillMarsh Preferences|'ENV:quillmarsh.prefs' (" +
                                env_file() +
                                ") was not read whole: a read failed when the editor started.\n"
                                "Write over it, or go back to editing with every edit kept?|"
