@@ -83,6 +83,11 @@ std::string change_of_prefs_file(const char* file) {
     return name + " " + change_text(change) + " " + entry->since + ".\n";
 }
 
+const dos::FileStamp* checked_stamp_of_prefs_file(const char* file) {
+    Remembered* entry = remembered_of(file);
+    return entry != nullptr ? &entry->found : nullptr;
+}
+
 void accept_change_of_prefs_file(const char* file) {
     if (Remembered* entry = remembered_of(file)) {
         entry->stamp = entry->found;

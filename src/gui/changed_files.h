@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/dos/stamp.h"
+
 // The answers of the requester that asks, as gadget-ups of the main window.
 inline constexpr int ANSWER_WRITE_OVER = 1000;
 inline constexpr int ANSWER_GO_BACK = 1001;
@@ -23,6 +25,9 @@ void note_prefs_file_not_read_whole(const char* file);
 // What others did to `file`, one of the two, since its stamp: "" when
 // nothing, else a line that names it and says what was found.
 std::string change_of_prefs_file(const char* file);
+
+// The stamp that change_of_prefs_file took of `file` last, for its save.
+const dos::FileStamp* checked_stamp_of_prefs_file(const char* file);
 
 // Takes what change_of_prefs_file found of `file` last as what the editor
 // knows of it: the person chose to write over it. A change after that is

@@ -203,7 +203,7 @@ std::string write_failure(const char* file, const std::string& reason) {
 // Writes `file`; a failure is printed with its reason and added to `failures`.
 void write_prefs(const char* file, std::string* failures) {
     SaveReport report;
-    if (save_prefs(file, &report) != 0) {
+    if (save_prefs(file, &report, checked_stamp_of_prefs_file(file)) != 0) {
         remember_prefs_file(file);
         return;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace dos {
@@ -28,6 +29,7 @@ enum Error {
     ERROR_OWNER_NOT_KEPT = -6,      // the new file cannot have the target's owner or group
     ERROR_ATTRIBUTE_NOT_KEPT = -7,  // nor one of its extended attributes
     ERROR_MOUNTED = -8,             // the target is a file mounted over its name
+    ERROR_NOT_AS_CHECKED = -9,      // the target is another file than the one checked
 };
 
 // Opens `name`, or returns none when it cannot be opened; IoErr() then
@@ -55,6 +57,10 @@ enum Error {
 // directory is made, mode 0700. What root makes in a folder of another user
 // is given that user and the folder's group.
 File* Open(const char* name, OpenMode mode);
+
+// Whether the new file `file` replaces what was found when a file was
+// checked: nothing (`exists` false), or the file of `device` and `inode`.
+bool replaces(const File* file, bool exists, std::uint64_t device, std::uint64_t inode);
 
 // Checks, writing nothing, that a new file for `name` could be opened as
 // Open would: its links, folders and target. 0, or why not (as IoErr()).

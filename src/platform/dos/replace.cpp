@@ -273,6 +273,9 @@ int open_temporary(NewFile* file, const Place& place) {
     }
     file->name = place.name;
     file->shown = place.shown;
+    file->replaces = place.end >= 0;
+    file->old_device = place.info.st_dev;
+    file->old_inode = place.info.st_ino;
     file->descriptor = make_temporary(file->folder, file->name, &file->temporary);
     if (file->descriptor < 0) {
         file->temporary.clear();
@@ -322,6 +325,14 @@ File* open_new(const char* name) {
         return nullptr;
     }
     return file.release();
+}
+
+bool replaces(const File* file, bool exists, std::uint64_t device, std::uint64_t inode) {
+    const auto* written = dynamic_cast<const NewFile*>(file);
+    if (written == nullptr || !written->replaces || !exists) {
+        return written == nullptr || written->replaces == exists;
+    }
+    return written->old_device == device && written->old_inode == inode;
 }
 
 int check_new_file(const char* name) {
