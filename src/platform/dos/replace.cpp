@@ -1,6 +1,5 @@
 #include "platform/dos/replace.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -52,24 +51,32 @@ void keep_error(NewFile* file, bool done) {
     }
 }
 
+// Six random letters and digits into `random`; false when the system
+// gives no random bytes.
+bool random_part(std::string* random) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[6];
+    if (getrandom(bytes, sizeof bytes, 0) != sizeof bytes) {
+        return false;
+    }
+    for (unsigned char byte : bytes) {
+        *random += letters[byte % (sizeof letters - 1)];
+    }
+    return true;
+}
+
 // A temporary file in `folder` for the target `name`, made anew, with its
 // name in `temporary`: the target's name, cut to leave room, and six random
-// characters, so that it fits wherever the target's name fits.
+// characters (or those the test switch fixed), so that it fits wherever
+// the target's name fits.
 int make_temporary(int folder, const std::string& name, std::string* temporary) {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string stem = name.substr(0, NAME_MAX - 7) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned char random[6];
-        if (getrandom(random, sizeof random, 0) != sizeof random) {
+        std::string random = fixed_random;
+        if (random.empty() && !random_part(&random)) {
             return -1;
         }
-        *temporary = stem;
-        for (unsigned char byte : random) {
-            *temporary += letters[byte % (sizeof letters - 1)];
-        }
-        if (!fixed_random.empty()) {
-            *temporary = stem + fixed_random;
-        }
+        *temporary = stem + random;
         int descriptor = openat(folder, temporary->c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (descriptor >= 0 || errno != EEXIST || !fixed_random.empty()) {
@@ -198,7 +205,11 @@ int take_folder_owner(int descriptor, const struct stat& folder) {
     if (!owned_by_folder(folder) || fchown(descriptor, folder.st_uid, folder.st_gid) == 0) {
         return 0;
     }
-    return keep_owner(descriptor, folder);
+    std::string reason = std::strerror(errno);
+    set_detailed_error(ERROR_OWNER_NOT_KEPT, "Not written: the new file cannot be given " +
+                                                 owner_text(folder) +
+                                                 ", the owner and group of its folder: " + reason);
+    return ERROR_OWNER_NOT_KEPT;
 }
 
 void remove_temporary(NewFile* file) {

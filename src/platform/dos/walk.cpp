@@ -92,8 +92,8 @@ struct Walk {
     int flags = WALK_ONLY;
 };
 
-// Starts the walk, or goes on with a link's target, at the root for an
-// absolute path and else in `from` (or the current directory).
+// Starts the walk, or goes on with a link's target: at the root for an
+// absolute path, else where the walk is (the current directory at first).
 int start_at(Walk* walk, const std::string& path) {
     bool absolute = !path.empty() && path[0] == '/';
     if (absolute || walk->at < 0) {
