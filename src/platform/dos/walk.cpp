@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -105,9 +107,32 @@ int start_at(Walk* walk, const std::string& path) {
             close(walk->at);
         }
         walk->at = start;
-        walk->shown = absolute ? "/" : "";
+        walk->shown.assign(absolute ? 1 : 0, '/');
     }
     return 0;
+}
+
+// Opens the folder of the walk's last name in one call where the kernel
+// can and no link stands on the way to it, as the walk would have: that
+// leaves the last name to walk. False when the walk must go name by name.
+bool open_folder_at_once(Walk* walk, const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (last.empty() || last == ".") {
+        return false;
+    }
+    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    open_how how = {};
+    how.flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    long opened = syscall(SYS_openat2, AT_FDCWD, folder.c_str(), &how, sizeof how);
+    if (opened < 0) {
+        return false;
+    }
+    walk->at = static_cast<int>(opened);
+    walk->shown = slash == std::string::npos ? "" : slash == 0 ? "/" : path.substr(0, slash);
+    walk->steps.erase(walk->steps.begin(), walk->steps.end() - 1);
+    return true;
 }
 
 // Follows the link of `step` (open as `link`, of `info`): its target's
@@ -139,19 +164,24 @@ int follow(Walk* walk, const Step& step, int link, const struct stat& info) {
     return error;
 }
 
-// Makes the folder `name` in the walk's folder, owned as owned_by_folder
-// says; what cannot be made is left for the lookup that follows to report.
-void make_folder(const Walk& walk, const std::string& name) {
+// Makes the folder `name` in the walk's folder, unless someone just did,
+// and looks it up; owned as owned_by_folder says when made here. -1, with
+// errno set, when it can be neither made nor found, or not owned so.
+int make_folder(const Walk& walk, const std::string& name) {
+    bool made = mkdirat(walk.at, name.c_str(), 0700) == 0;
+    if (!made && errno != EEXIST) {
+        return -1;
+    }
+    int folder = openat(walk.at, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     struct stat above;
-    if (mkdirat(walk.at, name.c_str(), 0700) != 0 || fstat(walk.at, &above) != 0 ||
-        !owned_by_folder(above)) {
-        return;
+    if (!made || folder < 0 || fstat(walk.at, &above) != 0 || !owned_by_folder(above) ||
+        fchownat(folder, "", above.st_uid, above.st_gid, AT_EMPTY_PATH) == 0) {
+        return folder;
     }
-    int made = openat(walk.at, name.c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC);
-    if (made >= 0) {
-        fchownat(made, "", above.st_uid, above.st_gid, AT_EMPTY_PATH);
-        close(made);
-    }
+    int error = errno;
+    close(folder);
+    errno = error;
+    return -1;
 }
 
 // Looks up `step` in the walk's folder, not following a link; the name
@@ -159,8 +189,7 @@ void make_folder(const Walk& walk, const std::string& name) {
 int look_up(const Walk& walk, const Step& step, bool last) {
     int found = openat(walk.at, step.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (found < 0 && errno == ENOENT && !last && (walk.flags & WALK_MAKING_FOLDERS) != 0) {
-        make_folder(walk, step.name);
-        found = openat(walk.at, step.name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        found = make_folder(walk, step.name);
     }
     return found;
 }
@@ -264,10 +293,10 @@ int walk(const std::string& path, int flags, Place* place) {
     Walk walk;
     walk.flags = flags;
     walk.steps = steps_of(path);
-    int error = start_at(&walk, path);
-    if (error == 0 && walk.steps.empty()) {
+    if (walk.steps.empty()) {
         return EISDIR;
     }
+    int error = open_folder_at_once(&walk, path) ? 0 : start_at(&walk, path);
     while (error == 0) {
         error = walk.steps.empty() ? EISDIR : take_step(&walk, place);
     }
@@ -278,14 +307,12 @@ std::string descriptor_path(int descriptor) {
     return "/proc/self/fd/" + std::to_string(descriptor);
 }
 
+// The name again, in the folder walked, not following a link, and taken only
+// when it is still the file the walk found: one renamed there meanwhile is
+// refused before anything is read of it.
 int open_for_reading(const Place& place) {
-    constexpr int HOW = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    int descriptor = open(descriptor_path(place.end).c_str(), HOW);
-    if (descriptor >= 0 || errno != ENOENT) {
-        return descriptor;
-    }
-    // Without /proc: the name again, taken only when it is still the file.
-    descriptor = openat(place.folder, place.name.c_str(), HOW | O_NOFOLLOW);
+    constexpr int HOW = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
+    int descriptor = openat(place.folder, place.name.c_str(), HOW);
     struct stat info;
     if (descriptor >= 0 && (fstat(descriptor, &info) != 0 || info.st_ino != place.info.st_ino ||
                             info.st_dev != place.info.st_dev)) {

@@ -40,7 +40,9 @@ enum WalkFlags {
 int walk(const std::string& path, int flags, Place* place);
 
 // The end of `place`, a regular file, opened anew for reading, without
-// blocking and without becoming a controlling terminal; -1 with errno set.
+// blocking and without becoming a controlling terminal, and only while its
+// name still stands for that file; -1 with errno set (EAGAIN when another
+// file took the name meanwhile).
 int open_for_reading(const Place& place);
 
 // A path that names the very file the descriptor `descriptor` is open on,
