@@ -237,6 +237,7 @@ int take_step(Walk* walk, Place* place) {
     walk->steps.pop_front();
     bool last = walk->steps.empty();
     struct stat info = {};
+    bool through_system_link = false;
     int found = step.name == "." ? dup(walk->at) : look_up(*walk, step, last);
     if (found < 0) {
         int error = errno;
@@ -255,6 +256,7 @@ int take_step(Walk* walk, Place* place) {
     }
     if (error == 0 && S_ISLNK(info.st_mode) && on_proc(found)) {
         error = go_through(*walk, step, &found, &info);
+        through_system_link = true;
     }
     if (error == 0 && S_ISLNK(info.st_mode)) {
         error = follow(walk, step, found, info);
@@ -263,6 +265,7 @@ int take_step(Walk* walk, Place* place) {
     }
     if (error == 0 && last) {
         arrive(walk, step.name, found, info, place);
+        place->through_system_link = through_system_link;
         return 1;
     }
     if (error == 0 && !S_ISDIR(info.st_mode)) {
@@ -311,8 +314,11 @@ std::string descriptor_path(int descriptor) {
 // when it is still the file the walk found: one renamed there meanwhile is
 // refused before anything is read of it.
 int open_for_reading(const Place& place) {
-    constexpr int HOW = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW;
-    int descriptor = openat(place.folder, place.name.c_str(), HOW);
+    constexpr int HOW = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    if (place.through_system_link) {
+        return open(descriptor_path(place.end).c_str(), HOW);
+    }
+    int descriptor = openat(place.folder, place.name.c_str(), HOW | O_NOFOLLOW);
     struct stat info;
     if (descriptor >= 0 && (fstat(descriptor, &info) != 0 || info.st_ino != place.info.st_ino ||
                             info.st_dev != place.info.st_dev)) {

@@ -20,11 +20,12 @@ struct Place {
     Place& operator=(const Place&) = delete;
     ~Place();
 
-    int folder = -1;        // the folder, opened only to be walked from (O_PATH)
-    std::string name;       // the end's name in it
-    std::string shown;      // the end's path as walked, for messages
-    int end = -1;           // the end itself, not followed (O_PATH); -1 when not there
-    struct stat info = {};  // of the end, when there
+    int folder = -1;                   // the folder, opened only to be walked from (O_PATH)
+    std::string name;                  // the end's name in it
+    std::string shown;                 // the end's path as walked, for messages
+    int end = -1;                      // the end itself, not followed (O_PATH); -1 when not there
+    struct stat info = {};             // of the end, when there
+    bool through_system_link = false;  // reached through /proc/self/fd/N and the like
 };
 
 enum WalkFlags {
@@ -41,8 +42,9 @@ int walk(const std::string& path, int flags, Place* place);
 
 // The end of `place`, a regular file, opened anew for reading, without
 // blocking and without becoming a controlling terminal, and only while its
-// name still stands for that file; -1 with errno set (EAGAIN when another
-// file took the name meanwhile).
+// name still stands for that file (or, reached through one of the system's
+// links, as that link stands for it); -1 with errno set (EAGAIN when
+// another file took the name meanwhile).
 int open_for_reading(const Place& place);
 
 // A path that names the very file the descriptor `descriptor` is open on,
