@@ -116,6 +116,13 @@ expect "--rewrite /dev/stdout into a pipe exits 3" 3 "$(cat "$work/status")"
 expect "and says that - is the way" \
     "quillmarsh-prefs-check: cannot write '/dev/stdout': Not a regular file (--rewrite - writes to standard output)" \
     "$(cat "$work/err")"
+printf 'kept\n' > "$work/redirected"
+"$check" --rewrite /dev/stdout "$work/clean.prefs" 2> "$work/err" >> "$work/redirected"
+expect "--rewrite /dev/stdout into a file exits 3" 3 $?
+expect "and says that - is the way" \
+    "quillmarsh-prefs-check: cannot write '/dev/stdout': Not replaced: /proc/self/fd/1 stands for a file open in a process, which a save cannot replace (--rewrite - writes to standard output)" \
+    "$(cat "$work/err")"
+expect "and leaves the file as it was" "kept" "$(cat "$work/redirected")"
 
 # Levels read as -1 are written as 255: a path line of 3108 bytes grows
 # past what the reader takes whole.

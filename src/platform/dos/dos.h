@@ -30,6 +30,7 @@ enum Error {
     ERROR_ATTRIBUTE_NOT_KEPT = -7,  // nor one of its extended attributes
     ERROR_MOUNTED = -8,             // the target is a file mounted over its name
     ERROR_NOT_AS_CHECKED = -9,      // the target is another file than the one checked
+    ERROR_OPEN_FILE = -10,          // the target is a file open in a process (/dev/stdout)
 };
 
 // Opens `name`, or returns none when it cannot be opened; IoErr() then

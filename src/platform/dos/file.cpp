@@ -222,7 +222,8 @@ const char* error_text(int code) {
         case ERROR_LINK_NOT_TRUSTED:
         case ERROR_OWNER_NOT_KEPT:
         case ERROR_ATTRIBUTE_NOT_KEPT:
-        case ERROR_MOUNTED: return last_detail.c_str();
+        case ERROR_MOUNTED:
+        case ERROR_OPEN_FILE: return last_detail.c_str();
         case ERROR_NOT_AS_CHECKED:
             return "Not replaced: another file took its place after it was checked";
         default: return std::strerror(code);

@@ -97,6 +97,15 @@ int append_only_error(const Place& place) {
     return ERROR_FOLDER_DENIED;
 }
 
+// A file reached through one of the system's links to open files has no
+// folder of its own that a new file could be renamed in.
+int open_file_error(const Place& place) {
+    set_detailed_error(ERROR_OPEN_FILE, "Not replaced: " + shown_name(place.shown.c_str()) +
+                                            " stands for a file open in a process, which a save "
+                                            "cannot replace");
+    return ERROR_OPEN_FILE;
+}
+
 }  // namespace
 
 std::string folder_part(const std::string& path) {
@@ -111,6 +120,9 @@ int new_place(const std::string& path, int flags, Place* place) {
     int error = walk(path, flags, place);
     if (error == 0 && place->end >= 0) {
         error = kind_error(place->info.st_mode);
+    }
+    if (error == 0 && place->through_system_link) {
+        error = open_file_error(*place);
     }
     if (error == 0 && place->end >= 0 && place->info.st_nlink > 1) {
         error = hard_link_error(*place);
