@@ -144,12 +144,8 @@ const TargetFile* changed_target(const PrefsFiles& files) {
 }
 
 std::string write_refusal(const char* name) {
-    dos::File* file = dos::Open(name, dos::MODE_NEWFILE);
-    if (file == nullptr) {
-        return dos::error_text(dos::IoErr());
-    }
-    dos::Discard(file);
-    return "";
+    int error = dos::check_new_file(name);
+    return error == 0 ? "" : dos::error_text(error);
 }
 
 std::string read_input(const char* name, std::string* text) {

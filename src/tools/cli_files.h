@@ -68,8 +68,7 @@ inline constexpr long SETTLED_NANOSECONDS = 50'000'000;
 const TargetFile* changed_target(const PrefsFiles& files);
 
 // Why `name` could not be written as a save writes it (a link that a save
-// run as root does not follow, say), or "": a new file is opened for it and
-// dropped, which leaves the file as it was.
+// run as root does not follow, say), or "", found without writing anything.
 std::string write_refusal(const char* name);
 
 // The bytes of the file `name` given on the command line, or of standard

@@ -106,11 +106,25 @@ int print_diffs(const PrefsFiles& files, bool secrets) {
 }
 
 // Writes every target. Returns 0, or the exit status after saying why one
-// cannot be written; the targets before it are written then.
-int write_targets(const PrefsFiles& files) {
+// cannot be written; the targets before it are written then. Every target
+// is checked before any is written, and each is written over only when it
+// is still the file that was read (or still none); when someone else put
+// another there meanwhile, `*again` is set.
+int write_targets(const PrefsFiles& files, bool* again) {
+    for (const TargetFile& target : files.targets) {
+        std::string refusal = write_refusal(target.name);
+        if (!refusal.empty()) {
+            return complain(EXIT_UNWRITABLE,
+                            "cannot write " + dos::quoted_name(target.name) + ": " + refusal);
+        }
+    }
     for (const TargetFile& target : files.targets) {
         SaveReport report;
-        if (save_prefs(target.name, &report) == 0) {
+        if (save_prefs(target.name, &report, &target.stamp) == 0) {
+            if (report.overlong.empty() && report.error == dos::ERROR_NOT_AS_CHECKED) {
+                *again = true;
+                return 0;
+            }
             int status = report.overlong.empty() ? EXIT_UNWRITABLE : EXIT_USAGE;
             return complain(status, "cannot write " + dos::quoted_name(target.name) + ": " +
                                         save_failure_reason(report));
@@ -155,8 +169,8 @@ int try_changes(const CliArguments& arguments, const JsonValue& document, PrefsF
         return 0;
     }
     status = arguments.diff ? print_diffs(*files, arguments.secrets) : 0;
-    status = status != 0 ? status : write_targets(*files);
-    if (status != 0) {
+    status = status != 0 ? status : write_targets(*files, again);
+    if (status != 0 || *again) {
         return status;
     }
     std::printf("changed: %s, %s\n", names_of(*files).c_str(),

@@ -347,7 +347,7 @@ chmod 0640 "$work/f.prefs"
 "$cli" --file "$work/f.prefs" set logsize=5 > /dev/null
 [ "$(stat -c %a "$work/f.prefs")" = 640 ] || fail "a change does not keep the mode"
 
-# Run as root, --diff shows nothing of a file that a link the save would
+# Run as root, nothing is read or shown of a file that a link the save would
 # not follow leads to.
 if [ "$(id -u)" = 0 ]; then
     printf "root's own line\n" > "$work/root-only"
@@ -355,7 +355,7 @@ if [ "$(id -u)" = 0 ]; then
     ln -s "$work/root-only" "$work/planted.prefs"
     chown -h nobody "$work/planted.prefs"
     "$cli" --file "$work/planted.prefs" --check --diff set logdir=x > "$work/out" 2> "$work/err"
-    [ $? = 3 ] || fail "--diff through a planted link exits not 3"
+    [ $? = 2 ] || fail "--diff through a planted link exits not 2"
     grep -q "root's own" "$work/out" && fail "--diff shows what a planted link leads to"
     grep -q "Not followed when run as root" "$work/err" || fail "--diff says $(cat "$work/err")"
 fi
