@@ -80,7 +80,8 @@ void take_bytes(const char* bytes, std::size_t count) {
             }
             continue;
         }
-        if (!skipping) {
+        // A blank line is nothing: a page may send one to wake the editor.
+        if (!skipping && !partial.empty()) {
             web::take_line(partial);
         }
         partial.clear();
