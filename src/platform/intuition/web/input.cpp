@@ -89,6 +89,7 @@ Refusal take_typed_text(Object* field, const std::string& text) {
         }
         field->edited = field->edited || text != field->text;
         field->text = text;
+        page_shows(*field);
         return "";
     }
     std::int32_t number = 0;
@@ -97,6 +98,7 @@ Refusal take_typed_text(Object* field, const std::string& text) {
     }
     field->edited = field->edited || number != field->number;
     field->number = number;
+    page_shows(*field);
     return "";
 }
 
@@ -138,6 +140,11 @@ Refusal take_edit(const JsonObject& message) {
     }
     bool edited = field->edited;
     field->edited = false;
+    // The page shows a number field's text as typed until it is told the
+    // number that the edit leaves.
+    if (field->kind == Kind::INTEGER) {
+        page_forgets(*field);
+    }
     if (field->reports && (edited || end->text == "return")) {
         field->report();
     }
@@ -165,6 +172,7 @@ Refusal take_check(const JsonObject& message) {
     }
     if (on->flag != box->checked) {
         box->checked = on->flag;
+        page_shows(*box);
         if (box->reports) {
             box->report();
         }

@@ -38,10 +38,18 @@ std::string number(long value) { return std::to_string(value); }
 
 std::string boolean(bool value) { return value ? "true" : "false"; }
 
+// `item` after the items of a list begun with "[" in `out`.
+void add_item(std::string* out, const std::string& item) {
+    if (out->size() > 1) {
+        *out += ',';
+    }
+    *out += item;
+}
+
 std::string texts(const std::vector<std::string>& list) {
     std::string out = "[";
     for (const std::string& text : list) {
-        out += (out.size() > 1 ? "," : "") + json_text(text);
+        add_item(&out, json_text(text));
     }
     return out + "]";
 }
@@ -53,7 +61,7 @@ std::string rows_json(const Object& list) {
         for (int column = 0; column < row->column_count; ++column) {
             columns.push_back(row_text(row, column));
         }
-        out += (out.size() > 1 ? "," : "") + texts(columns);
+        add_item(&out, texts(columns));
     }
     return out + "]";
 }
@@ -92,8 +100,8 @@ std::string state_members(const Object& object) {
 std::string columns_json(const Object& list) {
     std::string out = "[";
     for (const WebColumn& column : list.columns) {
-        out += std::string(out.size() > 1 ? "," : "") + "{\"title\":" + json_text(column.title) +
-               member("percent", number(column.width_percent)) + "}";
+        add_item(&out, "{\"title\":" + json_text(column.title) +
+                           member("percent", number(column.width_percent)) + "}");
     }
     return out + "]";
 }
@@ -158,11 +166,26 @@ void send_to(int fd) {
 bool output_lost() { return lost; }
 
 std::string object_json(const Object& object) {
-    std::string out = "{" + state_members(object) + static_members(object) + ",\"children\":[";
-    for (std::size_t i = 0; i < object.children.size(); ++i) {
-        out += (i > 0 ? "," : "") + object_json(*object.children[i]);
+    std::string children = "[";
+    for (const Object* child : object.children) {
+        add_item(&children, object_json(*child));
     }
-    return out + "]}";
+    std::string out = "{";
+    out += state_members(object);
+    out += static_members(object);
+    return out + ",\"children\":" + children + "]}";
+}
+
+void page_shows(const Object& object) {
+    if (object.window != nullptr) {
+        object.window->sent[object.handle] = state_members(object);
+    }
+}
+
+void page_forgets(const Object& object) {
+    if (object.window != nullptr) {
+        object.window->sent.erase(object.handle);
+    }
 }
 
 void send_open(WindowObject* window) {

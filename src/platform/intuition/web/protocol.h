@@ -46,6 +46,11 @@ void send_close(WindowObject* window);
 void send_raise(WindowObject* window);
 // Tells the page what changed in every open window since it was last told.
 void send_changes();
+// The page shows `object` as it is now (a person typed or clicked it so):
+// no change of it is sent for that.
+void page_shows(const Object& object);
+// The page is told `object`'s state again with the next changes.
+void page_forgets(const Object& object);
 
 // The object with everything in it, as the open message gives it.
 std::string object_json(const Object& object);

@@ -1,0 +1,108 @@
+// The page: asks whose preferences to edit, starts the web editor for them
+// through Cockpit's bridge, and hands its lines to the renderer.
+"use strict";
+
+(function () {
+    const USER_NAME = /^[a-z_][a-z0-9_.-]*\$?$/i;
+
+    const form = document.getElementById("whose-form");
+    const own = document.getElementById("whose-own");
+    const other = document.getElementById("whose-user");
+    const userName = document.getElementById("user-name");
+    const openButton = document.getElementById("open-editor");
+    const note = document.getElementById("whose-note");
+    const editor = document.getElementById("editor");
+
+    let process = null;
+
+    function say(text) {
+        note.textContent = text;
+    }
+
+    function chooseWhose() {
+        userName.disabled = !other.checked;
+        if (other.checked)
+            userName.focus();
+    }
+    own.addEventListener("change", chooseWhose);
+    other.addEventListener("change", chooseWhose);
+
+    // The service user's home, from the system's user database.
+    function homeOf(name) {
+        return cockpit.spawn(["getent", "passwd", name], { err: "message" }).then(line => {
+            const fields = line.trim().split(":");
+            if (fields.length < 7 || fields[5] === "")
+                throw new Error("No home folder for user " + name);
+            return fields[5];
+        });
+    }
+
+    // Splits what the editor writes into its lines, each one JSON object.
+    function lineReader(renderer) {
+        let partial = "";
+        return chunk => {
+            partial += chunk;
+            let end;
+            while ((end = partial.indexOf("\n")) >= 0) {
+                const line = partial.slice(0, end);
+                partial = partial.slice(end + 1);
+                if (line !== "")
+                    renderer.take(JSON.parse(line));
+            }
+        };
+    }
+
+    function start(environment, superuser) {
+        editor.textContent = "";
+        let renderer = null;
+        const options = { err: "message", environ: environment };
+        if (superuser)
+            options.superuser = "try";
+        const spawned = cockpit.spawn([QUILLMARSH_PROGRAM], options);
+        process = spawned;
+        renderer = new QuillMarshRenderer(editor, message => {
+            if (process === spawned)
+                spawned.input(JSON.stringify(message) + "\n", true);
+        });
+        spawned.stream(lineReader(renderer));
+        spawned.then(() => ended(renderer, "The editor has ended."))
+                .catch(error => ended(renderer, "The editor has ended: " + (error.message || error.problem || error)));
+        openButton.disabled = true;
+        say("");
+    }
+
+    function ended(renderer, text) {
+        renderer.clear();
+        process = null;
+        openButton.disabled = false;
+        say(text);
+    }
+
+    form.addEventListener("submit", event => {
+        event.preventDefault();
+        if (process)
+            return;
+        if (own.checked) {
+            start([], false);
+            return;
+        }
+        const name = userName.value.trim();
+        if (!USER_NAME.test(name)) {
+            say("Type the name of a user of this system.");
+            userName.focus();
+            return;
+        }
+        homeOf(name).then(home => {
+            const base = home.replace(/\/+$/, "") + "/.config/quillmarsh";
+            start(["QUILLMARSH_ENV=" + base + "/env", "QUILLMARSH_ENVARC=" + base + "/envarc"], true);
+        }).catch(error => say(error.message || String(error)));
+    });
+
+    // Closing the page ends the editor's input: it ends without writing.
+    window.addEventListener("beforeunload", () => {
+        if (process)
+            process.close();
+    });
+
+    cockpit.transport.wait(() => document.body.classList.add("qm-ready"));
+})();
