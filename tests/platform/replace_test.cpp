@@ -162,6 +162,29 @@ TEST(Replace, KeepsOwnerGroupModeAclAndAttributes) {
     EXPECT_EQ(directory_listing(dir.path()), "quillmarsh.prefs\n");
 }
 
+// As root, what a save makes in another user's folder (the file, and the
+// folders of a volume that are missing) is that user's, so that the user,
+// a service that reads it, can read and replace it.
+TEST(Replace, WhatRootMakesInAnotherUsersFolderIsTheirs) {
+    if (!TestUser::made()) {
+        GTEST_SKIP() << "needs root and useradd";
+    }
+    TempDir dir;
+    give(dir.path(), TestUser::uid(), TestUser::gid());
+    std::string config = dir.path() + "/config";
+    std::string volume = config + "/env";
+    setenv("QUILLMARSH_ENV", volume.c_str(), 1);
+    EXPECT_EQ(save("ENV:quillmarsh.prefs", false), 0);
+    unsetenv("QUILLMARSH_ENV");
+    EXPECT_EQ(read_file(volume + "/quillmarsh.prefs"), "new\n");
+    for (const std::string& made : {config, volume, volume + "/quillmarsh.prefs"}) {
+        struct stat info = {};
+        ASSERT_EQ(lstat(made.c_str(), &info), 0) << made;
+        EXPECT_EQ(info.st_uid, TestUser::uid()) << made;
+        EXPECT_EQ(info.st_gid, TestUser::gid()) << made;
+    }
+}
+
 // The cases a save refuses: the target is as it was, nothing beside it.
 struct Refusal {
     const char* what;

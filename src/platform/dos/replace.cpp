@@ -60,15 +60,29 @@ std::string folder_part(const std::string& path) {
 
 std::string name_part(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
+// Makes the folder `path` with mode 0700. Run as root, a folder made in
+// another user's folder is that user's, as the files it will hold are.
+void make_folder(const std::string& path) {
+    struct stat parent;
+    if (mkdir(path.c_str(), 0700) == 0 && geteuid() == 0 &&
+        lstat(folder_part(path).c_str(), &parent) == 0 && parent.st_uid != 0) {
+        // The name was made a moment ago in a folder of that user, who may
+        // have put anything there since; a link is given, never followed.
+        if (lchown(path.c_str(), parent.st_uid, parent.st_gid) != 0) {
+            rmdir(path.c_str());
+        }
+    }
+}
+
 // Makes `folder` and the parents it lacks, each with mode 0700, so that only
 // the user can read the files they will hold. What cannot be made is left
 // for the open that follows to report.
 void make_folders(const std::string& folder) {
     for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
          slash = folder.find('/', slash + 1)) {
-        mkdir(folder.substr(0, slash).c_str(), 0700);
+        make_folder(folder.substr(0, slash));
     }
-    mkdir(folder.c_str(), 0700);
+    make_folder(folder);
 }
 
 // Whether a save run as root may follow the symbolic link `link` to `next`:
@@ -350,6 +364,16 @@ int temporary_error(const std::string& folder) {
     return ERROR_FOLDER_DENIED;
 }
 
+// Run as root, a new file in another user's folder is that user's: the
+// user (a service that reads it) can read and replace it; 0, or why not.
+int give_to_folder_owner(int folder, int descriptor) {
+    struct stat owner;
+    if (geteuid() != 0 || fstat(folder, &owner) != 0 || owner.st_uid == 0) {
+        return 0;
+    }
+    return fchown(descriptor, owner.st_uid, owner.st_gid) == 0 ? 0 : errno;
+}
+
 // Opens the temporary file of `file` for `target`, beside it, with all that
 // the file it replaces has besides its contents; 0, or why not.
 int open_temporary(NewFile* file, const std::string& target) {
@@ -370,7 +394,8 @@ int open_temporary(NewFile* file, const std::string& target) {
         return temporary_error(folder);
     }
     set_unfinished(file->folder, file->temporary);
-    return replaces ? keep_identity(file->descriptor, target, old) : 0;
+    return replaces ? keep_identity(file->descriptor, target, old)
+                    : give_to_folder_owner(file->folder, file->descriptor);
 }
 
 // 0 when writing `path` may put a file there: the end of its chain of
