@@ -160,7 +160,7 @@ function QuillMarshRenderer(root, send) {
             head.setAttribute("aria-hidden", "true");
             for (const column of description.columns) {
                 const cell = element("span", "qm-cell", column.title);
-                cell.style.flexBasis = column.percent + "%";
+                cell.style.flex = column.percent + " 1 0";
                 head.append(cell);
             }
             frame.append(head);
@@ -217,7 +217,7 @@ function QuillMarshRenderer(root, send) {
             columns.forEach((text, column) => {
                 const cell = element("span", "qm-cell", text);
                 const width = object.columns[column] ? object.columns[column].percent : 100;
-                cell.style.flexBasis = width + "%";
+                cell.style.flex = width + " 1 0";
                 row.append(cell);
             });
             row.addEventListener("click", () => {

@@ -449,7 +449,6 @@ def main():
         return SKIP
     os.makedirs(shots, exist_ok=True)
     users = Users()
-    keep = os.environ.get("QM_KEEP_FILES")
     port = free_port()
     console = None
     profile = tempfile.mkdtemp()
@@ -532,8 +531,6 @@ def main():
         browser.wait_ended()
     except TimeoutException:
         fail("timed out at " + traceback.format_exc())
-        if browser:
-            print("rows:", {n: browser.rows(n) for n in ("Paths", "Servers", "Users", "Virtual Hosts")})
         if browser:
             browser.shot(os.path.join(shots, "timed-out.png"))
     finally:
