@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/intuition/marked_text.h"
 #include "platform/intuition/web/json.h"
 #include "platform/intuition/web/protocol.h"
 
@@ -226,10 +227,8 @@ Object* button_of_letter(Object* object, char letter) {
         if (object->kind == Kind::PAGES && object->page_index(child) != object->current) {
             continue;
         }
-        std::size_t mark = child->text.find('_');
-        if (child->kind == Kind::BUTTON && !child->is_disabled() && mark != std::string::npos &&
-            mark + 1 < child->text.size() &&
-            std::tolower(static_cast<unsigned char>(child->text[mark + 1])) == letter) {
+        if (child->kind == Kind::BUTTON && !child->is_disabled() &&
+            shortcut_of(child->text) == letter) {
             return child;
         }
         if (Object* found = button_of_letter(child, letter)) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/intuition/as_kind.h"
+#include "platform/intuition/marked_text.h"
 #include "platform/intuition/web/protocol.h"
 
 namespace intuition {
@@ -105,16 +106,7 @@ void set_first_focus(Object* window_object, Object* gadget) {
 void EasyRequest(Object* window_object, const char* title, const char* body, const char* buttons,
                  int answer_id) {
     WindowObject* window = as_kind<WindowObject>(window_object);
-    window->requester = Requester{title, body, {}, answer_id};
-    std::string all = buttons;
-    for (std::size_t start = 0;;) {
-        std::size_t bar = all.find('|', start);
-        window->requester.buttons.push_back(all.substr(start, bar - start));
-        if (bar == std::string::npos) {
-            break;
-        }
-        start = bar + 1;
-    }
+    window->requester = Requester{title, body, split_buttons(buttons), answer_id};
     window->has_requester = true;
 }
 
