@@ -1,5 +1,6 @@
-// The page: asks whose preferences to edit, starts the web editor for them
-// through Cockpit's bridge, and hands its lines to the renderer.
+// The page: starts the web editor through Cockpit's bridge for the admin's
+// own preferences as it opens, or for a service user's when asked, and hands
+// its lines to the renderer.
 "use strict";
 
 (function () {
@@ -53,6 +54,12 @@
     }
 
     function start(environment, superuser) {
+        if (process) {
+            // The editor shown ends as when its page is closed: nothing written.
+            const ending = process;
+            process = null;
+            ending.close();
+        }
         editor.textContent = "";
         let renderer = null;
         const options = { err: "message", environ: environment };
@@ -65,23 +72,22 @@
                 spawned.input(JSON.stringify(message) + "\n", true);
         });
         spawned.stream(lineReader(renderer));
-        spawned.then(() => ended(renderer, "The editor has ended."))
-                .catch(error => ended(renderer, "The editor has ended: " + (error.message || error.problem || error)));
-        openButton.disabled = true;
+        spawned.then(() => ended(spawned, renderer, "The editor has ended."))
+                .catch(error => ended(spawned, renderer, "The editor has ended: " +
+                                      (error.message || error.problem || error)));
         say("");
     }
 
-    function ended(renderer, text) {
+    function ended(spawned, renderer, text) {
         renderer.clear();
-        process = null;
-        openButton.disabled = false;
-        say(text);
+        if (process === spawned) {
+            process = null;
+            say(text);
+        }
     }
 
     form.addEventListener("submit", event => {
         event.preventDefault();
-        if (process)
-            return;
         if (own.checked) {
             start([], false);
             return;
@@ -105,4 +111,5 @@
     });
 
     cockpit.transport.wait(() => document.body.classList.add("qm-ready"));
+    start([], false);
 })();

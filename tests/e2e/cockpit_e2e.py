@@ -241,7 +241,7 @@ class Browser:
             options.add_argument(argument)
         self.driver = webdriver.Chrome(service=Service(DRIVER), options=options)
         self.base = f"http://127.0.0.1:{port}"
-        self.wait = WebDriverWait(self.driver, WAIT)
+        self.wait = WebDriverWait(self.driver, WAIT, poll_frequency=0.005)
 
     def quit(self):
         self.driver.quit()
@@ -266,6 +266,20 @@ class Browser:
     def open_page(self):
         self.driver.get(self.base + "/cockpit/@localhost/quillmarsh/index.html")
         self.wait.until(EC.element_to_be_clickable((By.ID, "open-editor")))
+
+    def open_service_users(self, name):
+        """The page, then the service user `name`'s preferences in place of
+        the admin's own, which it opened on."""
+        self.open_page()
+        self.wait_main_window()
+        self.driver.execute_script("window.qmFirstWindow = document.querySelector("
+                                   "'.qm-editor .qm-window');")
+        self.driver.find_element(By.ID, "whose-user").click()
+        self.keys(name)
+        self.driver.find_element(By.ID, "open-editor").click()
+        self.wait.until(lambda driver: driver.execute_script(
+            "const shown = document.querySelector('.qm-editor .qm-window');"
+            "return shown !== null && shown !== window.qmFirstWindow;"))
 
     def find_button(self, text, within=None):
         scope = within or self.driver
@@ -366,8 +380,8 @@ class Browser:
 def whole_edit(browser, shots):
     """A server with a virtual host and a path, a user and a MIME type, then
     Save, with the keyboard and the mouse."""
+    # The page opens on the admin's own preferences.
     browser.open_page()
-    browser.driver.find_element(By.ID, "open-editor").click()
     browser.wait_main_window()
     browser.wait_focus_on("Directory")
     browser.replace_text("/var/log/qm")
@@ -473,7 +487,6 @@ def main():
         # Closing the tab ends the editor, nothing written.
         before = read(prefs_path(admin_home, "env"))
         browser.open_page()
-        browser.driver.find_element(By.ID, "open-editor").click()
         browser.wait_main_window()
         browser.wait_focus_on("Directory")
         browser.replace_text("/dropped")
@@ -497,11 +510,7 @@ def main():
         # service user's still.
         browser.gain_administrative_access(users.password)
         service_path = write_service_file(users, SERVICE_FILE)
-        browser.open_page()
-        browser.driver.find_element(By.ID, "whose-user").click()
-        browser.keys(users.service)
-        browser.driver.find_element(By.ID, "open-editor").click()
-        browser.wait_main_window()
+        browser.open_service_users(users.service)
         browser.wait_focus_on("Directory")
         browser.replace_text("/var/log/svc")
         browser.alt("s")
@@ -516,11 +525,7 @@ def main():
 
         # A server named as markup is text.
         write_service_file(users, f"server '{MARKUP_NAME}' 80\n")
-        browser.open_page()
-        browser.driver.find_element(By.ID, "whose-user").click()
-        browser.keys(users.service)
-        browser.driver.find_element(By.ID, "open-editor").click()
-        browser.wait_main_window()
+        browser.open_service_users(users.service)
         browser.tab("Servers").click()
         browser.wait.until(lambda driver: browser.rows("Servers") == [MARKUP_NAME + "|80"])
         images = browser.driver.execute_script("return document.querySelectorAll('img').length")
