@@ -130,6 +130,14 @@ Screen* LockPubScreen() {
     if (!screen_may_be_locked()) {
         return nullptr;
     }
+    // A person at a terminal would get the protocol's lines: the page of
+    // the web console starts this program, through pipes.
+    if (!taken && chosen_output < 0 && (isatty(STDIN_FILENO) == 1 || isatty(STDOUT_FILENO) == 1)) {
+        set_pubscreen_failure(
+            "quillmarsh-prefs-web is started by the web console's page QuillMarsh Preferences; "
+            "in a terminal, run quillmarsh-prefs-tui");
+        return nullptr;
+    }
     if (!taken) {
         take_page();
     }

@@ -240,6 +240,15 @@ void answer_requester(Object* window_object, const char* name) {
     send("answer", window, ",\"button\":" + std::to_string(at));
 }
 
+// The page's alert takes Escape as its last button.
+void escape_requester(Object* window_object) {
+    WindowObject* window = window_of(window_object);
+    if (window->has_requester) {
+        send("answer", window,
+             ",\"button\":" + std::to_string(window->requester.buttons.size() - 1));
+    }
+}
+
 std::string describe(Object* window_object) {
     std::string out;
     describe_tree(static_cast<const Object*>(window_object), 0, read_object, &out);
