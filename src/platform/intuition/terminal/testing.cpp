@@ -51,20 +51,18 @@ wchar_t line_drawing(wchar_t character) {
     return character;
 }
 
-std::string tabs_of(const ClickTab* strip) {
-    std::string tabs;
+std::vector<std::string> tabs_of(const ClickTab* strip) {
+    std::vector<std::string> tabs;
     for (int tab = 0; tab < strip->count(); ++tab) {
-        tabs += (tab > 0 ? "|" : "") + strip->tab_text(tab);
+        tabs.push_back(strip->tab_text(tab));
     }
     return tabs;
 }
 
-std::string columns_of(const ListBrowser* list) {
-    std::string columns;
+std::vector<DescribedColumn> columns_of(const ListBrowser* list) {
+    std::vector<DescribedColumn> columns;
     for (const Column& column : list->columns()) {
-        columns += (columns.empty() ? "" : "|") +
-                   std::string(column.title != nullptr ? column.title : "") + ":" +
-                   std::to_string(column.width_percent);
+        columns.push_back({column.title != nullptr ? column.title : "", column.width_percent});
     }
     return columns;
 }
@@ -116,7 +114,7 @@ Described read_object(const Object* object) {
     out.disabled = object->is_disabled();
     if (const ClickTab* strip = dynamic_cast<const ClickTab*>(object)) {
         out.kind = Kind::CLICKTAB;
-        out.text = tabs_of(strip);
+        out.tabs = tabs_of(strip);
         out.number = strip->current();
     } else if (const Button* button = dynamic_cast<const Button*>(object)) {
         out.kind = Kind::BUTTON;

@@ -82,21 +82,12 @@ std::string typed_into(const Object* field, const char* text) {
     return taken;
 }
 
-std::string columns_of(const Object* list) {
-    std::string columns;
+std::vector<DescribedColumn> columns_of(const Object* list) {
+    std::vector<DescribedColumn> columns;
     for (const WebColumn& column : list->columns) {
-        columns += (columns.empty() ? "" : "|") + column.title + ":" +
-                   std::to_string(column.width_percent);
+        columns.push_back({column.title, column.width_percent});
     }
     return columns;
-}
-
-std::string joined(const std::vector<std::string>& texts) {
-    std::string out;
-    for (const std::string& text : texts) {
-        out += (out.empty() ? "" : "|") + text;
-    }
-    return out;
 }
 
 Described read_object(const Object* object) {
@@ -105,9 +96,8 @@ Described read_object(const Object* object) {
     out.id = object->id;
     out.label = object->label;
     out.disabled = object->is_disabled();
-    out.text = object->kind == Kind::CLICKTAB ? joined(object->tabs)
-               : object->kind == Kind::STRING ? shown_text(object)
-                                              : object->text;
+    out.text = object->kind == Kind::STRING ? shown_text(object) : object->text;
+    out.tabs = object->tabs;
     out.vertical = object->vertical;
     out.limit = object->limit;
     out.hidden = object->hidden;
