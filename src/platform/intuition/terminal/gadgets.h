@@ -38,12 +38,6 @@ private:
 // How an edit in a field ended: Return reports even an unchanged text.
 enum class EditEnd { RETURN_PRESSED, FOCUS_LEFT };
 
-// How a field shows its text and tells of its edits.
-struct FieldOptions {
-    bool hidden = false;   // shows a star for each character
-    bool reports = false;  // queues a gadget-up when its edit ends
-};
-
 class TextField : public Object {
 public:
     TextField(int max_chars, const char* text, FieldOptions options);

@@ -100,12 +100,12 @@ Object* NewButton(int id, const char* text) {
     return button;
 }
 
-Object* NewString(int id, int max_chars, const char* text, bool hidden, bool reports) {
+Object* NewString(int id, int max_chars, const char* text, FieldOptions options) {
     Object* field = made_with_id(Kind::STRING, id);
     if (field != nullptr) {
         field->limit = std::max(max_chars - 1, 0);
-        field->hidden = hidden;
-        field->reports = reports;
+        field->hidden = options.hidden;
+        field->reports = options.reports;
         field->text = field_bytes(text, field->limit);
     }
     return field;
@@ -121,12 +121,12 @@ Object* NewInteger(int id, std::int32_t minimum, std::int32_t maximum, std::int3
     return field;
 }
 
-Object* NewCheckBox(int id, const char* text, bool selected, bool reports) {
+Object* NewCheckBox(int id, const char* text, CheckBoxOptions options) {
     Object* box = made_with_id(Kind::CHECKBOX, id);
     if (box != nullptr) {
         box->text = text;
-        box->checked = selected;
-        box->reports = reports;
+        box->checked = options.selected;
+        box->reports = options.reports;
     }
     return box;
 }

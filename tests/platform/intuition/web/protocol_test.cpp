@@ -41,9 +41,9 @@ protected:
             row.kind = row_kind<Row>();
             exec::AddTail(&rows_, &row);
         }
-        name_ = NewString(ID_NAME, 8, "abc", false, true);
+        name_ = NewString(ID_NAME, 8, "abc", {.reports = true});
         port_ = NewInteger(ID_PORT, 1, 9999, 80);
-        on_ = NewCheckBox(ID_ON, "On", false, true);
+        on_ = NewCheckBox(ID_ON, "On", {.reports = true});
         list_ = NewListBrowser(ID_LIST, {{"Name", 100}}, true);
         ok_ = NewButton(ID_OK, "_OK");
         off_ = NewButton(ID_OFF, "_Fade");
