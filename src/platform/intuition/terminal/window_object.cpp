@@ -86,9 +86,8 @@ void WindowObject::focus_first_control() {
         move_focus(first_focus);
         return;
     }
-    auto first = std::find_if(chain.begin(), chain.end(), [](Object* control) {
-        return dynamic_cast<ClickTab*>(control) == nullptr;
-    });
+    auto first = std::find_if(chain.begin(), chain.end(),
+                              [](Object* control) { return control->kind() != Kind::CLICKTAB; });
     move_focus(first != chain.end() ? *first : chain.empty() ? nullptr : chain.front());
 }
 
