@@ -364,8 +364,21 @@ function QuillMarshRenderer(root, send) {
         }
     }
 
-    // Every control's disabled state, from its own and its groups'.
+    // The controls of a window that Tab reaches now, in reading order.
+    function reachable(windowId) {
+        const record = windows.get(windowId);
+        if (!record)
+            return [];
+        return Array.from(record.element.querySelectorAll("button, input, [tabindex='0']"))
+                .filter(e => !e.disabled && e.offsetParent !== null && e.tabIndex >= 0);
+    }
+
+    // Every control's disabled state, from its own and its groups'. The
+    // focus on a control that is disabled now goes on to the next one.
     function refreshDisabled(windowId) {
+        const focused = document.activeElement;
+        const before = reachable(windowId);
+        const at = before.indexOf(focused);
         for (const [id, object] of objects) {
             if (object.control && windowOf(id) === windowId) {
                 const off = effectivelyDisabled(id);
@@ -376,6 +389,12 @@ function QuillMarshRenderer(root, send) {
                     object.control.disabled = off;
                 }
             }
+        }
+        if (at >= 0 && (focused.disabled || focused.tabIndex < 0)) {
+            const after = reachable(windowId);
+            const next = before.slice(at + 1).find(e => after.includes(e)) || after[0];
+            if (next)
+                next.focus();
         }
     }
 
