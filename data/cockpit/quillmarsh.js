@@ -15,6 +15,8 @@
     const editor = document.getElementById("editor");
 
     let process = null;
+    // Whose preferences the editor shown edits: "" for the admin's own.
+    let shownFor = null;
 
     function say(text) {
         note.textContent = text;
@@ -53,7 +55,7 @@
         };
     }
 
-    function start(environment, superuser) {
+    function start(whose, environment, superuser) {
         if (process) {
             // The editor shown ends as when its page is closed: nothing written.
             const ending = process;
@@ -67,6 +69,7 @@
             options.superuser = "try";
         const spawned = cockpit.spawn([QUILLMARSH_PROGRAM], options);
         process = spawned;
+        shownFor = whose;
         renderer = new QuillMarshRenderer(editor, message => {
             if (process === spawned)
                 spawned.input(JSON.stringify(message) + "\n", true);
@@ -88,11 +91,16 @@
 
     form.addEventListener("submit", event => {
         event.preventDefault();
-        if (own.checked) {
-            start([], false);
+        const name = own.checked ? "" : userName.value.trim();
+        // The editor shown already edits them: its edits stay.
+        if (process && shownFor === name) {
+            say("The editor below edits these preferences.");
             return;
         }
-        const name = userName.value.trim();
+        if (own.checked) {
+            start("", [], false);
+            return;
+        }
         if (!USER_NAME.test(name)) {
             say("Type the name of a user of this system.");
             userName.focus();
@@ -100,7 +108,8 @@
         }
         homeOf(name).then(home => {
             const base = home.replace(/\/+$/, "") + "/.config/quillmarsh";
-            start(["QUILLMARSH_ENV=" + base + "/env", "QUILLMARSH_ENVARC=" + base + "/envarc"], true);
+            start(name, ["QUILLMARSH_ENV=" + base + "/env", "QUILLMARSH_ENVARC=" + base + "/envarc"],
+                  true);
         }).catch(error => say(error.message || String(error)));
     });
 
@@ -111,5 +120,5 @@
     });
 
     cockpit.transport.wait(() => document.body.classList.add("qm-ready"));
-    start([], false);
+    start("", [], false);
 })();
