@@ -300,6 +300,12 @@ function QuillMarshRenderer(root, send) {
         const object = { state: {}, parent: parent, kind: description.kind, children: [] };
         objects.set(description.id, object);
         const made = makers[description.kind](object, description);
+        // The editor is told where the keyboard is.
+        const tellFocus = () => send({ type: "focus", id: description.id });
+        if (object.control)
+            object.control.addEventListener("focus", tellFocus);
+        for (const tab of object.tabButtons || [])
+            tab.addEventListener("focus", tellFocus);
         if (description.fixed)
             made.classList.add("qm-fixed");
         object.element = made;
@@ -346,6 +352,12 @@ function QuillMarshRenderer(root, send) {
             object.children.forEach((child, index) => {
                 objects.get(child).panel.hidden = index !== object.state.current;
             });
+            // The keyboard on a page turned away goes to the tab strip.
+            const active = document.activeElement;
+            const strip = objects.get(object.parent);
+            if (active && active !== document.body && active.offsetParent === null &&
+                object.container.contains(active) && strip && strip.tabButtons)
+                strip.tabButtons[object.state.current].focus();
         } else if (object.kind === "clicktab") {
             object.tabButtons.forEach((tab, index) => {
                 const chosen = index === object.state.current;
@@ -375,7 +387,7 @@ function QuillMarshRenderer(root, send) {
 
     // Every control's disabled state, from its own and its groups'. The
     // focus on a control that is disabled now goes on to the next one.
-    function refreshDisabled(windowId) {
+    function refreshDisabled(windowId, told) {
         const focused = document.activeElement;
         const before = reachable(windowId);
         const at = before.indexOf(focused);
@@ -390,7 +402,9 @@ function QuillMarshRenderer(root, send) {
                 }
             }
         }
-        if (at >= 0 && (focused.disabled || focused.tabIndex < 0)) {
+        if (told && told !== document.activeElement) {
+            told.focus();
+        } else if (at >= 0 && (focused.disabled || focused.tabIndex < 0)) {
             const after = reachable(windowId);
             const next = before.slice(at + 1).find(e => after.includes(e)) || after[0];
             if (next)
@@ -466,9 +480,29 @@ function QuillMarshRenderer(root, send) {
         }
     }
 
+    // Alt+Page Down and Alt+Page Up turn the window's first pages shown
+    // (the browser keeps Ctrl+Tab for its own tabs).
+    function turnPage(event, windowId) {
+        const step = event.key === "PageDown" ? 1 : event.key === "PageUp" ? -1 : 0;
+        if (!event.altKey || step === 0)
+            return false;
+        for (const [id, object] of objects) {
+            if (object.kind === "clicktab" && windowOf(id) === windowId &&
+                object.element.offsetParent !== null) {
+                const count = object.tabButtons.length;
+                send({ type: "tab", id: id, tab: (object.state.current + step + count) % count });
+                event.preventDefault();
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Alt and a button's letter presses the button of the window in front,
     // after the edit in its focused field ends.
     function shortcut(event, windowId) {
+        if (turnPage(event, windowId))
+            return;
         if (!event.altKey || event.ctrlKey || event.metaKey || event.key.length !== 1)
             return;
         const letter = event.key.toLowerCase();
@@ -533,7 +567,18 @@ function QuillMarshRenderer(root, send) {
         buttons.lastChild.focus();
     }
 
+    // The element that takes the keyboard for the control `id`.
+    function focusable(id) {
+        const object = objects.get(id);
+        if (!object)
+            return null;
+        if (object.tabButtons)
+            return object.tabButtons[object.state.current] || null;
+        return object.control || null;
+    }
+
     function update(message) {
+        let focus = null;
         for (const state of message.objects) {
             apply(state);
             if (state.id === message.window) {
@@ -542,9 +587,11 @@ function QuillMarshRenderer(root, send) {
                     record.title.textContent = state.title;
                 if (state.requester !== undefined)
                     showRequester(message.window, state.requester);
+                if (state.focus)
+                    focus = focusable(state.focus);
             }
         }
-        refreshDisabled(message.window);
+        refreshDisabled(message.window, focus);
     }
 
     function raiseWindow(id) {

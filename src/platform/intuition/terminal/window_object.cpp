@@ -82,9 +82,8 @@ void WindowObject::move_focus_off(Object* disabled) {
         return;
     }
     Object* list = list_served_by(
-        focus_,
-        [](Object* o) { return dynamic_cast<ListBrowser*>(o) != nullptr && !o->is_disabled(); },
-        [](Object* o) { return dynamic_cast<PageGroup*>(o) != nullptr; });
+        focus_, [](Object* o) { return o->kind() == Kind::LISTBROWSER && !o->is_disabled(); },
+        [](Object* o) { return o->kind() == Kind::PAGES; });
     if (list != nullptr) {
         move_focus(list);
     }

@@ -5,6 +5,7 @@
 
 #include "platform/intuition/made_children.h"
 #include "platform/intuition/web/objects.h"
+#include "platform/intuition/web/window_object.h"
 
 namespace intuition {
 
@@ -137,7 +138,12 @@ Object* NewBevel() { return made<Object>(Kind::BEVEL); }
 
 void set_accessible_name(Object* gadget, const char* name) { gadget->label = name; }
 
-void set_disabled(Object* gadget, bool disabled) { gadget->disabled = disabled; }
+void set_disabled(Object* gadget, bool disabled) {
+    gadget->disabled = disabled;
+    if (disabled && gadget->window != nullptr) {
+        gadget->window->move_focus_off(gadget);
+    }
+}
 
 void set_text(Object* string_gadget, const char* text) {
     Object* field = as_field(string_gadget);

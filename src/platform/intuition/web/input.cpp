@@ -152,6 +152,22 @@ Refusal take_edit(const JsonObject& message) {
     return "";
 }
 
+Refusal take_focus(const JsonObject& message) {
+    const JsonValue* id = member_of(message, "id", JsonValue::Type::NUMBER);
+    Object* named = id != nullptr ? object_of_handle(static_cast<long>(id->number)) : nullptr;
+    if (named != nullptr && !takes_focus(named)) {
+        return std::string("the keyboard cannot be on a ") + kind_name(named->kind);
+    }
+    Refusal refusal;
+    Object* control =
+        named_object(message, named != nullptr ? named->kind : Kind::BUTTON, &refusal);
+    if (control != nullptr) {
+        control->window->focus = control;
+        page_shows(*control->window);
+    }
+    return refusal;
+}
+
 Refusal take_press(const JsonObject& message) {
     Refusal refusal;
     Object* button = named_object(message, Kind::BUTTON, &refusal);
@@ -279,9 +295,10 @@ Refusal take_message(const JsonObject& message) {
     const struct {
         const char* type;
         Refusal (*take)(const JsonObject&);
-    } takers[] = {{"text", take_text},   {"edit", take_edit},         {"press", take_press},
-                  {"check", take_check}, {"row", take_row},           {"tab", take_tab},
-                  {"close", take_close}, {"shortcut", take_shortcut}, {"answer", take_answer}};
+    } takers[] = {{"focus", take_focus},  {"text", take_text},   {"edit", take_edit},
+                  {"press", take_press},  {"check", take_check}, {"row", take_row},
+                  {"tab", take_tab},      {"close", take_close}, {"shortcut", take_shortcut},
+                  {"answer", take_answer}};
     const JsonValue* type = member_of(message, "type", JsonValue::Type::TEXT);
     for (const auto& taker : takers) {
         if (type != nullptr && type->text == taker.type) {

@@ -82,6 +82,9 @@ struct Object : ObjectTree<Object, WindowObject> {
 // The object that the page names `handle`, or none.
 Object* object_of_handle(long handle);
 
+// Whether the keyboard can be on an object of its kind (a control).
+bool takes_focus(const Object* object);
+
 // The object's kind as the protocol names it ("button", "string", ...).
 const char* kind_name(Kind kind);
 

@@ -78,9 +78,12 @@ std::string requester_json(const WindowObject& window) {
 // The members of what changes, after the object's "id" and "disabled".
 std::string changing_members(const Object& object) {
     switch (object.kind) {
-        case Kind::WINDOW:
-            return member("title", json_text(object.text)) +
-                   member("requester", requester_json(static_cast<const WindowObject&>(object)));
+        case Kind::WINDOW: {
+            const WindowObject& window = static_cast<const WindowObject&>(object);
+            return member("title", json_text(window.text)) +
+                   member("requester", requester_json(window)) +
+                   member("focus", number(window.focus != nullptr ? window.focus->handle : 0));
+        }
         case Kind::STRING: return member("text", json_text(object.text));
         case Kind::INTEGER: return member("number", number(object.number));
         case Kind::CHECKBOX: return member("on", boolean(object.checked));

@@ -8,12 +8,13 @@
 //   {"type":"update","window":W,"objects":[STATE,...]}   what changed in it
 // An OBJECT is its STATE with "kind", its static members and "children";
 // a STATE is {"id":H,"disabled":...} with what changes of its kind: a
-// window's "title" and "requester" ({"title","body","buttons":[...]} or
-// false), a field's "text", a number's "number", a checkbox's "on", a
-// list's "rows" ([[column, ...], ...]) and "selected", a tab strip's and a
-// page group's "current".
+// window's "title", "requester" ({"title","body","buttons":[...]} or
+// false) and "focus" (the control the keyboard goes to; 0 for none), a field's "text", a number's
+// "number", a checkbox's "on", a list's "rows" ([[column, ...], ...]) and "selected", a tab strip's
+// and a page group's "current".
 //
 // In, from the page, each naming an object by its "id":
+//   {"type":"focus","id":H}                   the keyboard on a control
 //   {"type":"text","id":H,"text":T}           what a field shows as typed
 //   {"type":"edit","id":H,"text":T,"end":"return"|"leave"}  its edit ends
 //   {"type":"press","id":H}                   a button

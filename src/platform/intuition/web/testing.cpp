@@ -8,6 +8,7 @@
 
 #include "platform/intuition/as_kind.h"
 #include "platform/intuition/description.h"
+#include "platform/intuition/focus_rules.h"
 #include "platform/intuition/web/json.h"
 #include "platform/intuition/web/protocol.h"
 #include "platform/intuition/web/web_testing.h"
@@ -16,8 +17,6 @@
 namespace intuition {
 
 namespace {
-
-long focused_handle = 0;
 
 WindowObject* window_of(Object* object) { return as_kind<WindowObject>(object); }
 
@@ -41,6 +40,22 @@ void end_field_edit(Object* field, const char* how) {
     }
 }
 
+// The window's first tab strip shown, or none.
+Object* first_tab_strip(Object* object) {
+    for (Object* child : object->children) {
+        if (child->kind == Kind::CLICKTAB) {
+            return child;
+        }
+        if (object->kind == Kind::PAGES && object->page_index(child) != object->current) {
+            continue;
+        }
+        if (Object* found = first_tab_strip(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 // A person turns to the pages that show the control before acting on it.
 void turn_to(Object* gadget) {
     for (Object* object = gadget; object != nullptr && object->parent != nullptr;
@@ -54,16 +69,20 @@ void turn_to(Object* gadget) {
     }
 }
 
+// The page's keyboard moves to `gadget`: the edit in the field it leaves
+// ends first, and the page tells where the keyboard is.
 void move_focus(Object* gadget) {
-    if (gadget != nullptr && gadget->kind != Kind::WINDOW) {
+    if (gadget->kind != Kind::WINDOW) {
         turn_to(gadget);
     }
-    Object* leaving = object_of_handle(focused_handle);
+    Object* leaving = gadget->window != nullptr ? gadget->window->focus : nullptr;
     if (leaving != nullptr && leaving != gadget &&
         (leaving->kind == Kind::STRING || leaving->kind == Kind::INTEGER)) {
         end_field_edit(leaving, "leave");
     }
-    focused_handle = gadget != nullptr ? gadget->handle : 0;
+    if (takes_focus(gadget)) {
+        send("focus", gadget);
+    }
 }
 
 // What the page's field takes of `text` as typed: no line break, at most
@@ -134,7 +153,7 @@ void press(Object* button) {
 }
 
 void press_shortcut(Object* window_object, char letter) {
-    Object* focused = object_of_handle(focused_handle);
+    Object* focused = window_of(window_object)->focus;
     if (focused != nullptr && focused->window == window_object &&
         (focused->kind == Kind::STRING || focused->kind == Kind::INTEGER)) {
         end_field_edit(focused, "leave");
@@ -174,6 +193,19 @@ void choose_tab(Object* clicktab, int tab) {
 }
 
 void close_window(Object* window_object) { send("close", window_object); }
+
+// The page's key for the next or the previous page (Alt+Page Down or Up)
+// chooses that page of the window's first tab strip shown.
+void turn_page(Object* window_object, int direction) {
+    Object* strip = first_tab_strip(window_object);
+    if (strip != nullptr) {
+        int page =
+            page_after(strip->pages->current, static_cast<int>(strip->tabs.size()), direction);
+        send("tab", strip, ",\"tab\":" + std::to_string(page));
+    }
+}
+
+Object* focused_gadget(Object* window_object) { return window_of(window_object)->focus; }
 
 bool is_enabled(Object* gadget) { return !gadget->is_disabled(); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/intuition/as_kind.h"
+#include "platform/intuition/focus_rules.h"
 #include "platform/intuition/marked_text.h"
 #include "platform/intuition/web/protocol.h"
 
@@ -12,8 +13,11 @@ namespace {
 
 std::vector<WindowObject*> windows_open;
 
+}  // namespace
+
 bool takes_focus(const Object* object) {
     switch (object->kind) {
+        case Kind::CLICKTAB:
         case Kind::BUTTON:
         case Kind::STRING:
         case Kind::INTEGER:
@@ -23,13 +27,15 @@ bool takes_focus(const Object* object) {
     }
 }
 
+namespace {
+
 // The first control in `object` that the keyboard can reach now.
 Object* first_control(Object* object) {
     for (Object* child : object->children) {
         if (object->kind == Kind::PAGES && object->page_index(child) != object->current) {
             continue;
         }
-        if (takes_focus(child) && !child->is_disabled()) {
+        if (takes_focus(child) && child->kind != Kind::CLICKTAB && !child->is_disabled()) {
             return child;
         }
         if (Object* found = first_control(child)) {
@@ -66,14 +72,32 @@ void WindowObject::press_requester_button(int button) {
     }
 }
 
+void WindowObject::move_focus_off(Object* disabled) {
+    bool inside = false;
+    for (Object* at = focus; at != nullptr && !inside; at = at->parent) {
+        inside = at == disabled;
+    }
+    if (!inside) {
+        return;
+    }
+    Object* list = list_served_by(
+        focus, [](Object* o) { return o->kind == Kind::LISTBROWSER && !o->is_disabled(); },
+        [](Object* o) { return o->kind == Kind::PAGES; });
+    if (list != nullptr) {
+        focus = list;
+    }
+}
+
 void WindowObject::show() {
     windows_open.push_back(this);
+    focus = opening_focus();
     web::send_open(this);
 }
 
 void WindowObject::hide() {
     std::erase(windows_open, this);
     has_requester = false;
+    focus = nullptr;
     sent.clear();
     web::send_close(this);
 }

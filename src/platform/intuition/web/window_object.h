@@ -33,10 +33,16 @@ public:
     // Presses the requester's button `button`: the requester goes, and the
     // answer, when it was asked for, joins the window's input.
     void press_requester_button(int button);
+    // `disabled` was disabled: where it or a control in it had the focus,
+    // the focus goes to the list it serves.
+    void move_focus_off(Object* disabled);
 
     bool has_requester = false;
     Requester requester;
     Object* first_focus = nullptr;
+    // The control that has the keyboard in the page, as the page tells it;
+    // none before the window opens.
+    Object* focus = nullptr;
     // The state of each object (by handle) as the page last had it.
     std::unordered_map<long, std::string> sent;
 
