@@ -159,6 +159,8 @@ TEST_F(Protocol, WhatAPersonCannotDoIsIgnoredWithItsReason) {
         {R"({"type":"shortcut","id":)" + id(window_) + R"(,"key":"h"})", "no button"},
         {R"({"type":"shortcut","id":)" + id(window_) + R"(,"key":"ok"})", "one letter"},
         {R"({"type":"answer","id":)" + id(window_) + R"(,"button":0})", "no requester"},
+        {R"({"type":"focus","id":)" + id(window_) + "}", "cannot be on a window"},
+        {R"({"type":"focus","id":)" + id(off_) + "}", "disabled"},
     };
     for (const auto& c : cases) {
         std::string printed = refusal_of(c.line);
@@ -166,6 +168,7 @@ TEST_F(Protocol, WhatAPersonCannotDoIsIgnoredWithItsReason) {
         EXPECT_NE(printed.find(c.reason), std::string::npos) << c.line << " printed " << printed;
     }
     EXPECT_TRUE(queued().empty());
+    EXPECT_EQ(focused_gadget(window_), name_) << "where the window opened it";
     EXPECT_STREQ(text_of(name_), "abc");
     EXPECT_EQ(number_of(port_), 80);
     EXPECT_EQ(current_tab(tabs_), 0);
@@ -191,6 +194,7 @@ TEST_F(Protocol, APersonsActionsQueueWhatTheyQueueOnTheOtherFrontEnds) {
         std::string line;
         std::vector<std::uint32_t> events;
     } steps[] = {
+        {R"({"type":"focus","id":)" + id(ok_) + "}", {}},
         {R"({"type":"press","id":)" + id(ok_) + "}", {up(ID_OK)}},
         {R"({"type":"shortcut","id":)" + id(window_) + R"(,"key":"O"})", {up(ID_OK)}},
         // Return ends an edit with a report even when nothing changed; the
@@ -212,6 +216,7 @@ TEST_F(Protocol, APersonsActionsQueueWhatTheyQueueOnTheOtherFrontEnds) {
         EXPECT_EQ(refusal_of(step.line), "") << step.line;
         EXPECT_EQ(queued(), step.events) << step.line;
     }
+    EXPECT_EQ(focused_gadget(window_), ok_);
     EXPECT_STREQ(text_of(name_), "ab\xe9");
     EXPECT_TRUE(is_checked(on_));
     EXPECT_EQ(selected_row(list_), 1);
