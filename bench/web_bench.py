@@ -20,6 +20,7 @@ import importlib.util
 import json
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -142,6 +143,8 @@ def main():
     if os.geteuid() != 0:
         print("the browser's figures need root (a user made for the run): skipped")
         return 0
+    # A timeout's SIGTERM still removes the users made and ends the console.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     users = e2e.Users()
     port = e2e.free_port()
     profile = tempfile.mkdtemp()

@@ -14,6 +14,7 @@ Exits 77 when a piece is missing or the test cannot make users (not root).
 import os
 import pwd
 import shutil
+import signal
 import socket
 import subprocess
 import sys
@@ -461,6 +462,8 @@ def main():
     if os.geteuid() != 0:
         print("SKIP the test makes users and needs root")
         return SKIP
+    # A timeout's SIGTERM still removes the users made and ends the console.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     os.makedirs(shots, exist_ok=True)
     users = Users()
     port = free_port()
