@@ -116,7 +116,7 @@ inline int quoted(Reader& reader, char* line, char* destination, int position, s
         report_cut(reader, limit);
     }
     note_value(reader, position);
-    *value = std::string_view(destination, read.stored);
+    *value = std::string_view(read.chars, read.stored);
     return position;
 }
 
@@ -126,9 +126,11 @@ int number(Reader& reader, char* line, std::int32_t* destination, int position) 
     return end;
 }
 
-// The place where the value after `value`, read at `place`, lands in the
-// line buffer.
-char* behind(char* place, std::string_view value) { return place + value.size() + 1; }
+// The place where the value after `value`, which lies in `line`, lands in
+// the line buffer: right behind its terminating zero.
+char* behind(char* line, std::string_view value) {
+    return line + (value.data() - line) + value.size() + 1;
+}
 
 // The reader puts each host and path at the tail of its list, in file order,
 // and sorts a list that did not come in order once no more entries can come
