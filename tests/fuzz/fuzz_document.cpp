@@ -4,14 +4,12 @@
 // because a value would make a line too long for the reader), and whose
 // document applied anew gives itself: every value it takes is one the
 // reader reads back as it was written.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
+#include "fuzz_work.h"
 #include "model/plain_settings.h"
 #include "prefsfile/load_prefs.h"
 #include "prefsfile/prefs_model.h"
@@ -21,12 +19,8 @@
 
 namespace {
 
+// The directory of this process's files.
 std::string work;
-
-void remove_work() {
-    std::error_code ignored;
-    std::filesystem::remove_all(work, ignored);
-}
 
 void require(bool holds, const char* what) {
     if (!holds) {
@@ -48,18 +42,7 @@ std::string apply_to_fresh_model(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char* parent = std::getenv("TMPDIR");
-    std::string pattern = std::string(parent != nullptr ? parent : "/dev/shm") + "/qmfuzz.XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror(pattern.c_str());
-        std::abort();
-    }
-    work = pattern;
-    std::atexit(remove_work);
-    // The reader's messages are not wanted here.
-    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
-        std::abort();
-    }
+    work = start_fuzz_work();
     return 0;
 }
 

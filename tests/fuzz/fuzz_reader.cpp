@@ -12,17 +12,15 @@
 // read of the file come back short (at most `place` % 4096 + 1 bytes);
 // mode 2 makes the read that starts at byte `place` fail. Short reads must
 // read as whole ones do; a failed read must fail the file.
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "describe_model.h"
+#include "fuzz_work.h"
 #include "model/plain_settings.h"
 #include "platform/dos/dos.h"
 #include "prefsfile/load_prefs.h"
@@ -31,16 +29,8 @@
 
 namespace {
 
-// The directory of this process's files: made at start under TMPDIR, or on
-// the memory file system where the syncs of each save cost nothing, and
-// removed when the process ends. A crash or a timeout ends it without that
-// removal; the fuzz scripts point TMPDIR at a directory of their own for it.
+// The directory of this process's files.
 std::string work;
-
-void remove_work() {
-    std::error_code ignored;
-    std::filesystem::remove_all(work, ignored);
-}
 
 std::string slurp(const std::string& path) {
     std::string contents;
@@ -146,18 +136,7 @@ Reading read_input(const Input& input, const std::string& path, const std::strin
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const char* parent = std::getenv("TMPDIR");
-    std::string pattern = std::string(parent != nullptr ? parent : "/dev/shm") + "/qmfuzz.XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-        std::perror(pattern.c_str());
-        std::abort();
-    }
-    work = pattern;
-    std::atexit(remove_work);
-    // The reader's messages are not wanted here.
-    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
-        std::abort();
-    }
+    work = start_fuzz_work();
     return 0;
 }
 

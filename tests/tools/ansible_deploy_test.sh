@@ -14,28 +14,9 @@ readme=$3
 command -v ansible-playbook > /dev/null || { echo "no ansible-playbook"; exit 77; }
 . "$(dirname "$0")/../support/test_support.sh"
 . "$(dirname "$0")/deploy_support.sh"
-
-# Ansible with nothing of this machine's or this user's configuration, no
-# collections from outside, no facts and no retry files, in a home of its own.
-for variable in $(env | sed -n 's/^\(ANSIBLE_[A-Z_]*\)=.*/\1/p'); do
-    unset "$variable"
-done
-mkdir -p "$work/home" "$work/collections"
-export HOME="$work/home"
-export ANSIBLE_CONFIG="$work/ansible.cfg"
-export ANSIBLE_LOCAL_TEMP="$work/home/local-tmp"
-export ANSIBLE_REMOTE_TEMP="$work/home/remote-tmp"
-export ANSIBLE_COLLECTIONS_PATH="$work/collections"
-export ANSIBLE_COLLECTIONS_SCAN_SYS_PATH=False
-export ANSIBLE_INVENTORY_ENABLED=ini
-export ANSIBLE_GATHERING=explicit
-export ANSIBLE_RETRY_FILES_ENABLED=False
-export ANSIBLE_NOCOLOR=True
-export ANSIBLE_PYTHON_INTERPRETER=/usr/bin/python3
+program=$check
+. "$(dirname "$0")/ansible_support.sh"
 export ANSIBLE_PIPELINING=True
-export PATH="$(cd "$(dirname "$check")" && pwd):$PATH"
-: > "$ANSIBLE_CONFIG"
-printf '[quillmarsh_servers]\nlocalhost ansible_connection=local\n' > "$work/inventory"
 
 printf "logdir 'logs'\nserver 'web' 8080\nvhost 'example.org' 0\n" > "$work/good.prefs"
 printf "logdir 'other'\nlogsize lots\n" > "$work/rejected.prefs"
