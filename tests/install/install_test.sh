@@ -24,7 +24,13 @@ for file in \
     usr/share/doc/quillmarsh-prefs-tui/changelog.gz \
     usr/share/doc/quillmarsh-prefs-tui/copyright \
     usr/share/doc/quillmarsh-prefs-check/changelog.gz \
-    usr/share/doc/quillmarsh-prefs-check/copyright; do
+    usr/share/doc/quillmarsh-prefs-check/copyright \
+    usr/share/man/man5/quillmarsh.prefs.5.gz \
+    usr/share/doc/quillmarsh-prefs-check/examples/quillmarsh.prefs \
+    usr/share/doc/quillmarsh-prefs-check/examples/deploy-prefs.yml \
+    usr/share/doc/quillmarsh-prefs-check/examples/puppet/quillmarsh/manifests/prefs.pp \
+    usr/share/doc/quillmarsh-prefs-check/examples/pre-commit-hooks.yaml \
+    usr/share/doc/quillmarsh-prefs-check/examples/pre-commit-config.yaml; do
     [ -s "$work/$file" ] || fail "missing /$file"
 done
 for program in quillmarsh-prefs quillmarsh-prefs-check quillmarsh-prefs-tui; do
@@ -37,9 +43,10 @@ desktop-file-validate "$work/usr/share/applications/org.quillmarsh.Prefs.desktop
     fail "desktop-file-validate"
 appstreamcli validate --no-net "$work/usr/share/metainfo/org.quillmarsh.Prefs.metainfo.xml" > /dev/null ||
     fail "appstreamcli validate"
-for page in quillmarsh-prefs quillmarsh-prefs-check quillmarsh-prefs-tui; do
-    man -l "$work/usr/share/man/man1/$page.1.gz" > /dev/null 2>&1 ||
-        fail "the man page of $page does not format"
+for page in man1/quillmarsh-prefs.1 man1/quillmarsh-prefs-check.1 man1/quillmarsh-prefs-tui.1 \
+    man5/quillmarsh.prefs.5; do
+    man -l "$work/usr/share/man/$page.gz" > /dev/null 2>&1 ||
+        fail "the man page $page does not format"
 done
 # The copyright file ends with the text of LICENSE, indented as Debian's
 # format wants it.

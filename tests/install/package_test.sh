@@ -2,7 +2,8 @@
 # Builds the Debian packages from a Release build (in build-package/ unless a
 # build directory is given) and checks each: its changelog names its version,
 # and lintian finds no tag at all, of any level, but the one that the
-# editors' own column title "Extention" earns.
+# editors' own column title "Extention" earns; the checker's package holds
+# the page of the file format and the examples.
 set -eu
 cd "$(dirname "$0")/../.."
 build=${1:-build-package}
@@ -37,6 +38,28 @@ done
 if dpkg-deb -f "$build"/quillmarsh-prefs-tui_*.deb Depends | grep -E -i 'qt|libx' > /dev/null; then
     echo "FAIL the terminal editor's package depends on Qt or X:"
     dpkg-deb -f "$build"/quillmarsh-prefs-tui_*.deb Depends
+    failures=$((failures + 1))
+fi
+# The checker's package holds the page of the file format and the examples,
+# as they stand in the sources.
+unpacked="$build/unpacked-checker"
+rm -rf "$unpacked"
+dpkg-deb -x "$build"/quillmarsh-prefs-check_*.deb "$unpacked"
+examples="$unpacked/usr/share/doc/quillmarsh-prefs-check/examples"
+while read -r packaged source; do
+    if ! cmp -s "$examples/$packaged" "$source"; then
+        echo "FAIL the checker's package does not hold $source as examples/$packaged"
+        failures=$((failures + 1))
+    fi
+done << 'EOF'
+quillmarsh.prefs docs/examples/quillmarsh.prefs
+pre-commit-config.yaml docs/examples/pre-commit-config.yaml
+pre-commit-hooks.yaml .pre-commit-hooks.yaml
+deploy-prefs.yml docs/ansible/deploy-prefs.yml
+puppet/quillmarsh/manifests/prefs.pp docs/puppet/quillmarsh/manifests/prefs.pp
+EOF
+if ! gzip -dc "$unpacked/usr/share/man/man5/quillmarsh.prefs.5.gz" | cmp -s - man/quillmarsh.prefs.5; then
+    echo "FAIL the checker's package does not hold quillmarsh.prefs(5)"
     failures=$((failures + 1))
 fi
 if [ "$failures" -ne 0 ]; then
