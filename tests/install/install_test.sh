@@ -1,8 +1,8 @@
 #!/bin/sh
 # The installed tree holds every file in its standard place (the man pages
 # and the changelog compressed), the desktop entry and the metainfo file pass
-# their validators and the copyright file carries the licence. Argument: the
-# build directory.
+# their validators and the copyright file carries the licence; the README's
+# uninstall line removes every file again. Argument: the build directory.
 set -u
 build=$1
 . "$(dirname "$0")/../support/test_support.sh"
@@ -54,5 +54,20 @@ license=$(dirname "$0")/../../LICENSE
 tail -n "$(wc -l < "$license")" "$work/usr/share/doc/quillmarsh-prefs/copyright" |
     sed 's/^ //; s/^\.$//' | cmp -s - "$license" ||
     fail "the copyright file does not end with LICENSE"
+
+# The README's line that removes what was installed, as written but for the
+# install's root here: no file is left.
+. "$(dirname "$0")/../support/readme_blocks.sh"
+uninstall=$(readme_block "$(dirname "$0")/../../README.md" "sudo xargs")
+[ -n "$uninstall" ] || fail "no uninstall line in the README"
+sed "s|^|$work|" "$build/install_manifest.txt" > "$work/manifest"
+# Only a line that reads the list here runs: it must not touch this system.
+here=$(printf '%s\n' "$uninstall" | sed -e 's/^sudo //' -e "s|< build/install_manifest.txt|< '$work/manifest'|")
+case $here in
+*"< '$work/manifest'") sh -e -c "$here" || fail "the README's uninstall line fails" ;;
+*) fail "the README's uninstall line does not read build/install_manifest.txt: $uninstall" ;;
+esac
+left=$(find "$work/usr" -type f)
+[ -z "$left" ] || fail "the README's uninstall line leaves $left"
 
 finish "installed tree"

@@ -4,16 +4,18 @@
 # staged files are checked strictly with FILE:LINE: TEXT messages, a commit
 # with a rejected file is refused, and one with good files goes through;
 # the same with the example configuration, whose local hook runs the
-# installed checker without a repository to fetch. Arguments: the checker,
-# the file of the hooks, the example configuration. Exits 77 (skipped)
-# without pre-commit or git.
+# installed checker without a repository to fetch, and with the README's
+# two forms. Arguments: the checker, the file of the hooks, the example
+# configuration, the README. Exits 77 (skipped) without pre-commit or git.
 set -u
 check=$1
 hooks=$2
 example=$3
+readme=$4
 command -v pre-commit > /dev/null || { echo "no pre-commit"; exit 77; }
 command -v git > /dev/null || { echo "no git"; exit 77; }
 . "$(dirname "$0")/../support/test_support.sh"
+. "$(dirname "$0")/../support/readme_blocks.sh"
 
 # git and pre-commit with nothing of this machine's or this user's.
 mkdir -p "$work/home"
@@ -71,5 +73,15 @@ check_fleet "$work/remote" "$(printf 'repos:\n  - repo: %s\n    rev: %s\n    hoo
     "$work/hook" "$rev")"
 check_fleet "$work/local" "$(cat "$example")"
 grep -q '^  - repo: local$' "$example" || fail "the example's hook is not local"
+
+# The README's two forms as written, the remote one with the repository and
+# the tag of this test.
+local_form=$(readme_block "$readme" "repos:" "repo: local")
+[ -n "$local_form" ] || fail "no local hook in the README"
+check_fleet "$work/readme-local" "$local_form"
+remote_form=$(readme_block "$readme" "repos:" "rev: ")
+[ -n "$remote_form" ] || fail "no remote hook in the README"
+check_fleet "$work/readme-remote" "$(printf '%s\n' "$remote_form" |
+    sed -e "s|repo: [^ ]*|repo: $work/hook|" -e "s|rev: [^ ]*|rev: $rev|")"
 
 finish "pre-commit hook"
