@@ -38,7 +38,10 @@ const char* const usage_format =
     "\n"
     "Exit status, the worst of all files: 0 no line rejected, 1 some line\n"
     "rejected, 2 a FILE cannot be opened or read, 3 OUT cannot be written,\n"
-    "64 wrong arguments.\n";
+    "64 wrong arguments.\n"
+    "\n"
+    "man quillmarsh-prefs-check tells more, with examples; man quillmarsh.prefs\n"
+    "tells every line of the file.\n";
 
 const char* const FORMAT_OPTION = "--format=";
 
