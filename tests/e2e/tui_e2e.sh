@@ -72,12 +72,48 @@ start_editor() {
     tmux_ kill-server 2>/dev/null
     runs=$((runs + 1))
     socket="qm-tui-e2e-$$-$runs"
+    rm -f "$work/go" "$work/output"
     tmux_ -f /dev/null new-session -d -s qm -x 80 -y 24 \
         "ulimit -c 0; echo SHELL LINE; stty -a > '$work/stty.before'; ${1:+export TERM=$1;} ${locale:+export LC_ALL=$locale;}
+         until [ -e '$work/go' ]; do sleep 0.01; done
          QUILLMARSH_ENV='$work/env' QUILLMARSH_ENVARC='$work/envarc' \
          sh -c 'echo \$\$ > \"$work/pid\"; exec \"$editor\"';
          echo \$? > '$work/status'; stty -a > '$work/stty.after'; echo AFTER; sleep 600"
+    # What the editor sends the terminal is kept, to check its modes.
+    tmux_ pipe-pane -o -t qm "cat > '$work/output'"
+    touch "$work/go"
     wait_for "QuillMarsh Preferences"
+}
+
+# The modes the editor asks of the terminal, each on and then off: the
+# keypad in keypad mode (as the description of tmux's terminal says),
+# Alt as an Escape first, clicks in the SGR form, pastes marked.
+modes=(
+    $'\e[?1h\e=' $'\e[?1l\e>'
+    $'\e[?1036h' $'\e[?1036l'
+    $'\e[?1006h' $'\e[?1006l'
+    $'\e[?2004h' $'\e[?2004l'
+)
+
+# The terminal has the editor's modes: tmux's own flags for the keypad and
+# the SGR mouse form say so ($1: 1 while the editor runs, 0 after).
+expect_terminal_modes() {
+    local flags
+    flags=$(tmux_ display -p -t qm '#{keypad_flag}#{mouse_sgr_flag}')
+    [ "$flags" = "$2$2" ] || fail "$1: the keypad and SGR mouse flags are $flags, not $2$2"
+}
+
+# Each mode was turned on at the start and off after its last turning on.
+expect_modes_back() {
+    local i on off
+    expect_terminal_modes "$1" 0
+    for ((i = 0; i < ${#modes[@]}; i += 2)); do
+        on=$(LC_ALL=C grep -obaF -- "${modes[i]}" "$work/output" | tail -n 1 | cut -d: -f1)
+        off=$(LC_ALL=C grep -obaF -- "${modes[i + 1]}" "$work/output" | tail -n 1 | cut -d: -f1)
+        if [ -z "$on" ] || [ -z "$off" ] || [ "$off" -lt "$on" ]; then
+            fail "$1: the mode $(printf %q "${modes[i]}") was not turned on and off again (at ${on:-none}, ${off:-none})"
+        fi
+    done
 }
 
 # The terminal is as it was: the shell's line back on the screen, the same
@@ -125,6 +161,7 @@ for file in "$work/env/quillmarsh.prefs" "$work/envarc/quillmarsh.prefs"; do
     }
 done
 expect_terminal_back "save"
+expect_modes_back "save"
 
 # A byte above 127 shows as its character and is written back unchanged.
 fresh_preferences
@@ -147,12 +184,26 @@ expect_exit "bytes in the C locale"
 [ "$(saved_line logdir)" = "logdir 'logs"$'\351\303\251'"A'" ] ||
     fail "bytes in the C locale: $(saved_line logdir | od -c)"
 
+# An Escape that no letter follows within its second is the Escape key: a
+# letter after it is a letter, and nothing is saved.
+fresh_preferences
+start_editor
+wait_for "Tab next"
+tmux_ send-keys -t qm End Escape
+sleep 1.5
+tmux_ send-keys -t qm s x
+wait_for "Directory >logssx"
+tmux_ send-keys -t qm Escape u
+expect_exit "a lone Escape"
+[ "$(saved_line logdir)" = "logdir 'logssx'" ] || fail "a lone Escape: $(saved_line logdir)"
+
 # Ctrl-C as a key, and SIGINT, SIGHUP and SIGTERM from outside: status 0,
 # nothing written, the terminal given back.
 for way in key INT HUP TERM; do
     fresh_preferences
     cp "$here/values.prefs" "$work/env/quillmarsh.prefs"
     start_editor
+    expect_terminal_modes "break by $way" 1
     if [ "$way" = key ]; then
         tmux_ send-keys -t qm C-c
     else
@@ -162,6 +213,7 @@ for way in key INT HUP TERM; do
     cmp -s "$work/env/quillmarsh.prefs" "$here/values.prefs" || fail "$way wrote the file in use"
     [ -e "$work/envarc" ] && fail "$way wrote the permanent file"
     expect_terminal_back "break by $way"
+    expect_modes_back "break by $way"
 done
 
 # A file in use that someone else changed while the editor had it open:
@@ -176,7 +228,6 @@ wait_for "Changed - QuillMarsh Preferences"
 wait_for "< Write Over >  < Go Back >"
 screen | tr -d '│\n' | tr -s ' ' | grep -qF "(${work}/env/quillmarsh.prefs) was changed since the editor read it." ||
     fail "the question does not name the file and what was found"
-tmux_ send-keys -t qm Escape
 tmux_ send-keys -t qm Escape
 wait_until_gone "Changed - QuillMarsh Preferences"
 [ "$(cat "$work/env/quillmarsh.prefs")" = "logdir 'deployed'" ] || fail "Go Back wrote the file"
@@ -197,6 +248,7 @@ start_editor
 kill -s QUIT "$(cat "$work/pid")"
 expect_exit "SIGQUIT" 131
 cmp -s "$work/stty.before" "$work/stty.after" || fail "SIGQUIT: the terminal settings changed"
+expect_modes_back "SIGQUIT"
 shown=$(screen | grep -v '^$' | head -n 2 | tr '\n' '/')
 [ "$shown" = "SHELL LINE/Missing quote in 'ENV:quillmarsh.prefs', line 1/" ] ||
     fail "SIGQUIT: the screen after the editor: $shown"

@@ -42,4 +42,18 @@ TEST_F(TerminalFirstFocus, EachWindowOpensOnItsFirstField) {
     }
 }
 
+// Opened again, a property window starts over at its first field.
+TEST_F(TerminalFirstFocus, AWindowOpenedAgainStartsAtItsFirstField) {
+    pick_row(GID_SERVER_LIST, 0);
+    pass();
+    command(WINDOW_MAIN, GID_SERVER_PROPS);
+    ASSERT_TRUE(window_open(WINDOW_SERVER));
+    intuition::send_key(intuition::Key::TAB);
+    ASSERT_NE(focused(WINDOW_SERVER), gadget(GID_SRV_NAME));
+    command(WINDOW_SERVER, GID_SRV_CANCEL);
+    command(WINDOW_MAIN, GID_SERVER_PROPS);
+    ASSERT_TRUE(window_open(WINDOW_SERVER));
+    EXPECT_EQ(focused(WINDOW_SERVER), gadget(GID_SRV_NAME));
+}
+
 }  // namespace

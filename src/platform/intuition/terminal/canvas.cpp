@@ -4,12 +4,17 @@
 #include <ncursesw/curses.h>
 
 #include <algorithm>
+#include <climits>
+#include <cwchar>
 
 namespace intuition {
 
 namespace {
 
 bool wide_characters = false;
+// Whether each byte from 0xa0 up shows as its character: whether the
+// locale's character set has it.
+bool shown_bytes[0x100 - 0xa0] = {};
 
 attr_t attributes(unsigned style) {
     attr_t made = A_NORMAL;
@@ -32,7 +37,7 @@ wchar_t shown_character(unsigned char byte) {
     if (byte < 0x20 || (byte >= 0x7f && byte < 0xa0)) {
         return L'?';
     }
-    if (byte >= 0x80 && !wide_characters) {
+    if (byte >= 0xa0 && !shown_bytes[byte - 0xa0]) {
         return L'?';
     }
     return static_cast<wchar_t>(byte);
@@ -62,7 +67,15 @@ bool inside(WINDOW* window, int x, int y) {
 
 }  // namespace
 
-void set_wide_characters(bool wide) { wide_characters = wide; }
+void set_wide_characters(bool wide) {
+    wide_characters = wide;
+    for (int byte = 0xa0; byte <= 0xff; ++byte) {
+        char bytes[MB_LEN_MAX];
+        std::mbstate_t state{};
+        std::size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(byte), &state);
+        shown_bytes[byte - 0xa0] = length != static_cast<std::size_t>(-1);
+    }
+}
 
 void Canvas::text(int x, int y, std::string_view bytes, unsigned style, int room) {
     attr_t attribute = attributes(style);

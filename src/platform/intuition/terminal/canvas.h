@@ -1,7 +1,7 @@
 // Drawing into one window of the terminal: texts of bytes, lines and
 // frames, clipped to the window. A byte shows as the ISO-8859-1 character
-// of its number where the terminal can show it, else as "?"; a control
-// byte shows as "?" too.
+// of its number where the locale's character set has it, else as "?"; a
+// control byte shows as "?" too.
 #pragma once
 
 #include <string_view>
@@ -46,8 +46,10 @@ private:
     _win_st* window_;
 };
 
-// From now on bytes above 127 show as their characters (the terminal
-// speaks UTF-8) or as "?" (it does not).
+// From now on a byte above 159 shows as its character where the locale's
+// character set has it (UTF-8 has all, ISO-8859-1 too), else as "?"; and
+// frames are drawn with Unicode's lines when the terminal speaks UTF-8
+// (`wide`). Call it once the locale is set.
 void set_wide_characters(bool wide);
 
 }  // namespace intuition

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/dos/output.h"
 #include "platform/exec/signals.h"
@@ -19,17 +20,30 @@ int terminal_input = -1;
 int terminal_output = -1;
 termios modes_before;
 // The terminal's texts that end the editor's use of it: the cursor shown,
-// the keypad, the mouse and pastes back to normal, the screen of before.
+// the editor's modes and the mouse back to normal, the screen of before.
 char leave_text[256] = "";
 
-// Appends the terminal's text of `capability`, when it has one that fits.
-void add_capability(const char* capability) {
+// The modes that xterm and most terminals take by number, on and off.
+constexpr struct {
+    const char* on;
+    const char* off;
+} numbered_modes[] = {
+    {"\033[?1036h", "\033[?1036l"},  // Alt sends an Escape before the key
+    {"\033[?1006h", "\033[?1006l"},  // a click is reported in the SGR form
+    {"\033[?2004h", "\033[?2004l"},  // a paste comes marked
+};
+
+// The terminal's text of `capability`, or none.
+std::string capability_text(const char* capability) {
     char* text = tigetstr(capability);
-    if (text == nullptr || text == reinterpret_cast<char*>(-1) ||
-        std::strlen(leave_text) + std::strlen(text) >= sizeof leave_text) {
-        return;
+    return text == nullptr || text == reinterpret_cast<char*>(-1) ? "" : text;
+}
+
+// Appends `text`, when it fits.
+void add_leave_text(const std::string& text) {
+    if (std::strlen(leave_text) + text.size() < sizeof leave_text) {
+        std::strcat(leave_text, text.c_str());
     }
-    std::strcat(leave_text, text);
 }
 
 void give_back() {
@@ -40,6 +54,22 @@ void give_back() {
 }
 
 }  // namespace
+
+std::string modes_on_text() {
+    std::string text = capability_text("smkx");
+    for (const auto& mode : numbered_modes) {
+        text += mode.on;
+    }
+    return text;
+}
+
+std::string modes_off_text() {
+    std::string text = capability_text("rmkx");
+    for (const auto& mode : numbered_modes) {
+        text += mode.off;
+    }
+    return text;
+}
 
 void keep_terminal_modes(int input) {
     if (terminal_input < 0 && tcgetattr(input, &modes_before) == 0) {
@@ -52,12 +82,11 @@ void give_terminal_back_on_ending(int output) {
         return;
     }
     terminal_output = output;
-    add_capability("cnorm");
-    add_capability("rmkx");
-    add_capability("rmcup");
+    add_leave_text(capability_text("cnorm"));
+    add_leave_text(modes_off_text());
     // The mouse's report, which ncurses turns on with xterm's own sequence.
-    std::strcat(leave_text, "\033[?1000l");
-    std::strcat(leave_text, PASTE_OFF);
+    add_leave_text("\033[?1000l");
+    add_leave_text(capability_text("rmcup"));
     exec::run_on_ending_signal(give_back);
 }
 

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "platform/intuition/terminal/composed.h"
 #include "platform/intuition/terminal/keys.h"
+#include "platform/intuition/terminal/screen.h"
 #include "platform/intuition/terminal/window_object.h"
 
 namespace intuition {
@@ -21,8 +24,11 @@ unsigned control_style(const Object& control, unsigned plain) {
     return control.has_focus() ? plain | REVERSE : plain;
 }
 
-// A character that a field takes as typed: no control character.
-bool is_typed(char32_t character) { return character >= 0x20 && character != 0x7f; }
+// A character that a field takes as typed: no control character (C1's
+// included, which is what Meta with a control key may send).
+bool is_typed(char32_t character) {
+    return character >= 0x20 && (character < 0x7f || character >= 0xa0);
+}
 
 int digits_of(std::int32_t number) { return static_cast<int>(std::to_string(number).size()); }
 
@@ -147,14 +153,34 @@ void TextField::end_edit(EditEnd how) {
 bool TextField::accepts(const std::string&) const { return true; }
 
 void TextField::insert(char32_t character) {
-    char byte = static_cast<char>(character <= 0xff ? character : '?');
+    if (character > 0xff) {
+        compose(character);
+        return;
+    }
     std::string candidate = bytes_;
-    candidate.insert(static_cast<std::size_t>(cursor_), 1, byte);
+    candidate.insert(static_cast<std::size_t>(cursor_), 1, static_cast<char>(character));
     if (candidate.size() > limit_ || !accepts(candidate)) {
         return;
     }
     bytes_ = candidate;
     ++cursor_;
+    changed_ = true;
+}
+
+void TextField::compose(char32_t mark) {
+    std::size_t before = static_cast<std::size_t>(cursor_ - 1);
+    std::optional<unsigned char> byte =
+        cursor_ > 0 ? composed_byte(static_cast<unsigned char>(bytes_[before]), mark)
+                    : std::nullopt;
+    std::string candidate = bytes_;
+    if (byte) {
+        candidate[before] = static_cast<char>(*byte);
+    }
+    if (!byte || !accepts(candidate)) {
+        refuse_character();
+        return;
+    }
+    bytes_ = candidate;
     changed_ = true;
 }
 

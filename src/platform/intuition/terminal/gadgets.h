@@ -80,8 +80,12 @@ protected:
     void set_shown_bytes(const std::string& text);
 
 private:
-    // Inserts the byte of a typed character ("?" for one without a byte).
+    // Inserts the byte of a typed character; one that has no byte in the
+    // file's character set is composed or refused.
     void insert(char32_t character);
+    // A combining mark: makes the character before the cursor the one it
+    // composes to, or is refused when the character set has none.
+    void compose(char32_t mark);
 
     std::string bytes_;
     std::size_t limit_;  // in bytes, without the terminating zero

@@ -24,8 +24,6 @@ namespace intuition {
 
 namespace {
 
-// Escape was pressed: the next letter is a button's shortcut.
-bool escape_pending = false;
 // Ctrl-C was pressed: no key after it counts.
 bool break_pressed = false;
 
@@ -134,10 +132,13 @@ void wait_over() {
 }
 
 void take_input(const TerminalInput& input) {
+    forget_refusal();
     if (input.kind == TerminalInput::CLICK) {
         handle_click(input.x, input.y);
     } else if (input.kind == TerminalInput::PASTE) {
         take_paste(input.text);
+    } else if (input.alt) {
+        take_alt_key(input.key);
     } else {
         take_key(input.key);
     }
@@ -176,12 +177,12 @@ void take_key(KeyPress key) {
         break_pressed = true;
         return;
     }
-    bool shortcut = escape_pending && key.is_ascii_letter_or_digit();
-    escape_pending = key == Key::ESCAPE && !escape_pending;
-    if (shortcut) {
+    handle_key(key);
+}
+
+void take_alt_key(KeyPress key) {
+    if (key.is_ascii_letter_or_digit()) {
         press_shortcut_in(active_window(), static_cast<char>(key.character()));
-    } else if (!escape_pending) {
-        handle_key(key);
     }
 }
 
@@ -246,14 +247,12 @@ void handle_click(int x, int y) {
     }
 }
 
-void start_input(Encoding encoding) {
-    decoder = KeyDecoder(encoding);
+void start_input(Encoding encoding, std::vector<DescribedKey> described) {
+    decoder = KeyDecoder(encoding, std::move(described));
     waiting.clear();
-    escape_pending = false;
 }
 
 void take_paste(const std::vector<char32_t>& text) {
-    escape_pending = false;
     WindowObject* window = active_window();
     if (window != nullptr && !window->has_requester && window->focused() != nullptr) {
         window->focused()->paste(text);

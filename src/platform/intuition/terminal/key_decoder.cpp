@@ -48,6 +48,20 @@ constexpr struct {
     {'c', Key::RIGHT}, {'d', Key::LEFT}, {'Z', Key::BACK_TAB}, {'M', Key::RETURN},
 };
 
+// The keypad in keypad mode, "Escape O letter": its operators are their
+// characters; its digit keys, which rxvt sends so with Num Lock off (and
+// tmux from it), are the keys printed on them, as the keypad's corners
+// are in the terminals' descriptions. Its centre and its 0 are no key.
+constexpr struct {
+    char final_byte;
+    KeyPress key;
+} keypad_keys[] = {
+    {'k', U'+'},         {'m', U'-'},           {'j', U'*'},        {'o', U'/'},
+    {'l', U','},         {'X', U'='},           {'w', Key::HOME},   {'x', Key::UP},
+    {'y', Key::PAGE_UP}, {'t', Key::LEFT},      {'v', Key::RIGHT},  {'q', Key::END},
+    {'r', Key::DOWN},    {'s', Key::PAGE_DOWN}, {'n', Key::DELETE},
+};
+
 // The numbers of a sequence's parameters; an empty one is 0.
 std::vector<int> numbers_of(std::string_view parameters) {
     std::vector<int> numbers(1, 0);
@@ -75,6 +89,15 @@ std::optional<KeyPress> numbered_key(const std::vector<int>& numbers, bool shift
     return std::nullopt;
 }
 
+std::optional<KeyPress> keypad_key(char final_byte) {
+    for (const auto& entry : keypad_keys) {
+        if (entry.final_byte == final_byte) {
+            return entry.key;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<KeyPress> lettered_key(char final_byte) {
     for (const auto& entry : lettered_keys) {
         if (entry.final_byte == final_byte) {
@@ -93,6 +116,16 @@ std::optional<KeyPress> sequence_key(bool shift_3, std::string_view parameters, 
     bool rxvt_form = final_byte == '$' || final_byte == '^' || final_byte == '@';
     if (!shift_3 && (final_byte == '~' || rxvt_form)) {
         return numbered_key(numbers, shift_held(numbers) || final_byte == '$' || final_byte == '@');
+    }
+    if (shift_3) {
+        if (std::optional<KeyPress> key = keypad_key(final_byte)) {
+            return key;
+        }
+    }
+    // st sends Delete as "Escape [ P" outside keypad mode ("Escape O P" is
+    // F1, and with parameters it is F1 with modifiers).
+    if (final_byte == 'P') {
+        return !shift_3 && parameters.empty() ? std::optional<KeyPress>(Key::DELETE) : std::nullopt;
     }
     // Shift+Tab comes as "Escape [ Z" only, the keypad's Enter as "Escape O
     // M" only ("Escape [ M" with parameters is no key).
@@ -187,16 +220,23 @@ void KeyDecoder::feed(std::string_view bytes, std::int64_t now, std::vector<Term
 }
 
 void KeyDecoder::wait_over(std::int64_t now, std::vector<TerminalInput>* out) {
-    if (state_ == State::ESCAPE && !escape_sent_ && now - escape_at_ >= ESCAPE_DELAY_MS) {
+    if (state_ == State::ESCAPE && !escape_sent_ && now - escape_at_ >= ESCAPE_WINDOW_MS) {
         send_escape(out);
+    } else if (state_ == State::MOUSE && now - mouse_at_ > MOUSE_REPORT_MS) {
+        drop_mouse_report(now, out);
     }
 }
 
 int KeyDecoder::wait_ms(std::int64_t now) const {
-    if (state_ != State::ESCAPE || escape_sent_) {
+    std::int64_t until = 0;
+    if (state_ == State::ESCAPE && !escape_sent_) {
+        until = escape_at_ + ESCAPE_WINDOW_MS;
+    } else if (state_ == State::MOUSE) {
+        until = mouse_at_ + MOUSE_REPORT_MS + 1;
+    } else {
         return -1;
     }
-    return static_cast<int>(std::max<std::int64_t>(escape_at_ + ESCAPE_DELAY_MS - now, 0));
+    return static_cast<int>(std::max<std::int64_t>(until - now, 0));
 }
 
 void KeyDecoder::take(unsigned char byte, std::int64_t now, std::vector<TerminalInput>* out) {
@@ -242,22 +282,34 @@ void KeyDecoder::take_after_escape(unsigned char byte, std::int64_t now,
         sequence_.clear();
         return;
     }
-    if (!escape_sent_) {
+    bool waiting = !escape_sent_;
+    state_ = State::TEXT;
+    if (waiting && KeyPress(byte).is_ascii_letter_or_digit()) {
+        out->push_back({TerminalInput::KEY, KeyPress(byte), {}, 0, 0, true});
+        return;
+    }
+    if (waiting) {
         send_escape(out);
     }
-    state_ = State::TEXT;
-    take_text(byte, now, out);
+    // A second Escape within the window is the Escape key at once; after
+    // it, an Escape of its own.
+    if (byte != ESC || !waiting) {
+        take_text(byte, now, out);
+    }
 }
 
 void KeyDecoder::take_in_sequence(unsigned char byte, std::int64_t now,
                                   std::vector<TerminalInput>* out) {
-    if (state_ == State::MOUSE) {
+    if (state_ == State::MOUSE && (byte < 0x20 || now - mouse_at_ > MOUSE_REPORT_MS)) {
+        drop_mouse_report(now, out);
+        take(byte, now, out);
+    } else if (state_ == State::MOUSE) {
         sequence_ += static_cast<char>(byte);
         if (sequence_.size() == 3) {
             end_mouse_report(out);
         }
     } else if (is_final(byte)) {
-        end_sequence(byte, out);
+        end_sequence(byte, now, out);
     } else if (is_parameter_or_intermediate(byte)) {
         if (sequence_.size() <= SEQUENCE_LIMIT) {
             sequence_ += static_cast<char>(byte);
@@ -270,16 +322,20 @@ void KeyDecoder::take_in_sequence(unsigned char byte, std::int64_t now,
     }
 }
 
-void KeyDecoder::end_sequence(unsigned char final_byte, std::vector<TerminalInput>* out) {
+void KeyDecoder::end_sequence(unsigned char final_byte, std::int64_t now,
+                              std::vector<TerminalInput>* out) {
     bool control = state_ == State::CONTROL;
     state_ = State::TEXT;
     if (sequence_.size() > SEQUENCE_LIMIT) {
         return;
     }
-    if (control && sequence_.empty() && final_byte == '[') {
+    if (std::optional<KeyPress> key = described_key(control, final_byte)) {
+        push_key(key, out);
+    } else if (control && sequence_.empty() && final_byte == '[') {
         state_ = State::CONSOLE_F;
     } else if (control && sequence_.empty() && final_byte == 'M') {
         state_ = State::MOUSE;
+        mouse_at_ = now;
     } else if (control && sequence_ == "200" && final_byte == '~') {
         state_ = State::PASTE;
     } else if (control && !sequence_.empty() && sequence_[0] == '<') {
@@ -304,6 +360,26 @@ void KeyDecoder::end_mouse_report(std::vector<TerminalInput>* out) {
     }
     sequence_.clear();
     state_ = State::TEXT;
+}
+
+void KeyDecoder::drop_mouse_report(std::int64_t now, std::vector<TerminalInput>* out) {
+    std::string after = std::move(sequence_);
+    sequence_.clear();
+    state_ = State::TEXT;
+    for (char byte : after) {
+        take(static_cast<unsigned char>(byte), now, out);
+    }
+}
+
+std::optional<KeyPress> KeyDecoder::described_key(bool control, unsigned char final_byte) const {
+    std::string sequence = std::string("\x1b") + (control ? '[' : 'O') + sequence_;
+    sequence += static_cast<char>(final_byte);
+    for (const DescribedKey& described : described_) {
+        if (described.bytes == sequence) {
+            return described.key;
+        }
+    }
+    return std::nullopt;
 }
 
 void KeyDecoder::take_in_paste(unsigned char byte) {

@@ -21,7 +21,9 @@
 #include "platform/exec/signals.h"
 #include "platform/intuition/backend.h"
 #include "platform/intuition/public_screen.h"
+#include "platform/intuition/terminal/described_keys.h"
 #include "platform/intuition/terminal/ending.h"
+#include "platform/intuition/terminal/requester.h"
 
 namespace intuition {
 
@@ -34,12 +36,15 @@ constexpr int NEEDED_LINES = 24;
 const char* const KEYS_LINE =
     "Tab next  F6 window  F7/F8 page  Alt/Esc+letter button  F10 close  ^C quit";
 const char* const ROOM_LINE = "The terminal needs at least 80 x 24 characters";
+const char* const REFUSED_LINE =
+    "Left out: a character that the file's character set does not have";
 
 SCREEN* terminal = nullptr;
 std::FILE* input_file = nullptr;
 std::FILE* output_file = nullptr;
 std::vector<WindowObject*> stack;
 bool cursor_visible = false;
+bool character_refused = false;
 sigset_t mask_before;
 sigset_t mask_waiting;
 
@@ -97,7 +102,7 @@ bool take_terminal() {
     }
     give_terminal_back_on_ending(fileno(output));
     set_wide_characters(encoding == Encoding::UTF8);
-    start_input(encoding);
+    start_input(encoding, described_keys());
     hold_resizes();
     raw();
     noecho();
@@ -106,21 +111,37 @@ bool take_terminal() {
     typeahead(-1);
     mousemask(BUTTON1_PRESSED, nullptr);
     mouseinterval(0);
-    write_to_terminal(PASTE_ON);
+    write_to_terminal(modes_on_text().c_str());
     dos::hold_output();
     on_intuition_closed(give_back_screen);
     exec::set_event_pump(pump_events);
     return true;
 }
 
-void draw_help_line() {
+bool too_small() { return getmaxx(stdscr) < NEEDED_COLUMNS || getmaxy(stdscr) < NEEDED_LINES; }
+
+// The help line at the foot of the screen: the keys, or what was left out
+// of a field; on a terminal too small, the room it needs, wrapped as a
+// box's text is.
+std::vector<std::string> help_lines() {
+    if (too_small()) {
+        return wrap_text(ROOM_LINE, std::max(getmaxx(stdscr), 1));
+    }
+    return {character_refused ? REFUSED_LINE : KEYS_LINE};
+}
+
+void draw_help_lines() {
     int width = getmaxx(stdscr);
-    int line = getmaxy(stdscr) - 1;
-    bool small = width < NEEDED_COLUMNS || getmaxy(stdscr) < NEEDED_LINES;
-    wmove(stdscr, line, 0);
-    wclrtoeol(stdscr);
+    std::vector<std::string> lines = help_lines();
+    unsigned style = too_small() ? REVERSE | BOLD : character_refused ? BOLD : PLAIN;
+    int top = getmaxy(stdscr) - static_cast<int>(lines.size());
     Canvas canvas(stdscr);
-    canvas.text(0, line, small ? ROOM_LINE : KEYS_LINE, small ? REVERSE | BOLD : PLAIN, width);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        int line = top + static_cast<int>(i);
+        wmove(stdscr, line, 0);
+        wclrtoeol(stdscr);
+        canvas.text(0, line, lines[i], style, width);
+    }
 }
 
 // The cursor stands where the active window says, or is hidden.
@@ -136,7 +157,7 @@ void place_cursor() {
 }
 
 void make_panel(WindowObject* window) {
-    int lines = std::max(getmaxy(stdscr) - 1, 1);
+    int lines = std::max(getmaxy(stdscr) - static_cast<int>(help_lines().size()), 1);
     window->place_on_screen(getmaxx(stdscr), lines);
     WINDOW* made =
         newwin(window->frame.height, window->frame.width, window->frame.y, window->frame.x);
@@ -170,6 +191,15 @@ bool screen_taken() { return terminal != nullptr; }
 
 bool cursor_shown() { return cursor_visible; }
 
+void refuse_character() {
+    if (!character_refused && terminal != nullptr) {
+        beep();
+    }
+    character_refused = true;
+}
+
+void forget_refusal() { character_refused = false; }
+
 void use_terminal(std::FILE* input, std::FILE* output) {
     input_file = input;
     output_file = output;
@@ -194,7 +224,7 @@ void give_back_screen() {
         wrefresh(stdscr);
     }
     endwin();
-    write_to_terminal(PASTE_OFF);
+    write_to_terminal(modes_off_text().c_str());
     delscreen(terminal);
     terminal = nullptr;
     sigprocmask(SIG_SETMASK, &mask_before, nullptr);
@@ -282,7 +312,7 @@ void render() {
     if (terminal == nullptr) {
         return;
     }
-    draw_help_line();
+    draw_help_lines();
     for (WindowObject* window : stack) {
         window->settle_view();
         WINDOW* drawn = panel_window(window->panel_);

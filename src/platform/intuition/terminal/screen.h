@@ -31,16 +31,25 @@ const std::vector<WindowObject*>& window_stack();
 
 // Draws every open window and brings the terminal up to date.
 void render();
-// Handles one key or click as the person gave it: take_key reads Ctrl-C and
-// Escape then a letter; handle_key the keys of the windows.
+// Handles one key or click as the person gave it: take_key reads Ctrl-C,
+// take_alt_key a letter or a digit with Alt (a button's shortcut);
+// handle_key the keys of the windows.
 void take_key(KeyPress key);
+void take_alt_key(KeyPress key);
 void handle_key(KeyPress key);
 void handle_click(int x, int y);
 // A paste, as its code points: text for the focused control, if it takes
 // text; nothing moves the focus or presses a button.
 void take_paste(const std::vector<char32_t>& text);
-// The terminal is taken: what it sends is read from now on in `encoding`.
-void start_input(Encoding encoding);
+// A character typed or pasted that has no byte in the file's character
+// set: the terminal beeps (once for a paste) and the help line says that
+// it was left out, until the next key, click or paste.
+void refuse_character();
+// The next key, click or paste is taken: the help line is itself again.
+void forget_refusal();
+// The terminal is taken: what it sends is read from now on in `encoding`,
+// with the key strings of its description.
+void start_input(Encoding encoding, std::vector<DescribedKey> described);
 // Alt+letter in `window`: presses the button with that shortcut letter.
 void press_shortcut_in(WindowObject* window, char letter);
 // The descriptor that the terminal's keys come from.

@@ -16,6 +16,8 @@ namespace intuition {
 void use_terminal(std::FILE* input, std::FILE* output);
 // One key as the terminal gives it.
 void send_key(KeyPress key);
+// A letter or a digit with Alt held, as the decoder makes of Escape and it.
+void send_alt_key(KeyPress key);
 // A click of the mouse's first button at column x of line y.
 void send_click(int x, int y);
 // The terminal changed to `columns` by `lines`.

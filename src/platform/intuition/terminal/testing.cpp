@@ -254,7 +254,15 @@ std::string describe(Object* window_object) {
     return out;
 }
 
-void send_key(KeyPress key) { take_key(key); }
+void send_key(KeyPress key) {
+    forget_refusal();
+    take_key(key);
+}
+
+void send_alt_key(KeyPress key) {
+    forget_refusal();
+    take_alt_key(key);
+}
 
 void send_click(int x, int y) { handle_click(x, y); }
 

@@ -26,17 +26,18 @@ std::string shown(const TerminalInput& input) {
         return "paste" + text;
     }
     char32_t character = input.key.character();
+    std::string alt = input.alt ? "M-" : "";
     if (character >= 0x21 && character < 0x7f) {
-        return std::string(1, static_cast<char>(character));
+        return alt + static_cast<char>(character);
     }
-    return key_name(input.key);
+    return alt + key_name(input.key);
 }
 
 // Feeds `chunks`, the next one `gap` ms after the last, telling the decoder
 // of the time passed between; then time passes without bytes.
-std::vector<std::string> decoded(const std::vector<std::string>& chunks, Encoding encoding,
-                                 int gap) {
-    KeyDecoder decoder(encoding);
+std::vector<std::string> decoded(const std::vector<std::string>& chunks, Encoding encoding, int gap,
+                                 const std::vector<DescribedKey>& described = {}) {
+    KeyDecoder decoder(encoding, described);
     std::vector<TerminalInput> out;
     std::int64_t now = 1000;
     for (const std::string& chunk : chunks) {
@@ -44,7 +45,7 @@ std::vector<std::string> decoded(const std::vector<std::string>& chunks, Encodin
         decoder.feed(chunk, now, &out);
         now += gap;
     }
-    decoder.wait_over(now + ESCAPE_DELAY_MS, &out);
+    decoder.wait_over(now + ESCAPE_WINDOW_MS, &out);
     std::vector<std::string> names;
     for (const TerminalInput& input : out) {
         names.push_back(shown(input));
@@ -69,6 +70,12 @@ const Case cases[] = {
     {"xterm", "\x1b[17~\x1b[17;2~\x1b[18~\x1b[19~\x1b[21~", {"F6", "S-F6", "F7", "F8", "F10"}},
     {"xterm", "\x1b[19;5~\x1b[17;6~\x1b[17;5~", {"F8", "S-F6", "F6"}},
     {"xterm", "\x1b[20~\x1b[2~\x1bOP\x1b[1;2P\x1b[24~", {}},
+    // the keypad in keypad mode: xterm's operators, rxvt's keys with Num Lock off
+    {"xterm", "\x1bOk\x1bOm\x1bOj\x1bOo\x1bOM", {"+", "-", "*", "/", "Return"}},
+    {"rxvt",
+     "\x1bOw\x1bOq\x1bOy\x1bOs\x1bOx\x1bOr\x1bOt\x1bOv\x1bOn\x1bOu\x1bOp",
+     {"Home", "End", "PageUp", "PageDown", "Up", "Down", "Left", "Right", "Delete"}},
+    {"xterm", "\x1b[k\x1b[w\x1b[n\x1b[1;5k", {}},
     // vt100 and vt220
     {"vt220", "\x1b[1~\x1b[4~\x1b[32~\x1bOM", {"Home", "End", "S-F6", "Return"}},
     {"vt100", "\x1bOP\x1bOQ\x1bOR\x1bOS", {}},
@@ -85,8 +92,15 @@ const Case cases[] = {
     {"any", "\x1b[99~\x1b[?1;2c\x1b[I\x1b[O\x1b[12;40R\x1b[>0;95;0c", {}},
     {"any", "\x1b[" + std::string(40, '1') + "~x", {"x"}},
     {"any", "\x1b[1;\x03\x1b[12\x1b[A", {"^C", "Up"}},
-    // Escape then a letter, or any other key
-    {"any", "\x1bo\x1bS\x1b\x1b\x1b\t", {"Esc", "o", "Esc", "S", "Esc", "Esc", "Esc", "Tab"}},
+    // st outside keypad mode: Delete; Shift+Delete and Ctrl+Delete are nothing
+    {"st", "\x1b[P\x1b[2K\x1b[M", {"Delete"}},
+    {"any", "\x1b[4h\x1b[2J\x1b[5S\x1b[?25l\x1b[!p\x1b[1 q", {}},
+    // Escape then a letter: Alt; then a second Escape or any other key
+    {"any",
+     "\x1bo\x1bS\x1b"
+     "7\x1b\x1b\x1b\t",
+     {"M-o", "M-S", "M-7", "Esc", "Esc", "Tab"}},
+    {"any", "\x1b\x1b\x1b\x1bx\x1b.\x1b\xc3\xa9", {"Esc", "Esc", "x", "Esc", ".", "Esc", "U+233"}},
     {"any", "\x1b", {"Esc"}},
     // bytes typed
     {"any",
@@ -98,13 +112,15 @@ const Case cases[] = {
      {"U+233", "x", "U+195", "U+233", "U+237", "U+160", "U+128"}},
     {"Latin-1", "\xe9\xc3\xa9\xff", {"U+233", "U+195", "U+169", "U+255"}, Encoding::BYTES},
     {"Latin-1", "\x9b\x85", {}, Encoding::BYTES},
+    // an overlong form is no character: its bytes count each as itself
+    {"UTF-8", "\xe0\x80\xaf\xc0\xaf", {"U+224", "U+128", "U+175", "U+192", "U+175"}},
+    {"UTF-8", "\xf0\x80\x80\xaf\xc1\xbf", {"U+240", "U+128", "U+128", "U+175", "U+193", "U+191"}},
     // a paste, and clicks
     {"any", "\x1b[200~a\tb\r\nc\x1b[201~x", {"paste 97 9 98 13 10 99", "x"}},
     {"any", "\x1b[200~\x1b[20\x1b\x1b[201~", {"paste 27 91 50 48 27"}},
     {"UTF-8", "\x1b[200~\xc3\xa9\x1b[201~", {"paste 233"}},
     {"Latin-1", "\x1b[200~\xc3\xa9\x1b[201~", {"paste 195 169"}, Encoding::BYTES},
     {"xterm", "\x1b[<0;5;3M\x1b[<0;5;3m\x1b[<64;5;3M\x1b[<32;6;3M\x1b[<0;0;3M", {"click 4,2"}},
-    {"vt220", "\x1b[M %#\x1b[M#%#\x1b[M`%#", {"click 4,2"}},
 };
 
 std::string label(const Case& c, const std::string& how) {
@@ -144,7 +160,11 @@ TEST(KeyDecoder, AnEscapeLeftAloneIsTheEscapeKeyAndWhatFollowsStillCounts) {
         {{"\x1b", "[19~"}, 1000, {"Esc", "F8"}},
         {{"\x1b", "OH"}, 1000, {"Esc", "Home"}},
         {{"\x1b", "o"}, 1000, {"Esc", "o"}},
-        {{"\x1b", "[19~"}, ESCAPE_DELAY_MS - 1, {"F8"}},
+        {{"\x1b", "[19~"}, ESCAPE_WINDOW_MS - 1, {"F8"}},
+        {{"\x1b", "s"}, ESCAPE_WINDOW_MS - 1, {"M-s"}},
+        {{"\x1b", "s"}, ESCAPE_WINDOW_MS, {"Esc", "s"}},
+        {{"\x1b", "\x1bs"}, ESCAPE_WINDOW_MS, {"Esc", "M-s"}},
+        {{"\x1b", "x", "y"}, 1500, {"Esc", "x", "y"}},
         {{"\x1b", "\x1b", "[A"}, 1000, {"Esc", "Esc", "Up"}},
         {{"\x1b[200~a\x1b", "[201~"}, 1000, {"paste 97"}},
         {{"\x1b[1", ";2", "~"}, 60000, {"Home"}},
@@ -159,14 +179,48 @@ TEST(KeyDecoder, TellsHowLongALoneEscapeWaits) {
     std::vector<TerminalInput> out;
     EXPECT_EQ(decoder.wait_ms(0), -1);
     decoder.feed("\x1b", 1000, &out);
-    EXPECT_EQ(decoder.wait_ms(1040), ESCAPE_DELAY_MS - 40);
+    EXPECT_EQ(decoder.wait_ms(1040), ESCAPE_WINDOW_MS - 40);
     EXPECT_EQ(decoder.wait_ms(5000), 0);
-    decoder.wait_over(1000 + ESCAPE_DELAY_MS, &out);
-    EXPECT_EQ(decoder.wait_ms(1000 + ESCAPE_DELAY_MS), -1);
+    decoder.wait_over(1000 + ESCAPE_WINDOW_MS - 1, &out);
+    EXPECT_TRUE(out.empty());
+    decoder.wait_over(1000 + ESCAPE_WINDOW_MS, &out);
+    EXPECT_EQ(decoder.wait_ms(1000 + ESCAPE_WINDOW_MS), -1);
     decoder.feed("[", 9000, &out);
     EXPECT_EQ(decoder.wait_ms(9000), -1);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].key, Key::ESCAPE);
+}
+
+// X10's mouse report: "Escape [ M" and three bytes, which the terminal
+// writes at once. What comes slower after "Escape [ M", or is a control
+// byte, is no report and counts on its own.
+TEST(KeyDecoder, AnX10MouseReportIsOneOnlyWhenItsBytesComeAtOnce) {
+    const struct {
+        std::vector<std::string> chunks;
+        int gap;
+        std::vector<std::string> expected;
+    } reports[] = {
+        {{"\x1b[M %#\x1b[M#%#\x1b[M`%#"}, 0, {"click 4,2"}},
+        {{"\x1b[M", " %", "#"}, MOUSE_REPORT_MS / 2, {"click 4,2"}},
+        {{"\x1b[M", "abc"}, MOUSE_REPORT_MS + 1, {"a", "b", "c"}},
+        {{"\x1b[M", "a", "b", "c"}, MOUSE_REPORT_MS / 2 + 1, {"a", "b", "c"}},
+        {{"\x1b[M", "x"}, ESCAPE_WINDOW_MS, {"x"}},
+        {{"\x1b[M \r"}, 0, {"U+32", "Return"}},
+        {{"\x1b[M ", "\x1b[A"}, 1, {"U+32", "Up"}},
+    };
+    for (const auto& c : reports) {
+        EXPECT_EQ(decoded(c.chunks, Encoding::UTF8, c.gap), c.expected) << c.chunks.back();
+    }
+}
+
+// The key strings of the terminal's description come before the common
+// forms, whatever those make of the same bytes.
+TEST(KeyDecoder, TheDescriptionsKeyStringsAreItsKeys) {
+    const std::vector<DescribedKey> cons25 = {
+        {"\x1b[T", Key::NEXT_PAGE}, {"\x1b[V", Key::CLOSE_WINDOW}, {"\x1b[a", Key::HOME}};
+    EXPECT_EQ(decoded({"\x1b[T\x1b[V\x1b[a\x1b[A\x1b[Tx"}, Encoding::UTF8, 0, cons25),
+              (std::vector<std::string>{"F8", "F10", "Home", "Up", "F8", "x"}));
+    EXPECT_EQ(decoded({"\x1b[T\x1b[V\x1b[a"}, Encoding::UTF8, 0), (std::vector<std::string>{"Up"}));
 }
 
 TEST(KeyDecoder, APasteKeepsAtMostItsLimit) {

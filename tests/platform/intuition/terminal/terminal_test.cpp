@@ -1,5 +1,6 @@
 // The terminal backend: what it draws on a screen of 80 by 24, the focus
 // order, keys, clicks, resizes, and the terminal given back.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -183,10 +184,45 @@ TEST_F(TerminalTest, ABytesShowsAsItsLatin1CharacterAndComesBackUnchanged) {
     Object* name = find(root, ID_NAME);
     set_text(name, "caf\xe9");
     EXPECT_TRUE(shows(screen(), "Name  >café"));
-    send_key(0xfc);    // ü, as the terminal gives it
-    send_key(0x20ac);  // €, which has no byte: "?"
-    EXPECT_EQ(text_shown(name), "caf\xe9\xfc?");
-    EXPECT_STREQ(text_of(name), "caf\xe9\xfc?");
+    send_key(0xfc);  // ü, as the terminal gives it
+    EXPECT_EQ(text_shown(name), "caf\xe9\xfc");
+    EXPECT_STREQ(text_of(name), "caf\xe9\xfc");
+}
+
+// What a field shows is what it holds: a character with no byte in the
+// file's character set is left out and said to be, a letter and a
+// combining mark become the letter that has it.
+TEST_F(TerminalTest, ACharacterWithoutAByteIsLeftOutVisiblyOrComposed) {
+    const struct {
+        std::vector<KeyPress> keys;
+        const char* held;
+        bool refused;
+    } cases[] = {
+        {{'C', 'a', 'f', 0xe9, ' ', 'x', 0x65e5}, "Caf\xe9 x", true},  // 日
+        {{'x', 0x20ac}, "x", true},                                    // €
+        {{'e', 0x301}, "\xe9", false},                                 // e and its acute
+        {{'C', 0x327, 'a', 0x308}, "\xc7\xe4", false},
+        {{'x', 0x301}, "x", true},  // no x with an acute
+        {{0x301}, "", true},        // a mark with nothing before it
+        {{'e', 0x301, 0x301}, "\xe9", true},
+        {{'e', 0x301, 'y'}, "\xe9y", false},  // the next key takes the message away
+        {{0x85, 0x9b, 'z'}, "z", false},      // C1 controls (Meta with a control) are no text
+    };
+    for (const auto& c : cases) {
+        Object* root = form();
+        Object* window = open_window("Demo", root);
+        Object* name = find(root, ID_NAME);
+        type_text(name, "");
+        for (KeyPress key : c.keys) {
+            send_key(key);
+        }
+        std::string what = std::string("held ") + c.held;
+        EXPECT_STREQ(text_of(name), c.held) << what;
+        EXPECT_EQ(text_shown(name), c.held) << what;
+        EXPECT_EQ(shows(screen(), "Left out: a character that the file's character set"), c.refused)
+            << what;
+        WM_CLOSE(window);
+    }
 }
 
 TEST_F(TerminalTest, APasswordShowsStarsAndKeepsItsBytes) {
@@ -244,19 +280,24 @@ TEST_F(TerminalTest, SpaceTogglesACheckboxThatReports) {
 TEST_F(TerminalTest, AShortcutEndsTheEditInTheFieldBeforeItPressesItsButton) {
     struct Case {
         std::vector<KeyPress> keys;
+        std::optional<KeyPress> alt;  // then pressed with Alt
         std::vector<std::string> events;
     } cases[] = {
-        {{'x', Key::ESCAPE, 'o'}, {"up 1", "up 6"}},  // Escape then the letter
-        {{'x', Key::ESCAPE, 'C'}, {"up 1", "up 7"}},  // either case
-        {{Key::ESCAPE, 'o'}, {"up 6"}},               // nothing edited: no report
-        {{'x', Key::ESCAPE, Key::ESCAPE, 'o'}, {}},   // a second Escape takes it back
-        {{'x', Key::TAB}, {"up 1"}},                  // the focus leaving ends it too
+        {{'x'}, 'o', {"up 1", "up 6"}},
+        {{'x'}, 'C', {"up 1", "up 7"}},               // either case
+        {{}, 'o', {"up 6"}},                          // nothing edited: no report
+        {{'x'}, 'q', {}},                             // no button has it
+        {{'x', Key::TAB}, std::nullopt, {"up 1"}},    // the focus leaving ends it too
+        {{'x', Key::ESCAPE, 'o'}, std::nullopt, {}},  // the Escape key, then a letter
     };
     for (const Case& c : cases) {
         Object* root = form();
         Object* window = open_window("Demo", root);
         for (KeyPress key : c.keys) {
             send_key(key);
+        }
+        if (c.alt) {
+            send_alt_key(*c.alt);
         }
         EXPECT_EQ(events(window), c.events) << "after " << c.keys.size() << " keys";
         WM_CLOSE(window);
@@ -367,14 +408,16 @@ TEST_F(TerminalTest, ARequesterOfTwoButtonsAnswersIntoTheInput) {
         const char* what;
         std::vector<KeyPress> keys;
         const char* answer;
+        std::optional<KeyPress> alt = std::nullopt;  // then pressed with Alt
     } cases[] = {
         {"Return", {Key::RETURN}, "up 501"},
         {"Left, Return", {Key::LEFT, Key::RETURN}, "up 500"},
         {"Tab, Space", {Key::TAB, ' '}, "up 500"},
         {"Tab twice, Return", {Key::TAB, Key::TAB, Key::RETURN}, "up 501"},
         {"the letter", {'w'}, "up 500"},
-        {"Escape and the letter", {Key::ESCAPE, 'W'}, "up 500"},
-        {"Escape", {Key::ESCAPE, Key::ESCAPE}, "up 501"},
+        {"Escape", {Key::ESCAPE}, "up 501"},
+        {"Left, Escape", {Key::LEFT, Key::ESCAPE}, "up 501"},
+        {"Alt and the letter", {}, "up 500", 'W'},
     };
     for (const auto& c : cases) {
         Object* window = open_window("Demo", form());
@@ -382,6 +425,9 @@ TEST_F(TerminalTest, ARequesterOfTwoButtonsAnswersIntoTheInput) {
         EXPECT_TRUE(shows(screen(), "< Write Over >  < Go Back >")) << c.what;
         for (KeyPress key : c.keys) {
             send_key(key);
+        }
+        if (c.alt) {
+            send_alt_key(*c.alt);
         }
         EXPECT_EQ(requester_of(window), "") << c.what;
         EXPECT_EQ(events(window), (std::vector<std::string>{c.answer})) << c.what;
@@ -423,11 +469,40 @@ TEST_F(TerminalTest, ASmallTerminalShowsWhatFitsAndAsksForRoom) {
     EXPECT_EQ(lines[19], "The terminal needs at least 80 x 24 characters");
     EXPECT_EQ(lines[0].rfind("┌", 0), 0u);
     EXPECT_TRUE(shows(lines, "Name  >abc"));
+    // Narrower, the line wraps as a box's text does, under the window.
+    resize_screen(40, 12);
+    lines = screen();
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[10], "The terminal needs at least 80 x 24");
+    EXPECT_EQ(lines[11], "characters");
+    EXPECT_EQ(lines[9].rfind("└", 0), 0u);
     resize_screen(80, 24);
     lines = screen();
     ASSERT_EQ(lines.size(), 24u);
     EXPECT_EQ(lines[23].rfind("Tab next", 0), 0u);
     EXPECT_EQ(lines[22].rfind("└", 0), 0u);
+}
+
+// A window opens on the control its build chose, past those before it;
+// where that one cannot take the focus, on its first control.
+TEST_F(TerminalTest, AWindowOpensOnTheControlChosenForItsFirstFocus) {
+    const struct {
+        int chosen;
+        bool disabled;
+        int focused;
+    } cases[] = {
+        {ID_PORT, false, ID_PORT}, {ID_CANCEL, false, ID_CANCEL}, {ID_PORT, true, ID_NAME}};
+    for (const auto& c : cases) {
+        Object* root = form();
+        Object* window = NewWindowObject({"Demo", "screen", nullptr, nullptr}, root);
+        ASSERT_NE(window, nullptr);
+        set_first_focus(window, find(root, c.chosen));
+        set_disabled(find(root, c.chosen), c.disabled);
+        ASSERT_NE(WM_OPEN(window), nullptr);
+        EXPECT_EQ(focused_id(window), c.focused) << c.chosen;
+        WM_CLOSE(window);
+        DisposeObject(window);
+    }
 }
 
 TEST_F(TerminalTest, CtrlCIsTheBreak) {
@@ -484,10 +559,23 @@ TEST_F(TerminalTest, TheTerminalIsGivenBackAsItWas) {
     // contents before come back), and the cursor shows again.
     EXPECT_TRUE(wrote("\x1b[?1049h"));
     EXPECT_TRUE(wrote("\x1b[?1049l"));
-    // A paste came marked as one meanwhile, and no longer does.
-    EXPECT_TRUE(wrote("\x1b[?2004h"));
-    EXPECT_TRUE(wrote("\x1b[?2004l"));
-    EXPECT_LT(written().find("\x1b[?2004h"), written().rfind("\x1b[?2004l"));
+    // The modes asked of the terminal meanwhile are turned off again.
+    const struct {
+        const char* what;
+        const char* on;
+        const char* off;
+    } modes[] = {
+        {"the keypad in keypad mode", "\x1b[?1h\x1b=", "\x1b[?1l\x1b>"},
+        {"Alt as an Escape first", "\x1b[?1036h", "\x1b[?1036l"},
+        {"clicks in the SGR form", "\x1b[?1006h", "\x1b[?1006l"},
+        {"a paste marked as one", "\x1b[?2004h", "\x1b[?2004l"},
+    };
+    for (const auto& mode : modes) {
+        EXPECT_TRUE(wrote(mode.on)) << mode.what;
+        EXPECT_TRUE(wrote(mode.off)) << mode.what;
+        EXPECT_LT(written().find(mode.on), written().rfind(mode.off)) << mode.what;
+        EXPECT_EQ(written().rfind(mode.on), written().find(mode.on)) << mode.what;
+    }
     std::string drawn = written();
     std::size_t shown = drawn.rfind("\x1b[?25h");
     ASSERT_NE(shown, std::string::npos);
@@ -557,7 +645,8 @@ TEST_F(TerminalTest, APasteIsTextForTheFocusedFieldOnly) {
          "\x1b[A\x03\x7f\x01"
          "d",
          "abc[Ad", "80"},
-        {ID_NAME, "\xc3\xa9\xe2\x82\xac", "abc\xe9?", "80"},
+        {ID_NAME, "\xc3\xa9\xe2\x82\xac", "abc\xe9", "80"},
+        {ID_NAME, "e\xcc\x81\xe6\x97\xa5x", "abc\xe9x", "80"},
         {ID_PORT, "1x2\t", "abc", "801"},
         {ID_OK,
          "\r \t\x1b"
@@ -579,6 +668,38 @@ TEST_F(TerminalTest, APasteIsTextForTheFocusedFieldOnly) {
         EXPECT_EQ(events(window), (std::vector<std::string>{})) << paste.pasted;
         WM_CLOSE(window);
     }
+}
+
+// In a locale of ISO-8859-1 the terminal is sent each byte itself, as the
+// locale's character; in the C locale, which has none above 127, a "?".
+TEST_F(TerminalTest, ABytesShowsAsTheLocalesCharacterWhereTheLocaleHasIt) {
+    char folder[] = "/tmp/qm-locale-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string made = std::string("localedef -i en_US -f ISO-8859-1 ") + folder +
+                       "/en_US.ISO-8859-1 > /dev/null 2>&1";
+    if (std::system(made.c_str()) != 0) {
+        GTEST_SKIP() << "no locale of ISO-8859-1 could be made";
+    }
+    give_back();
+    setenv("LOCPATH", folder, 1);
+    const struct {
+        const char* locale;
+        const char* shown;
+    } locales[] = {{"en_US.ISO-8859-1", "caf\xe9 \xbd"}, {"C", "caf? ?"}};
+    for (const auto& locale : locales) {
+        setenv("LC_ALL", locale.locale, 1);
+        ASSERT_NE(LockPubScreen(), nullptr) << locale.locale;
+        Object* root = form();
+        Object* window = open_window("Demo", root);
+        set_text(find(root, ID_NAME), "caf\xe9 \xbd");
+        render();
+        EXPECT_TRUE(wrote(locale.shown)) << locale.locale;
+        WM_CLOSE(window);
+        give_back_screen();
+    }
+    unsetenv("LOCPATH");
+    setenv("LC_ALL", "C.UTF-8", 1);
+    std::system((std::string("rm -rf ") + folder).c_str());
 }
 
 TEST_F(TerminalTest, ATerminalThatCannotPlaceItsCursorIsRefused) {
