@@ -87,12 +87,13 @@ void run_pass() {
 int run_program() {
     exec::install_break_handler();
     exec::run_on_ending_signal(dos::remove_unfinished_file);
-    if (gui_init()) {
+    int started = gui_init();
+    if (started) {
         start_loop();
         while (!loop_state().quit) {
             run_pass();
         }
     }
     gui_cleanup();
-    return 0;
+    return started ? 0 : 1;
 }

@@ -19,7 +19,8 @@ struct LoopState {
 LoopState& loop_state();
 
 // The program: start-up, the loop until the quit flag is set, shutdown.
-// Returns 0 in every case.
+// Returns 0 when the editor ran, also when it ended by a break, and 1 when
+// it could not start (start-up printed why).
 int run_program();
 
 // Sets up the loop state for a started editor.

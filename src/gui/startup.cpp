@@ -16,6 +16,7 @@
 #include "platform/dos/output.h"
 #include "prefsfile/load_prefs.h"
 #include "prefsfile/prefs_files.h"
+#include "prefsfile/reader_messages.h"
 #include "prefsfile/save_prefs.h"
 
 using namespace intuition;
@@ -89,6 +90,10 @@ bool build_main() {
     Screen* screen = LockPubScreen();
     if (screen == nullptr) {
         dos::Printf("Unable to lock the default pubscreen\n");
+        std::string why = pubscreen_failure();
+        if (!why.empty()) {
+            dos::Printf("%s\n", why.c_str());
+        }
         return false;
     }
     bool built = build_window(WINDOW_MAIN);
@@ -122,24 +127,56 @@ void add_defaults() {
     }
 }
 
-// Loads the settings in use, or puts in the defaults when there are none.
-// Returns what went wrong with the file, printed, for a requester once the
-// main window is open: "" when it was read, or when there is none yet.
-std::string load_settings_in_use() {
-    LoadReport report;
-    int opened = load_prefs(PREFS_IN_USE, &report);
-    if (opened == 0) {
-        add_defaults();
-    }
+// What went wrong with the file in use: "" when it was read to its end,
+// or when there is none yet, else why and what Save or Use would write.
+std::string read_failure(int opened, const LoadReport& report) {
     if (report.error == 0 || (opened == 0 && report.error == ENOENT)) {
         return "";
     }
-    std::string message = "Unable to read " + dos::quoted_name(PREFS_IN_USE) + ": " +
-                          dos::error_text(report.error) + "\n" +
-                          (opened != 0 ? "Save or Use would replace the file with what was read.\n"
-                                       : "The editor starts from the built-in defaults.\n");
-    dos::Printf("%s", message.c_str());
-    return message;
+    return "Unable to read " + dos::quoted_name(PREFS_IN_USE) + ": " +
+           dos::error_text(report.error) + "\n" +
+           (opened != 0 ? "Save or Use would replace the file with what was read.\n"
+                        : "The editor starts from the built-in defaults.\n");
+}
+
+// The lines of the file in use that were not read, as `kept` has their
+// messages: "" when there are none, else how many, the first of them,
+// and what Save or Use would write.
+std::string rejected_lines(const LoadReport& report, const KeptMessages& kept) {
+    if (report.rejected == 0) {
+        return "";
+    }
+    bool one = report.rejected == 1;
+    std::string text = std::to_string(report.rejected) + (one ? " line of " : " lines of ") +
+                       dos::quoted_name(PREFS_IN_USE) + (one ? " was" : " were") + " not read:\n";
+    for (const std::string& message : kept.first) {
+        text += message + "\n";
+    }
+    if (kept.more > 0) {
+        text += "... and " + std::to_string(kept.more) + " more\n";
+    }
+    return text + (one ? "Save or Use would write the file without it.\n"
+                       : "Save or Use would write the file without them.\n");
+}
+
+// Loads the settings in use, or puts in the defaults when there are none.
+// Returns what went wrong with the file, for a requester once the main
+// window is open: "" when it was read whole, or when there is none yet.
+// Why it could not be read is printed; the messages about the lines that
+// were not read are printed as they are read.
+std::string load_settings_in_use() {
+    LoadReport report;
+    KeptMessages kept;
+    keep_messages(&kept);
+    int opened = load_prefs(PREFS_IN_USE, &report);
+    keep_messages(nullptr);
+    if (opened == 0) {
+        add_defaults();
+    }
+    std::string failure = read_failure(opened, report);
+    dos::Printf("%s", failure.c_str());
+    std::string rejected = rejected_lines(report, kept);
+    return failure + (!failure.empty() && !rejected.empty() ? "\n" : "") + rejected;
 }
 
 // The window objects' controls leave the gadget table with them.

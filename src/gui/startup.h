@@ -16,7 +16,8 @@ int open_class(intuition::Library** library, const char* name, int version,
 // the main window is open, else 0 after printing why; gui_cleanup must run
 // in both cases. A file in use that is there but cannot be opened or read
 // to its end is reported on standard output and, once the main window is
-// open, in a requester over it.
+// open, in a requester over it; so are the lines that the reader rejected
+// (their messages printed as they are read).
 int gui_init();
 
 // Shows `lines`, each ended by a newline, in a requester over the main

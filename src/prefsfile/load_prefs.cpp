@@ -12,6 +12,7 @@
 #include "prefsfile/parse.h"
 #include "prefsfile/reader_messages.h"
 #include "prefsfile/strict_lines.h"
+#include "prefsfile/value_rules.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ using Handler = bool (*)(Reader& reader, const Keyword& keyword, char* line, int
 struct Keyword {
     std::string_view word;
     Handler handle;
+    LineShape shape;                       // its values, for a strict read
     const SettingInfo* setting = nullptr;  // the setting that a setting line sets
 };
 
@@ -264,7 +266,7 @@ Handler handler_of(SettingKind kind) {
 // The line of setting `id`, read by the handler of its kind.
 Keyword setting_line(GadgetId id) {
     const SettingInfo& info = *setting_info(id);
-    return {info.keyword, handler_of(info.kind), &info};
+    return {info.keyword, handler_of(info.kind), setting_line_shape(info), &info};
 }
 
 // The line of setting `id`, read by a handler of its own.
@@ -276,10 +278,10 @@ Keyword setting_line(GadgetId id, Handler handle) {
 
 // In the order in which they are tried: each of the first three begins with "user".
 const Keyword keywords[] = {
-    {"userpassword", user_password},
-    {"userlevel", user_level},
-    {"userflags", user_flags},
-    {"user", user},
+    {"userpassword", user_password, {{QUOTED_FIELD}, 1}},
+    {"userlevel", user_level, {{USER_LEVEL_FIELD}, 1}},
+    {"userflags", user_flags, {{USER_FLAGS_FIELD}, 1}},
+    {"user", user, {{QUOTED_FIELD}, 1}},
     setting_line(GID_DYN_ACTIVE, dyndns_active),
     setting_line(GID_DYN_WEBIP),
     setting_line(GID_DYN_FREQUENCY),
@@ -289,11 +291,15 @@ const Keyword keywords[] = {
     setting_line(GID_MIME_DEFAULT),
     setting_line(GID_LOGDIR),
     setting_line(GID_LOGSIZE),
-    {"indexfile", index_file},
-    {"mimetype", mime_type},
-    {"server", server},
-    {"vhost", vhost},
-    {"path", path},
+    {"indexfile", index_file, {{QUOTED_FIELD}, 1}},
+    {"mimetype", mime_type, {{QUOTED_FIELD, QUOTED_FIELD}, 2}},
+    {"server", server, {{QUOTED_FIELD, PORT_FIELD}, 2}},
+    {"vhost", vhost, {{QUOTED_FIELD, PRIORITY_FIELD}, 2}},
+    {"path",
+     path,
+     {{QUOTED_FIELD, QUOTED_FIELD, ACCESS_LEVEL_FIELD, ACCESS_LEVEL_FIELD, ACCESS_LEVEL_FIELD,
+       ACCESS_LEVEL_FIELD},
+      6}},
 };
 
 constexpr int KEYWORD_COUNT = sizeof keywords / sizeof keywords[0];
@@ -390,7 +396,6 @@ bool no_keyword(Reader& reader, const char* text) {
 }
 
 // Handles one line; returns false when it was rejected with a message.
-// Inline in each of the two line loops.
 [[gnu::always_inline]] inline bool handle_line(Reader& reader, char* line) {
     int position = skip_blanks(line, 0);
     const Keyword* keyword = keyword_of(line + position);
@@ -412,8 +417,34 @@ void read_lines(Reader& reader, dos::File* file, char* line, LoadReport* found) 
     }
 }
 
+// Prints the changes `found` of the values of the line being read.
+void print_changes(const Reader& reader, const LineChanges& found) {
+    for (int i = 0; i < found.count; ++i) {
+        std::string text = value_change_text(found.changes[i], *found.fields[i]);
+        reader.print({text, IN_FILE_LINE});
+    }
+}
+
+// Handles one line on a strict read; returns false when it was rejected
+// with a message, also for a value the reader took other than written.
+// Its values are checked before the handler, which reads them in place.
+bool handle_line_strictly(Reader& reader, char* line) {
+    int position = skip_blanks(line, 0);
+    const Keyword* keyword = keyword_of(line + position);
+    if (keyword == nullptr) {
+        return no_keyword(reader, line + position);
+    }
+    int values = position + static_cast<int>(keyword->word.size());
+    LineChanges found = line_changes(line + values, keyword->shape);
+    if (!keyword->handle(reader, *keyword, line, values)) {
+        return false;
+    }
+    print_changes(reader, found);
+    return found.count == 0;
+}
+
 // The same for a strict read, which checks each line before it is handled
-// and reports each value cut.
+// and reports each value cut or taken other than written.
 void read_lines_strictly(Reader& reader, dos::File* file, char* line, LoadReport* found) {
     StrictLines strict(line);
     reader.strict = &strict;
@@ -421,7 +452,7 @@ void read_lines_strictly(Reader& reader, dos::File* file, char* line, LoadReport
         reader.line.number++;
         reader.value_cut = false;
         bool clean = strict.check(reader.line.file_name, reader.line.number);
-        bool handled = handle_line(reader, line);
+        bool handled = handle_line_strictly(reader, line);
         strict.done();
         if (!clean || !handled || reader.value_cut) {
             found->rejected++;

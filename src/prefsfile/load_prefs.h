@@ -16,7 +16,8 @@ struct LoadReport {
 // the editor drops without a word is reported and counts as rejected (a
 // byte order mark, a NUL byte, a line longer than the line buffer, a line
 // that is neither a setting, a comment nor blank, a value cut at its
-// capacity; strict_lines.h). Both make the same model.
+// capacity; strict_lines.h), and so is a value that the reader takes other
+// than it is written (value_rules.h). Both make the same model.
 enum ReadMode { READ_AS_EDITOR, READ_STRICT };
 
 // Reads the preferences file `file_name` into the model and the setting

@@ -8,6 +8,7 @@
 namespace {
 
 MessageForm form = MESSAGES_OWN;
+KeptMessages* kept = nullptr;
 
 std::string own_form(const ReaderMessage& message, const std::string& file, long line_number) {
     std::string text(message.text);
@@ -25,7 +26,19 @@ std::string gnu_form(const ReaderMessage& message, const std::string& file, long
     return file + ":" + std::to_string(line_number) + ": " + std::string(message.text) + "\n";
 }
 
+// Keeps `message` about line `line_number` where keep_messages said.
+void keep(const ReaderMessage& message, long line_number) {
+    if (kept->first.size() < kept->most) {
+        kept->first.push_back("Line " + std::to_string(line_number) + ": " +
+                              std::string(message.text));
+    } else {
+        kept->more++;
+    }
+}
+
 }  // namespace
+
+void keep_messages(KeptMessages* keeping) { kept = keeping; }
 
 void set_message_form(MessageForm chosen) { form = chosen; }
 
@@ -34,4 +47,7 @@ void print_message(const ReaderMessage& message, const char* file_name, long lin
     std::string text = form == MESSAGES_GNU ? gnu_form(message, file, line_number)
                                             : own_form(message, file, line_number);
     dos::Printf("%s", text.c_str());
+    if (kept != nullptr) {
+        keep(message, line_number);
+    }
 }

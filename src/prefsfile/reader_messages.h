@@ -3,7 +3,10 @@
 // that editors' error lists and CI annotations read.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 enum MessageForm {
     MESSAGES_OWN,  // "Syntax error in 'FILE', line 3"
@@ -39,6 +42,18 @@ inline constexpr ReaderMessage OUT_OF_MEMORY = {"Out of memory", FROM_READER};
 inline constexpr ReaderMessage BYTE_ORDER_MARK = {"Byte order mark", IN_FILE_LINE};
 inline constexpr ReaderMessage NUL_BYTE = {"NUL byte", IN_FILE_LINE};
 inline constexpr ReaderMessage UNKNOWN_KEYWORD = {"Unknown keyword", IN_FILE_LINE};
+
+// The messages of a read as the editor lists them over its window: the
+// first `most` as "Line 24: Syntax error", each with its line also when
+// its printed form names none, and how many came after them.
+struct KeptMessages {
+    std::size_t most = 8;
+    std::vector<std::string> first;
+    long more = 0;
+};
+
+// From now on, until given none, keeps each message printed in `kept` too.
+void keep_messages(KeptMessages* kept);
 
 // Sets the form of every reader message from now on; it is MESSAGES_OWN
 // until set.

@@ -50,7 +50,13 @@ void complain(const char* doing, const char* name, const std::string& reason, co
                  dos::quoted_name(name).c_str(), reason.c_str(), hint);
 }
 
-// Reads `file` into the model, and writes it to OUT when asked.
+// Why a strict check writes no OUT.
+std::string rejected_lines(long count) {
+    return std::to_string(count) + (count == 1 ? " line" : " lines") + " rejected under --strict";
+}
+
+// Reads `file` into the model, and writes it to OUT when asked; under
+// --strict only when no line was rejected.
 int check(const char* file, const Arguments& arguments) {
     bool to_stdout = arguments.rewrite != nullptr && std::strcmp(arguments.rewrite, "-") == 0;
     LoadReport report;
@@ -59,6 +65,10 @@ int check(const char* file, const Arguments& arguments) {
         complain(opened == 0 ? "cannot open" : "cannot read", file, dos::error_text(report.error),
                  "");
         return EXIT_UNREADABLE;
+    }
+    if (arguments.rewrite != nullptr && arguments.mode == READ_STRICT && report.rejected > 0) {
+        complain("not writing", arguments.rewrite, rejected_lines(report.rejected), "");
+        return EXIT_REJECTED;
     }
     SaveReport failure;
     if (arguments.rewrite != nullptr &&

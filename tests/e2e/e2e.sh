@@ -15,15 +15,42 @@ fail() {
     failures=$((failures + 1))
 }
 
-# Without a display the editor says so and ends with status 0.
-printed=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$editor" 2> /dev/null)
-status=$?
-[ "$status" -eq 0 ] || fail "without a display: exit status $status"
-[ "$printed" = "Unable to lock the default pubscreen" ] || fail "without a display it printed: $printed"
-printed=$(DISPLAY=:987 "$editor" 2> /dev/null)
-status=$?
-[ "$status" -eq 0 ] || fail "with an absent display: exit status $status"
-[ "$printed" = "Unable to lock the default pubscreen" ] || fail "with an absent display it printed: $printed"
+# Without a display the editor says so, why, and what to use instead, and
+# ends with status 1: the display that is not set, that is not there (as
+# DISPLAY or as Qt's -display), or the Wayland display asked for.
+instead="; use quillmarsh-prefs-tui in a terminal, or start this editor on a display"
+while IFS='|' read -r what command why; do
+    printed=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM $command 2> /dev/null)
+    status=$?
+    [ "$status" -eq 1 ] || fail "$what: exit status $status"
+    [ "$printed" = "Unable to lock the default pubscreen
+$why$instead" ] || fail "$what: it printed: $printed"
+done <<CASES
+no display|$editor|No display is set (DISPLAY)
+an absent display|env DISPLAY=:987 $editor|The display ':987' cannot be opened
+an absent -display|$editor -display :986|The display ':986' cannot be opened
+an absent Wayland display|env WAYLAND_DISPLAY=gone $editor -platform wayland|The Wayland display 'gone' cannot be opened
+CASES
+
+# The command line: --help on standard output with status 0, Qt's options
+# taken, anything else refused with the usage on standard error.
+while IFS='|' read -r arguments status first; do
+    # shellcheck disable=SC2086
+    "$editor" $arguments > "$work/out" 2> "$work/err" < /dev/null
+    got=$?
+    [ "$got" = "$status" ] || fail "$arguments: exit status $got"
+    stream="$work/err"
+    [ "$status" = 64 ] || stream="$work/out"
+    [ "$(head -n 1 "$stream")" = "$first" ] || fail "$arguments: it printed $(cat "$stream")"
+    grep -q "^Usage: quillmarsh-prefs \[OPTION...\]$" "$stream" || fail "$arguments: no usage"
+    grep -q "^-style STYLE" "$stream" || fail "$arguments: the usage names no Qt option"
+done <<CASES
+--help|0|Usage: quillmarsh-prefs [OPTION...]
+--bogus|64|quillmarsh-prefs: unknown argument '--bogus'
+-reverse file.prefs|64|quillmarsh-prefs: unknown argument 'file.prefs'
+-style|64|quillmarsh-prefs: -style takes a value
+CASES
+"$editor" --help | grep -q "^The settings in use:  'ENV:quillmarsh.prefs' (" || fail "--help names no files"
 
 . "$(dirname "$0")/../support/xvfb.sh"
 start_xvfb
@@ -57,6 +84,24 @@ focus_window() {
     found=$(timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1)
     [ -n "$found" ] || fail "window '$1' did not show"
     xdotool windowfocus --sync "$found"
+}
+
+# Waits until no window named $1 shows, for at most 10 seconds.
+wait_gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1" > /dev/null || return 0
+        sleep 0.1
+    done
+    fail "window '$1' did not go"
+}
+
+# Closes the box of the lines not read that shows over the main window
+# with Escape, and gives the main window the keyboard again.
+close_not_read_box() {
+    focus_window '^Not Read - QuillMarsh Preferences$'
+    xdotool key Escape
+    wait_gone '^Not Read - QuillMarsh Preferences$'
+    focus_window '^QuillMarsh Preferences$'
 }
 
 fresh_preferences() {
@@ -239,6 +284,7 @@ for way in alt+c close-request break; do
     fresh_preferences
     printf "logsize x\nindexfile 'a.htm'\nindexfile 'b.htm'\n" > "$work/env/quillmarsh.prefs"
     start_editor
+    close_not_read_box
     xdotool key Tab Tab Down Tab Tab Tab   # "Index file name" of "b.htm"
     case $way in
         alt+c) xdotool key alt+c ;;
@@ -260,7 +306,7 @@ tmux -S "$terminal" new-session -d -x 100 -y 30 \
     "QUILLMARSH_ENV='$work/env' QUILLMARSH_ENVARC='$work/envarc' '$editor' > '$work/out' 2> '$work/err'; echo \$? > '$work/status'"
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^QuillMarsh Preferences$' | head -n 1)
 if [ -n "$window" ]; then
-    xdotool windowfocus --sync "$window"
+    close_not_read_box
     xdotool key Tab Tab Down Tab Tab Tab   # "Index file name" of "b.htm"
 fi
 tmux -S "$terminal" send-keys C-c

@@ -125,18 +125,39 @@ expect_terminal_back() {
     [ "$shown" = "SHELL LINE/AFTER/" ] || fail "$1: the screen after the editor: $shown"
 }
 
-# Without a terminal the editor says so and ends with status 0.
+# Without a terminal the editor says so, why, and what to use instead, and
+# ends with status 1.
+instead="; run quillmarsh-prefs-tui in a terminal, or quillmarsh-prefs on a display"
+type_instead="; set TERM to the terminal's own, or use quillmarsh-prefs on a display"
 printed=$("$editor" < /dev/null 2>&1)
 status=$?
-[ "$status" -eq 0 ] || fail "without a terminal: exit status $status"
-[ "$printed" = "Unable to lock the default pubscreen" ] ||
-    fail "without a terminal it printed: $printed"
-printed=$(env -u TERM script -qec "$editor" /dev/null 2>&1 | tr -d '\r')
-[ "$printed" = "Unable to lock the default pubscreen" ] || fail "without TERM it printed: $printed"
-for type in no-such-terminal dumb; do
-    printed=$(TERM=$type script -qec "$editor" /dev/null 2>&1 | tr -d '\r')
-    [ "$printed" = "Unable to lock the default pubscreen" ] || fail "with TERM=$type it printed: $printed"
-done
+[ "$status" -eq 1 ] || fail "without a terminal: exit status $status"
+[ "$printed" = "Unable to lock the default pubscreen
+Standard input is not a terminal$instead" ] || fail "without a terminal it printed: $printed"
+while IFS='|' read -r what environment why; do
+    printed=$(env $environment script -qec "$editor; echo status \$?" /dev/null < /dev/null 2>&1 | tr -d '\r')
+    [ "$printed" = "Unable to lock the default pubscreen
+$why
+status 1" ] || fail "$what: it printed: $printed"
+done <<CASES
+without TERM|-u TERM|No terminal type is set (TERM)$instead
+an unknown TERM|TERM=no-such-terminal|The terminal type 'no-such-terminal' is unknown$type_instead
+TERM=dumb|TERM=dumb|The terminal type 'dumb' cannot move the cursor$type_instead
+CASES
+TERM=xterm script -qec "$editor > $work/piped; echo status \$? >> $work/piped" /dev/null > /dev/null 2>&1
+[ "$(cat "$work/piped")" = "Unable to lock the default pubscreen
+Standard output is not a terminal$instead
+status 1" ] || fail "with its output into a file it printed: $(cat "$work/piped")"
+
+# The command line: --help with status 0, anything else refused with the
+# usage and status 64.
+"$editor" --help > "$work/out" 2>&1
+[ $? = 0 ] || fail "--help fails"
+grep -q "^The settings in use:  'ENV:quillmarsh.prefs' (" "$work/out" || fail "--help: $(cat "$work/out")"
+"$editor" -reverse > "$work/out" 2>&1
+[ $? = 64 ] || fail "an unknown argument is no usage error"
+[ "$(head -n 2 "$work/out")" = "quillmarsh-prefs-tui: unknown argument '-reverse'
+Usage: quillmarsh-prefs-tui [OPTION...]" ] || fail "an unknown argument: $(cat "$work/out")"
 
 # Add a server, open its properties, rename it, OK, Save: keys alone.
 fresh_preferences

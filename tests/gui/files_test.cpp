@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 
@@ -23,6 +24,20 @@ protected:
     void answer(const char* button = nullptr) {
         intuition::answer_requester(window_object(WINDOW_MAIN), button);
     }
+    // Presses the requester's button `button` and runs the pass that
+    // handles the answer; gives up after a while when none comes, when
+    // there was no requester to answer.
+    void answer_and_pass(const char* button = nullptr) {
+        answer(button);
+        pass_within(ANSWER_WAIT_MS);
+    }
+    // Escape in the requester, and the pass that handles the answer.
+    void escape_and_pass() {
+        intuition::escape_requester(window_object(WINDOW_MAIN));
+        pass_within(ANSWER_WAIT_MS);
+    }
+
+    static constexpr int ANSWER_WAIT_MS = 2000;
 };
 
 struct Unread {
@@ -58,6 +73,82 @@ TEST_P(FileInUse, ThatCannotBeReadIsReported) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FileInUse, ::testing::ValuesIn(unread),
                          [](const auto& info) { return std::string(info.param.what); });
+
+struct Rejected {
+    const char* what;
+    std::string file;
+    const char* box;      // its body after the line that names the file
+    const char* dropped;  // a text of the file that a Use does not write
+};
+
+// Ten lines that the reader rejects, from line 2 on.
+std::string ten_rejected_lines() {
+    std::string file = "logdir 'x'\n";
+    for (int i = 0; i < 10; ++i) {
+        file += "logsize " + std::string(1, static_cast<char>('a' + i)) + "\n";
+    }
+    return file;
+}
+
+const Rejected rejected[] = {
+    {"one", "logdir 'x'\nserver www2site 8082\n",
+     "Line 2: Syntax error\nSave or Use would write the file without it.", "www2site"},
+    {"without_place_when_printed", "userpassword 'p'\nlogdir 'x'\nuserlevel 3\n",
+     "Line 1: userpassword without corresponding user\nLine 3: userlevel without corresponding "
+     "user\nSave or Use would write the file without them.",
+     "userpassword"},
+    {"many", ten_rejected_lines(),
+     "Line 2: Number expected\nLine 3: Number expected\nLine 4: Number expected\nLine 5: Number "
+     "expected\nLine 6: Number expected\nLine 7: Number expected\nLine 8: Number "
+     "expected\nLine 9: Number expected\n... and 2 more\nSave or Use would write the file "
+     "without them.",
+     "logsize a"},
+};
+
+class RejectedLines : public Files, public ::testing::WithParamInterface<Rejected> {};
+
+// The messages are printed as before; once the main window is open a box
+// over it says which lines were not read, and a Use writes the file
+// without them.
+TEST_P(RejectedLines, AreShownOverTheMainWindow) {
+    std::string printed = start(GetParam().file.c_str());
+    ASSERT_TRUE(started_well());
+    long lines = std::count(printed.begin(), printed.end(), '\n');
+    std::string counted =
+        lines == 1 ? "1 line of 'ENV:quillmarsh.prefs' (" + env_file() + ") was not read:\n"
+                   : std::to_string(lines) + " lines of 'ENV:quillmarsh.prefs' (" + env_file() +
+                         ") were not read:\n";
+    EXPECT_EQ(requester(), "Not Read - QuillMarsh Preferences|" + counted + GetParam().box + "|OK");
+    intuition::escape_requester(window_object(WINDOW_MAIN));
+    EXPECT_EQ(requester(), "") << "Escape closes the box";
+    command(WINDOW_MAIN, GID_USE);
+    EXPECT_TRUE(loop_ends());
+    std::string written = read_file(env_file());
+    EXPECT_NE(written.find("logdir 'x'"), std::string::npos) << written;
+    EXPECT_EQ(written.find(GetParam().dropped), std::string::npos) << written;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RejectedLines, ::testing::ValuesIn(rejected),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A read that fails after a rejected line: one box says both.
+TEST_F(Files, ARejectedLineBeforeAReadErrorIsShownWithIt) {
+    const char* file = "logsize x\nlogdir 'y'\n";
+    dos::limit_reads(10);
+    dos::fail_read_at(10);
+    start(file);
+    dos::limit_reads(0);
+    dos::fail_read_at(-1);
+    ASSERT_TRUE(started_well());
+    std::string unread = "Unable to read 'ENV:quillmarsh.prefs' (" + env_file() +
+                         "): Input/output error\nSave or Use would replace the file with what was "
+                         "read.\n";
+    EXPECT_EQ(requester(), "Not Read - QuillMarsh Preferences|" + unread +
+                               "\n1 line of 'ENV:quillmarsh.prefs' (" + env_file() +
+                               ") was not read:\nLine 1: Number expected\nSave or Use would write "
+                               "the file without it.|OK");
+    answer();
+}
 
 TEST_F(Files, AMissingFileInUseIsNoProblem) {
     EXPECT_EQ(start(), "");
@@ -212,8 +303,7 @@ TEST_P(OthersChanged, SaveAsksBeforeWritingOverTheFileInUse) {
               question(env_file(), "ENV:quillmarsh.prefs", "since the editor read it"));
     EXPECT_EQ(contents(env_file()), after_) << "nothing is written before the answer";
     EXPECT_EQ(contents(envarc_file()), envarc_before);
-    answer("_Go Back");
-    pass();
+    answer_and_pass("_Go Back");
     EXPECT_EQ(requester(), "");
     EXPECT_FALSE(loop_ends());
     EXPECT_EQ(contents(env_file()), after_);
@@ -221,8 +311,7 @@ TEST_P(OthersChanged, SaveAsksBeforeWritingOverTheFileInUse) {
     EXPECT_EQ(text(GID_LOGDIR), "edited");
     command(WINDOW_MAIN, GID_SAVE);
     EXPECT_NE(requester(), "") << "a second Save asks again";
-    answer("_Write Over");
-    pass();
+    answer_and_pass("_Write Over");
     EXPECT_TRUE(loop_ends());
     EXPECT_NE(read_file(env_file()).find("logdir 'edited'\n"), std::string::npos);
     EXPECT_NE(read_file(envarc_file()).find("logdir 'edited'\n"), std::string::npos);
@@ -236,9 +325,10 @@ TEST_P(OthersChanged, SaveAsksAboutThePermanentCopyAndUseDoesNot) {
     EXPECT_EQ(requester(),
               question(envarc_file(), "ENVARC:quillmarsh.prefs", "since the editor started"));
     EXPECT_EQ(contents(envarc_file()), after_);
-    answer();
-    pass();
-    EXPECT_EQ(contents(envarc_file()), after_) << "the last button goes back";
+    escape_and_pass();
+    EXPECT_EQ(requester(), "");
+    EXPECT_FALSE(loop_ends());
+    EXPECT_EQ(contents(envarc_file()), after_) << "Escape goes back";
     command(WINDOW_MAIN, GID_USE);
     EXPECT_EQ(requester(), "");
     EXPECT_TRUE(loop_ends());

@@ -1,5 +1,6 @@
 // Start-up: what it loads, and each way it can fail.
 #include "editor_fixture.h"
+#include "gui/event_loop.h"
 #include "platform/exec/signals.h"
 #include "platform/intuition/intuition.h"
 
@@ -72,6 +73,15 @@ TEST_P(StartupFailure, PrintsItsMessageAndReleasesWhatWasAcquired) {
     GetParam().arrange();
     EXPECT_EQ(start(), GetParam().message);
     EXPECT_FALSE(started_well());
+}
+
+// The program ends at once, with a status that says it failed. (Its
+// message is the one above; a terminal gives it out when it is given back.)
+TEST_P(StartupFailure, EndsTheProgramWithStatus1) {
+    GetParam().arrange();
+    int status = -1;
+    messages_of([&status] { status = run_program(); });
+    EXPECT_EQ(status, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -52,6 +52,12 @@ expect "rewrite of a file with rejected lines exits 1" 1 $?
 expect "messages go to standard error beside a rewrite to standard output" 2 "$(wc -l < "$work/err")"
 expect "standard output holds the file alone" "# Created with QuillMarshPrefs" "$(head -n 1 "$work/out")"
 
+"$check" --strict --rewrite - "$work/rejected.prefs" > "$work/out" 2> "$work/err"
+expect "--strict --rewrite of a file with rejected lines exits 1" 1 $?
+expect "and writes nothing to standard output" 0 "$(wc -c < "$work/out")"
+expect "and says why after the messages" \
+    "quillmarsh-prefs-check: not writing '-': 2 lines rejected under --strict" "$(tail -n 1 "$work/err")"
+
 "$check" --rewrite "$work/no/such/dir/out" "$work/clean.prefs" > /dev/null 2>&1
 expect "unwritable output exits 3" 3 $?
 

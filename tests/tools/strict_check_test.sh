@@ -20,6 +20,21 @@ printf "logdir '%s'\n" "$(repeat 3000 a)" > "$work/long_logdir.prefs"
 printf "mimetype 'abcdefghijklmnop' 'x'\nuser '%s'\n" "$(repeat 64 u)" > "$work/long_values.prefs"
 printf "# %s\nlogsize 5\n" "$(repeat 3200 c)" > "$work/long_comment.prefs"
 printf "logdir 'a\000b'\n" > "$work/nul_in_value.prefs"
+# Values the reader would take other than they are written.
+printf "server 'x' 99999\nserver 'y' -1\nvhost 'h' 128\nvhost 'h' -129\npath '/' '/' 0 256 0 0\nuser 'u'\nuserlevel 65536\nuserflags -1\n" \
+    > "$work/out_of_field.prefs"
+printf "logsize -5\nlogsize 99999999999999999999\nlogsize 4294967296\ndyndns_frequency 9\ndyndns_frequency 961\n" \
+    > "$work/out_of_control.prefs"
+printf "logsize 64k\nlogsize 12abc\nserver 'a' 80x\nvhost 'h' 1'\npath '/' '/' 1 2 3 4x\n" \
+    > "$work/followed.prefs"
+printf "logsize 1 2 3\nlogdir 'x' y\nmimetype 'a' 'b' 'c'\nserver 'a' 80 81\nvhost 'h' 0 #\n" \
+    > "$work/more_values.prefs"
+printf "dyndns_active 7\ndyndns_webip -1\ndyndns_active 2x\n" > "$work/checkbox.prefs"
+# A value that reaches its capacity right before an escaped character.
+printf "mimetype '%s\\\\'' 'x'\n" "$(repeat 15 e)" > "$work/cut_at_escape.prefs"
+# Numbers at the ends of their fields, blanks after the last value.
+printf "server 'x' 65535\nserver 'y' 0 \nvhost 'h' -128\nvhost 'i' 127\t\npath '/' '/' 0 255 0 255\r\nuser 'u'\nuserlevel 65535\nuserflags 0\nlogsize 4194304\nlogsize 0\ndyndns_frequency 10\ndyndns_frequency 960\ndyndns_active 0\ndyndns_active 1\n" \
+    > "$work/at_limits.prefs"
 # Blanks, comments and values right at their capacity (escapes count once)
 # are clean; so is a last line of 3111 bytes without its newline.
 printf "# comment\n\n   \t\n  # indented\r\n\r\nlogsize 5\r\nlogdir '%s'\nmimetype '%s' 'x'\ndyndns_host '%s'\n# %s" \
@@ -61,6 +76,46 @@ nul_in_value 1 1
 NUL byte in 'FILE', line 1
 Missing quote in 'FILE', line 1
 
+out_of_field 0 1
+Number outside 0 to 65535 in 'FILE', line 1
+Number outside 0 to 65535 in 'FILE', line 2
+Number outside -128 to 127 in 'FILE', line 3
+Number outside -128 to 127 in 'FILE', line 4
+Number outside 0 to 255 in 'FILE', line 5
+Number outside 0 to 65535 in 'FILE', line 7
+Number outside 0 to 65535 in 'FILE', line 8
+
+out_of_control 0 1
+Number outside 0 to 4194304 in 'FILE', line 1
+Number outside 0 to 4194304 in 'FILE', line 2
+Number outside 0 to 4194304 in 'FILE', line 3
+Number outside 10 to 960 in 'FILE', line 4
+Number outside 10 to 960 in 'FILE', line 5
+
+followed 0 1
+Characters right after a number in 'FILE', line 1
+Characters right after a number in 'FILE', line 2
+Characters right after a number in 'FILE', line 3
+Characters right after a number in 'FILE', line 4
+Characters right after a number in 'FILE', line 5
+
+more_values 0 1
+More values than the keyword takes in 'FILE', line 1
+More values than the keyword takes in 'FILE', line 2
+More values than the keyword takes in 'FILE', line 3
+More values than the keyword takes in 'FILE', line 4
+More values than the keyword takes in 'FILE', line 5
+
+checkbox 0 1
+Checkbox value other than 0 or 1 in 'FILE', line 1
+Checkbox value other than 0 or 1 in 'FILE', line 2
+Characters right after a number in 'FILE', line 3
+
+cut_at_escape 0 1
+Value cut to 15 characters in 'FILE', line 1
+
+at_limits 0 0
+
 clean 0 0
 CASES
 
@@ -68,7 +123,8 @@ CASES
 # no strict message.
 plain_messages() {
     grep -v -e '^Byte order mark' -e '^NUL byte' -e '^Unknown keyword' -e '^Line longer' \
-        -e '^Value cut'
+        -e '^Value cut' -e '^Number outside' -e '^Characters right after' -e '^More values' \
+        -e '^Checkbox value'
 }
 
 awk -v RS= '{ print > ("'"$work"'/case." NR) }' "$work/cases"
@@ -89,9 +145,21 @@ $expected"
     [ "$status" = "$plain" ] || fail "$name: without --strict exits $status, not $plain"
     [ "$(cat "$work/out")" = "$(echo "$expected" | plain_messages)" ] ||
         fail "$name: without --strict says $(cat "$work/out")"
+    # With findings --strict --rewrite leaves OUT as it was and says why;
+    # without, it writes what the editor's Save would.
     "$check" --rewrite "$work/as_editor" "$file" > /dev/null
-    "$check" --strict --rewrite "$work/strict" "$file" > /dev/null
-    cmp -s "$work/as_editor" "$work/strict" || fail "$name: --strict reads other settings"
+    echo "kept" > "$work/strict"
+    "$check" --strict --rewrite "$work/strict" "$file" > /dev/null 2> "$work/err"
+    status=$?
+    [ "$status" = "$strict" ] || fail "$name: --strict --rewrite exits $status, not $strict"
+    if [ "$strict" = 0 ]; then
+        cmp -s "$work/as_editor" "$work/strict" || fail "$name: --strict reads other settings"
+    else
+        [ "$(cat "$work/strict")" = "kept" ] || fail "$name: --strict --rewrite wrote OUT"
+        rejected=$(echo "$expected" | grep -o "line [0-9]*" | sort -u | wc -l)
+        [ "$(cat "$work/err")" = "quillmarsh-prefs-check: not writing '$work/strict': $rejected line$([ "$rejected" = 1 ] || echo s) rejected under --strict" ] ||
+            fail "$name: --strict --rewrite says $(cat "$work/err")"
+    fi
 done
 
 # What a BOM hides: the setting of the first line is not read.

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "platform/exec/list.h"
@@ -37,6 +38,10 @@ struct Screen;
 // there is no display. Never ends the program.
 Screen* LockPubScreen();
 void UnlockPubScreen(Screen* screen);
+// Why the last LockPubScreen gave none, and what to use instead, as one
+// line without its newline; "" when it gave a screen, or when the test
+// switch made it fail.
+std::string pubscreen_failure();
 
 // --- Objects --------------------------------------------------------------
 

@@ -1,5 +1,7 @@
 #include "platform/intuition/public_screen.h"
 
+#include <utility>
+
 namespace intuition {
 
 struct Screen {};
@@ -8,12 +10,20 @@ namespace {
 
 bool screen_fails = false;
 Screen the_screen;
+std::string failure;
 
 }  // namespace
 
-bool screen_may_be_locked() { return !screen_fails; }
+bool screen_may_be_locked() {
+    failure.clear();
+    return !screen_fails;
+}
 
 Screen* public_screen() { return &the_screen; }
+
+void set_pubscreen_failure(std::string why) { failure = std::move(why); }
+
+std::string pubscreen_failure() { return failure; }
 
 void UnlockPubScreen(Screen*) {}
 

@@ -2,6 +2,8 @@
 // and the switch that makes locking it fail.
 #pragma once
 
+#include <string>
+
 #include "platform/intuition/intuition.h"
 
 namespace intuition {
@@ -13,5 +15,9 @@ bool screen_may_be_locked();
 // The public screen, for LockPubScreen to return once its backend has
 // connected to the display.
 Screen* public_screen();
+
+// Says why LockPubScreen gives none, for pubscreen_failure; "" when it
+// gives a screen.
+void set_pubscreen_failure(std::string why);
 
 }  // namespace intuition

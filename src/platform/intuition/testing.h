@@ -61,6 +61,10 @@ std::string requester_of(Object* window_object);
 // Presses the requester's button `button` (as EasyRequest was given it),
 // or its last when none is named.
 void answer_requester(Object* window_object, const char* button = nullptr);
+// Escape typed in the requester over the window, as a person types it: it
+// presses the last button. (In a terminal a lone Escape waits a moment for
+// the letter of a shortcut; Escape twice is the Escape key at once.)
+void escape_requester(Object* window_object);
 
 // The window's contents as text, the same bytes from every backend: one
 // object a line, indented two spaces a level, in the order they lie in:

@@ -11,10 +11,12 @@
 #include <cstring>
 #include <string>
 
+#include "platform/dos/shown_name.h"
 #include "platform/exec/signals.h"
 #include "platform/intuition/backend.h"
 #include "platform/intuition/intuition.h"
 #include "platform/intuition/public_screen.h"
+#include "platform/intuition/qt/backend_options.h"
 #include "platform/intuition/qt/event_pump.h"
 #include "platform/intuition/qt/font_configuration.h"
 #include "platform/intuition/qt/frame_style.h"
@@ -23,10 +25,30 @@ namespace intuition {
 
 namespace {
 
+// What to use where the desktop editor finds no display.
+const char* const USE_INSTEAD =
+    "; use quillmarsh-prefs-tui in a terminal, or start this editor on a display";
+
+// The X display asked for: -display, else DISPLAY; none when neither names one.
+const char* x_display() {
+    const char* display = kept_option("-display");
+    if (display == nullptr) {
+        display = std::getenv("DISPLAY");
+    }
+    return display != nullptr && display[0] != '\0' ? display : nullptr;
+}
+
 bool x_reachable() {
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const char* display = x_display();
+    xcb_connection_t* connection = xcb_connect(display, nullptr);
     bool reachable = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
+    if (!reachable) {
+        set_pubscreen_failure(display == nullptr
+                                  ? std::string("No display is set (DISPLAY)") + USE_INSTEAD
+                                  : "The display '" + dos::shown_name(display) +
+                                        "' cannot be opened" + USE_INSTEAD);
+    }
     return reachable;
 }
 
@@ -50,19 +72,44 @@ bool wayland_reachable() {
     return reachable;
 }
 
+bool wayland_reachable_or_said() {
+    if (wayland_reachable()) {
+        return true;
+    }
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    set_pubscreen_failure(display == nullptr || display[0] == '\0'
+                              ? std::string("No Wayland display is set (WAYLAND_DISPLAY)") +
+                                    USE_INSTEAD
+                              : "The Wayland display '" + dos::shown_name(display) +
+                                    "' cannot be opened" + USE_INSTEAD);
+    return false;
+}
+
 // Qt ends the program when it cannot reach the display, so the display is
 // tried first: X, or a Wayland compositor where that is asked for. Other
 // platforms (such as offscreen) are taken as they are.
+// The platform asked for: -platform, else QT_QPA_PLATFORM. Each failure
+// says why for pubscreen_failure.
 bool display_reachable() {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const char* platform = kept_option("-platform");
+    if (platform == nullptr) {
+        platform = std::getenv("QT_QPA_PLATFORM");
+    }
     if (platform == nullptr || platform[0] == '\0') {
-        return x_reachable() || wayland_reachable();
+        if (x_reachable()) {
+            return true;
+        }
+        bool wayland = wayland_reachable();
+        if (wayland) {
+            set_pubscreen_failure("");
+        }
+        return wayland;
     }
     if (std::strncmp(platform, "xcb", 3) == 0) {
         return x_reachable();
     }
     if (std::strncmp(platform, "wayland", 7) == 0) {
-        return wayland_reachable();
+        return wayland_reachable_or_said();
     }
     return true;
 }
@@ -91,12 +138,10 @@ Screen* LockPubScreen() {
         if (!display_reachable()) {
             return nullptr;
         }
-        static int argc = 1;
-        static char name[] = "quillmarsh-prefs";
-        static char* argv[] = {name, nullptr};
+        static int argc = kept_argument_count();
         {
             FontConfigurationLoad fonts;
-            new QApplication(argc, argv);
+            new QApplication(argc, kept_arguments());
         }
         QApplication::setApplicationName("quillmarsh-prefs");
         QApplication::setDesktopFileName("org.quillmarsh.Prefs");

@@ -314,6 +314,13 @@ void answer_requester(Object* window_object, const char* name) {
     QTest::mouseClick(pressed, Qt::LeftButton, Qt::NoModifier, pressed->rect().center());
 }
 
+void escape_requester(Object* window_object) {
+    QMessageBox* box = requester(window_object);
+    if (box != nullptr) {
+        QTest::keyClick(box, Qt::Key_Escape);
+    }
+}
+
 std::string describe(Object* window_object) {
     make_every_page(built(window_object));
     std::string text;

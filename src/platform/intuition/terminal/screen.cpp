@@ -12,12 +12,14 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #define NCURSES_NOMACROS
 #include <ncursesw/curses.h>
 #include <ncursesw/panel.h>
 
 #include "platform/dos/output.h"
+#include "platform/dos/shown_name.h"
 #include "platform/exec/signals.h"
 #include "platform/intuition/backend.h"
 #include "platform/intuition/public_screen.h"
@@ -75,22 +77,50 @@ void write_to_terminal(const char* bytes) {
     std::fflush(output);
 }
 
+// What to use where the terminal editor finds no terminal to draw in.
+const char* const USE_INSTEAD =
+    "; run quillmarsh-prefs-tui in a terminal, or quillmarsh-prefs on a display";
+
+// Says that the terminal type `type` cannot be drawn in, and returns false.
+bool unusable_type(const char* type, const char* why) {
+    set_pubscreen_failure("The terminal type '" + dos::shown_name(type) + "' " + why +
+                          "; set TERM to the terminal's own, or use quillmarsh-prefs on a display");
+    return false;
+}
+
 bool open_terminal(const char* type, std::FILE* output, std::FILE* input) {
     std::fflush(output);
     terminal = newterm(type, output, input);
-    if (terminal != nullptr && !addresses_cursor()) {
+    if (terminal == nullptr) {
+        return unusable_type(type, "is unknown");
+    }
+    if (!addresses_cursor()) {
         endwin();
         delscreen(terminal);
         terminal = nullptr;
+        return unusable_type(type, "cannot move the cursor");
     }
-    return terminal != nullptr;
+    return true;
+}
+
+// Whether standard input and output are a terminal of a type that is
+// named; else says why for pubscreen_failure.
+bool terminal_there(std::FILE* input, std::FILE* output, const char* type) {
+    const char* missing = !is_terminal(input)                  ? "Standard input is not a terminal"
+                          : !is_terminal(output)               ? "Standard output is not a terminal"
+                          : type == nullptr || type[0] == '\0' ? "No terminal type is set (TERM)"
+                                                               : nullptr;
+    if (missing != nullptr) {
+        set_pubscreen_failure(std::string(missing) + USE_INSTEAD);
+    }
+    return missing == nullptr;
 }
 
 bool take_terminal() {
     std::FILE* input = input_file != nullptr ? input_file : stdin;
     std::FILE* output = output_file != nullptr ? output_file : stdout;
     const char* type = std::getenv("TERM");
-    if (!is_terminal(input) || !is_terminal(output) || type == nullptr || type[0] == '\0') {
+    if (!terminal_there(input, output, type)) {
         return false;
     }
     std::setlocale(LC_CTYPE, "");

@@ -248,6 +248,13 @@ void answer_requester(Object* window_object, const char* name) {
     window->press_requester_button(static_cast<int>(at));
 }
 
+void escape_requester(Object* window_object) {
+    if (window_of(window_object)->has_requester) {
+        take_key(Key::ESCAPE);
+        take_key(Key::ESCAPE);
+    }
+}
+
 std::string describe(Object* window_object) {
     std::string out;
     describe_tree(static_cast<const Object*>(window_object), 0, read_object, &out);

@@ -1,0 +1,131 @@
+#include "prefsfile/value_rules.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+const char* skip_blanks(const char* text) {
+    while (is_blank(*text)) {
+        ++text;
+    }
+    return text;
+}
+
+// Whether `text` is where a line ends: its end, or its newline, with or
+// without a carriage return before it.
+bool is_line_end(const char* text) {
+    return text[0] == '\0' || text[0] == '\n' ||
+           (text[0] == '\r' && (text[1] == '\n' || text[1] == '\0'));
+}
+
+// Past every number a field holds, so that a longer one stays out of range
+// however many digits it has.
+constexpr std::int64_t BEYOND_ANY_FIELD = std::int64_t{1} << 40;
+
+// The quoted value at `text` (after blanks) skipped as the reader reads it:
+// a backslash takes the next character. None when the reader rejects it.
+const char* skip_quoted(const char* text) {
+    text = skip_blanks(text);
+    if (*text != '\'') {
+        return nullptr;
+    }
+    for (++text;; text += 2) {
+        text += std::strcspn(text, "'\\");
+        if (*text == '\'') {
+            return text + 1;
+        }
+        if (*text == '\0' || text[1] == '\0') {
+            return nullptr;
+        }
+    }
+}
+
+}  // namespace
+
+ValueField setting_field(const SettingInfo& info) {
+    switch (info.kind) {
+        case SETTING_NUMBER: return {FIELD_NUMBER, info.minimum, info.maximum};
+        case SETTING_CHECKBOX: return CHECKBOX_FIELD;
+        case SETTING_TEXT: break;
+    }
+    return QUOTED_FIELD;
+}
+
+LineShape setting_line_shape(const SettingInfo& info) { return {{setting_field(info)}, 1}; }
+
+ValueChange number_change(const char* text, const ValueField& field, const char** end) {
+    text = skip_blanks(text);
+    bool negative = *text == '-';
+    if (negative) {
+        ++text;
+    }
+    if (*text < '0' || *text > '9') {
+        return VALUE_NOT_A_NUMBER;
+    }
+    std::int64_t value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        value = std::min(value * 10 + (*text - '0'), BEYOND_ANY_FIELD);
+    }
+    if (end != nullptr) {
+        *end = text;
+    }
+    if (!is_blank(*text) && !is_line_end(text)) {
+        return VALUE_FOLLOWED;
+    }
+    value = negative ? -value : value;
+    if (value < field.least || value > field.most) {
+        return field.kind == FIELD_CHECKBOX ? VALUE_NOT_CHECKBOX : VALUE_OUT_OF_RANGE;
+    }
+    return VALUE_AS_WRITTEN;
+}
+
+std::string value_change_text(ValueChange change, const ValueField& field) {
+    switch (change) {
+        case VALUE_FOLLOWED: return "Characters right after a number";
+        case VALUE_OUT_OF_RANGE:
+            return "Number outside " + std::to_string(field.least) + " to " +
+                   std::to_string(field.most);
+        case VALUE_NOT_CHECKBOX: return "Checkbox value other than 0 or 1";
+        case VALUE_MORE_VALUES: return "More values than the keyword takes";
+        case VALUE_NOT_A_NUMBER: return "Number expected";
+        case VALUE_AS_WRITTEN: break;
+    }
+    return "";
+}
+
+LineChanges line_changes(const char* values, const LineShape& shape) {
+    LineChanges found;
+    const char* at = values;
+    for (int i = 0; i < shape.count; ++i) {
+        const ValueField& field = shape.fields[i];
+        ValueChange change = VALUE_AS_WRITTEN;
+        if (field.kind == FIELD_QUOTED) {
+            at = skip_quoted(at);
+            if (at == nullptr) {
+                return found;
+            }
+        } else {
+            change = number_change(at, field, &at);
+        }
+        if (change == VALUE_NOT_A_NUMBER) {
+            return found;
+        }
+        if (change != VALUE_AS_WRITTEN) {
+            found.changes[found.count] = change;
+            found.fields[found.count++] = &field;
+        }
+        if (change == VALUE_FOLLOWED) {
+            return found;
+        }
+    }
+    if (!is_line_end(skip_blanks(at))) {
+        // What follows the last value belongs to no field: its message
+        // names none.
+        found.changes[found.count] = VALUE_MORE_VALUES;
+        found.fields[found.count++] = &QUOTED_FIELD;
+    }
+    return found;
+}
