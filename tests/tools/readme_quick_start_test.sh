@@ -16,7 +16,10 @@ packages_script=$4
 command -v tmux > /dev/null || { echo "no tmux"; exit 77; }
 . "$(dirname "$0")/../support/test_support.sh"
 . "$(dirname "$0")/../support/readme_blocks.sh"
-socket="qm-quick-start-$$"
+# Each run of the editor has a tmux server of its own: a server started
+# anew on the socket of one that is ending may exit at once.
+runs=0
+socket="qm-quick-start-$$-$runs"
 trap 'tmux -L "$socket" kill-server 2> /dev/null; rm -rf "$work"' EXIT
 unset QUILLMARSH_ENV QUILLMARSH_ENVARC XDG_CONFIG_HOME
 
@@ -73,6 +76,8 @@ wait_for() {
 # Runs the quick start's editing line in a terminal and presses the key $1.
 edit_and_press() {
     tmux -L "$socket" kill-server 2> /dev/null
+    runs=$((runs + 1))
+    socket="qm-quick-start-$$-$runs"
     tmux -L "$socket" -f /dev/null new-session -d -s qm -x 80 -y 24 \
         "$edit_line; echo ENDED \$?; sleep 600"
     wait_for "QuillMarsh Preferences" && tmux -L "$socket" send-keys -t qm "$1" && wait_for "ENDED 0"
