@@ -231,8 +231,12 @@ def main():
             print(f"  terminal editor, no file  {alone:7.1f} ms  ({alone / ccmake:.2f} x ccmake)")
             print(f"  terminal editor, hosting  {hosting_start:7.1f} ms  "
                   f"({hosting_start / alone:.2f} x no file)")
-            print(f"  the file checker reading the hosting file, to its end: "
-                  f"{checker_ms(checker, hosting, runs):.1f} ms")
+            read = checker_ms(checker, hosting, runs)
+            bound = alone + 1.2 * read
+            print(f"  the file checker reading the hosting file, to its end: {read:.1f} ms")
+            print(f"  no file + 1.2 x the checker's read: {bound:.1f} ms, the start with the file "
+                  f"{'within' if hosting_start <= bound else 'over'} by "
+                  f"{abs(bound - hosting_start):.1f} ms")
             median, worst = key_latency_ms(editor, empty_env, 2 * runs)
             print(f"key press to screen changed, {2 * runs} presses: median {median:.1f} ms, "
                   f"worst {worst:.1f} ms")

@@ -1,5 +1,6 @@
 // The texts that the entries' rows show, column by column.
 #include "model/entries.h"
+#include "model/model.h"
 
 const char* ServerNode::column_text(const ServerNode& server, int column) {
     return column == 0 ? server.name.c_str() : server.port_text.c_str();
@@ -13,7 +14,7 @@ const char* PathNode::column_text(const PathNode& path, int column) {
     switch (column) {
         case 0: return path.virtual_path.c_str();
         case 1: return path.actual_path.c_str();
-        default: return path.level_text[column - 2].c_str();
+        default: return level_text(path.level[column - 2]);
     }
 }
 

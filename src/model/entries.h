@@ -44,13 +44,13 @@ struct VHostNode : intuition::ListBrowserNode {
 // The four access levels of a path, in file and column order.
 enum PathLevel { LEVEL_READ, LEVEL_DIRLIST, LEVEL_SUBDIRS, LEVEL_LINKS, LEVEL_COUNT };
 
-// Columns "Virtual", "Actual", "R", "D", "S", "F".
+// Columns "Virtual", "Actual", "R", "D", "S", "F"; a level's column shows
+// its `level_text`.
 struct PathNode : intuition::ListBrowserNode {
     std::uint8_t level[LEVEL_COUNT] = {};
     VHostNode* vhost = nullptr;
     Text<1024> virtual_path;
     Text<2048> actual_path;
-    Text<4> level_text[LEVEL_COUNT];
 
     static const char* column_text(const PathNode& path, int column);
 };

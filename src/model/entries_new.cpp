@@ -128,6 +128,48 @@ void server_add_vhost(ServerNode* server, VHostNode* host) {
     host->server = server;
 }
 
+namespace {
+
+// The keys the lists are sorted by: a host's priority, from the lowest, and
+// the length of a path's virtual path.
+constexpr int PRIORITIES = 256;
+constexpr int PATH_LENGTHS = capacity_of(&PathNode::virtual_path);
+static_assert(PATH_LENGTHS <= exec::MOST_KEYS);
+
+int priority_key(const exec::Node* host) { return host->pri + PRIORITIES / 2; }
+
+int path_length_key(const exec::Node* path) {
+    return static_cast<int>(static_cast<const PathNode*>(path)->virtual_path.length());
+}
+
+// Appends `node` to `list`; false when its key is higher than the tail's,
+// the node it goes behind.
+bool append_in_order(exec::List* list, exec::Node* node, exec::Key key) {
+    exec::Node* tail = exec::last_node(list);
+    exec::AddTail(list, node);
+    return tail == nullptr || key(node) <= key(tail);
+}
+
+}  // namespace
+
+bool server_append_vhost(ServerNode* server, VHostNode* host) {
+    host->server = server;
+    return append_in_order(server->vhosts, host, priority_key);
+}
+
+bool vhost_append_path(VHostNode* host, PathNode* path) {
+    path->vhost = host;
+    return append_in_order(host->paths, path, path_length_key);
+}
+
+void server_sort_vhosts(ServerNode* server) {
+    exec::sort_by_falling_key(server->vhosts, priority_key, PRIORITIES);
+}
+
+void vhost_sort_paths(VHostNode* host) {
+    exec::sort_by_falling_key(host->paths, path_length_key, PATH_LENGTHS);
+}
+
 void path_insert_sorted(VHostNode* host, PathNode* path) {
     path->vhost = host;
     std::size_t length = path->virtual_path.length();

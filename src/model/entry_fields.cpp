@@ -1,4 +1,5 @@
 // Field setters that keep the column texts in step with the values.
+#include <algorithm>
 #include <charconv>
 #include <type_traits>
 
@@ -15,14 +16,25 @@ void write_decimal(Text<N>* text, long value) {
     *std::to_chars(chars, chars + N - 1, value).ptr = '\0';
 }
 
+// The texts of the levels 0 to 254 in decimal, and "X".
+struct LevelTexts {
+    static constexpr int DECIMAL = 255;
+    char texts[DECIMAL + 1][4] = {};
+
+    LevelTexts() {
+        for (int level = 0; level < DECIMAL; ++level) {
+            *std::to_chars(texts[level], texts[level] + 3, level).ptr = '\0';
+        }
+        texts[DECIMAL][0] = 'X';
+    }
+};
+
+const LevelTexts level_texts;
+
 }  // namespace
 
-void level_text(Text<4>* text, std::uint16_t level) {
-    if (level >= 255) {
-        text->set("X");
-    } else {
-        write_decimal(text, level);
-    }
+const char* level_text(std::uint16_t level) {
+    return level_texts.texts[std::min<int>(level, LevelTexts::DECIMAL)];
 }
 
 char* sanitize_server_name(char* name) {
@@ -48,7 +60,6 @@ void vhost_set_priority(VHostNode* host, std::int8_t priority) {
 
 void path_set_level(PathNode* path, PathLevel which, std::uint8_t level) {
     path->level[which] = level;
-    level_text(&path->level_text[which], level);
 }
 
 int user_set_password(UserNode* user, std::string_view password) {

@@ -74,6 +74,23 @@ void server_add_vhost(ServerNode* server, VHostNode* host);
 // shorter virtual path, and makes the host its owner. No list view changes.
 void path_insert_sorted(VHostNode* host, PathNode* path);
 
+// A reader's placing of a host or a path, which leaves the order of the list
+// for later: puts `host` at the tail of the server's virtual host list, or
+// `path` at the tail of the host's path list, and makes the list's owner its
+// owner. Returns false when the entry goes behind one that it goes in front
+// of in the list's order (a host of lower priority, a shorter path). No list
+// view changes.
+bool server_append_vhost(ServerNode* server, VHostNode* host);
+bool vhost_append_path(VHostNode* host, PathNode* path);
+
+// Put the server's virtual host list, or the host's path list, in the order
+// that `server_add_vhost` or `path_insert_sorted` gives when each entry is
+// put in, in the list's present order: higher priorities first, longer
+// virtual paths first, and the present order among equals. Linear in the
+// entries, whatever their order. No list view changes.
+void server_sort_vhosts(ServerNode* server);
+void vhost_sort_paths(VHostNode* host);
+
 // Field setters that renew the column texts. No list view changes.
 void server_set_port(ServerNode* server, std::uint16_t port);
 void vhost_set_priority(VHostNode* host, std::int8_t priority);
@@ -95,7 +112,8 @@ void mime_entry_free(MimeNode* mime);
 void index_entry_free(IndexNode* index);
 
 // The column text of a path's access level: decimal for 0 to 254, "X" above.
-void level_text(Text<4>* text, std::uint16_t level);
+// The texts are the program's, made once, so a path keeps none of its own.
+const char* level_text(std::uint16_t level);
 
 // Removes every "#", "(", ")", "/", ":", "?" and "~" in place; returns `name`.
 char* sanitize_server_name(char* name);

@@ -5,20 +5,15 @@
 
 // The characters are copied before the old block goes, so that a text may
 // be set from a part of itself.
-bool TextBlock::assign(const char* chars, std::size_t length) {
+bool TextBlock::assign_elsewhere(const char* chars, std::size_t length) {
     if (length <= LONGEST_IN_PLACE) {
-        assign_in_place(chars, length);
+        leave_block(chars, length);
         return true;
     }
     return assign_in_block(chars, length);
 }
 
-void TextBlock::assign_in_place(const char* chars, std::size_t length) {
-    if (!in_block()) {
-        std::memmove(bytes_, chars, length);
-        bytes_[length] = '\0';
-        return;
-    }
+void TextBlock::leave_block(const char* chars, std::size_t length) {
     char* held = block_chars();
     std::size_t size = block_size();
     std::memmove(bytes_, chars, length);

@@ -31,7 +31,15 @@ public:
     // a longer one takes a block of its length rounded up to the pool's
     // grain, and the old block is given back. Returns false when memory runs
     // out: the text is then as it was.
-    bool assign(const char* chars, std::size_t length);
+    bool assign(const char* chars, std::size_t length) {
+        // Inline for the most common case: a short text where a short one was.
+        if (length <= LONGEST_IN_PLACE && !in_block()) {
+            std::memmove(bytes_, chars, length);
+            bytes_[length] = '\0';
+            return true;
+        }
+        return assign_elsewhere(chars, length);
+    }
 
     // Gives back the block, if any, and leaves the empty text.
     void release();
@@ -55,8 +63,11 @@ private:
         return chars;
     }
     std::size_t block_size() const;
-    // Copies the text into place; it must be no longer than LONGEST_IN_PLACE.
-    void assign_in_place(const char* chars, std::size_t length);
+    // assign for a text that leaves its block, or goes to one.
+    bool assign_elsewhere(const char* chars, std::size_t length);
+    // Copies a text of at most LONGEST_IN_PLACE characters into place and
+    // gives back the block that held the text.
+    void leave_block(const char* chars, std::size_t length);
     // Copies the text into a block, taking a new one when the block held is
     // too small; false when memory runs out.
     bool assign_in_block(const char* chars, std::size_t length);

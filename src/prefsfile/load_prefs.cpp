@@ -22,6 +22,10 @@ struct Reader {
     ServerNode* server = nullptr;
     VHostNode* vhost = nullptr;
     UserNode* user = nullptr;
+    // Whether the hosts of `server` and the paths of `vhost` came in their
+    // lists' order; a list that did not is sorted once it is left.
+    bool hosts_in_order = true;
+    bool paths_in_order = true;
     bool value_cut = false;  // a value of the line was cut, on a strict read
 
     void print(const ReaderMessage& message) const {
@@ -76,6 +80,25 @@ int number(Reader& reader, char* line, std::int32_t* destination, int position) 
 // The place where the value after `value`, read at `place`, lands in the
 // line buffer.
 char* behind(char* place, std::string_view value) { return place + value.size() + 1; }
+
+// The reader puts each host and path at the tail of its list, in file order,
+// and sorts a list that did not come in order once no more entries can come
+// to it: a stable sort gives the order that putting each entry in its place
+// as it came would give. A host's paths end with the next host, a server's
+// hosts with the next server, and both with the file.
+void leave_vhost(Reader& reader) {
+    if (!reader.paths_in_order) {
+        vhost_sort_paths(reader.vhost);
+    }
+    reader.paths_in_order = true;
+}
+
+void leave_server(Reader& reader) {
+    if (!reader.hosts_in_order) {
+        server_sort_vhosts(reader.server);
+    }
+    reader.hosts_in_order = true;
+}
 
 bool user_password(Reader& reader, const Keyword&, char* line, int position) {
     if (reader.user == nullptr) {
@@ -200,6 +223,7 @@ bool server(Reader& reader, const Keyword&, char* line, int position) {
     if (position < 0 || number(reader, line, &port, position) < 0) {
         return false;
     }
+    leave_server(reader);
     reader.server = server_new(name, low16(port));
     if (reader.server != nullptr) {
         exec::AddTail(model().servers, reader.server);
@@ -218,9 +242,10 @@ bool vhost(Reader& reader, const Keyword&, char* line, int position) {
     if (position < 0 || number(reader, line, &priority, position) < 0) {
         return false;
     }
+    leave_vhost(reader);
     reader.vhost = vhost_new(pattern, static_cast<std::int8_t>(low8(priority)));
     if (reader.vhost != nullptr) {
-        server_add_vhost(reader.server, reader.vhost);
+        reader.hosts_in_order &= server_append_vhost(reader.server, reader.vhost);
     }
     return true;
 }
@@ -249,7 +274,7 @@ bool path(Reader& reader, const Keyword&, char* line, int position) {
     PathNode* made = path_new(virtual_path, actual_path, low8(levels[0]), low8(levels[1]),
                               low8(levels[2]), low8(levels[3]));
     if (made != nullptr) {
-        path_insert_sorted(reader.vhost, made);
+        reader.paths_in_order &= vhost_append_path(reader.vhost, made);
     }
     return true;
 }
@@ -482,6 +507,8 @@ int load_prefs(const char* file_name, LoadReport* report, ReadMode mode) {
     } else {
         read_lines(reader, file, line, &found);
     }
+    leave_vhost(reader);
+    leave_server(reader);
     found.lines = reader.line.number;
     found.error = dos::IoErr();
     dos::Close(file);

@@ -1,6 +1,5 @@
 #include "prefsfile/save_prefs.h"
 
-#include <cerrno>
 #include <cstddef>
 #include <string>
 
@@ -8,52 +7,35 @@
 #include "model/model.h"
 #include "platform/dos/dos.h"
 #include "prefsfile/escape_buffer.h"
+#include "prefsfile/line_block.h"
 #include "prefsfile/line_check.h"
 
 namespace {
 
-// The first and the second quoted value of a line each have a buffer, so
-// that the first stays intact while the second is escaped.
-EscapeBuffer first_value;
-EscapeBuffer second_value;
-
+// The writer of one file: its lines go through a block of text.
 struct Writer {
-    dos::File* file;
-    bool complete = true;
+    explicit Writer(dos::File* file) : out(file) {}
 
-    const char* escaped(EscapeBuffer* buffer, const char* text) {
-        const char* result = escape_into(buffer, text);
-        if (result == nullptr) {
-            complete = false;
-            return "";
-        }
-        return result;
-    }
-    const char* first(const char* text) { return escaped(&first_value, text); }
-    const char* second(const char* text) { return escaped(&second_value, text); }
+    LineBlock out;
 };
 
 // The line of one setting, as its kind writes it.
 void write_setting(Writer& w, const SettingInfo& info) {
     const BasicSettings& settings = basic_settings();
+    w.out.text(info.keyword);
+    w.out.text(" ");
     switch (info.kind) {
-        case SETTING_TEXT:
-            dos::FPrintf(w.file, "%s '%s'\n", info.keyword, w.first(settings.text(info.id)));
-            break;
-        case SETTING_NUMBER:
-            dos::FPrintf(w.file, "%s %ld\n", info.keyword,
-                         static_cast<long>(settings.number(info.id)));
-            break;
-        case SETTING_CHECKBOX:
-            dos::FPrintf(w.file, "%s %ld\n", info.keyword, settings.selected(info.id) ? 1L : 0L);
-            break;
+        case SETTING_TEXT: w.out.quoted(settings.text(info.id)); break;
+        case SETTING_NUMBER: w.out.number(settings.number(info.id)); break;
+        case SETTING_CHECKBOX: w.out.number(settings.selected(info.id) ? 1 : 0); break;
     }
+    w.out.text("\n");
 }
 
 // The header and every setting but mimedefault, which stands behind the
 // global users.
 void write_settings(Writer& w) {
-    dos::FPrintf(w.file, "# Created with QuillMarshPrefs\n#\n");
+    w.out.text("# Created with QuillMarshPrefs\n#\n");
     for (const SettingInfo& info : setting_table) {
         if (info.id != GID_MIME_DEFAULT) {
             write_setting(w, info);
@@ -63,32 +45,49 @@ void write_settings(Writer& w) {
 
 void write_users(Writer& w, const exec::List* users) {
     for (const UserNode* u : exec::entries<UserNode>(users)) {
-        dos::FPrintf(w.file, "user '%s'\nuserpassword '%s'\nuserlevel %ld\nuserflags %ld\n",
-                     w.first(u->name.c_str()), w.second(u->password.c_str()),
-                     static_cast<long>(u->level), static_cast<long>(u->flags));
+        w.out.text("user ");
+        w.out.quoted(u->name.c_str());
+        w.out.text("\nuserpassword ");
+        w.out.quoted(u->password.c_str());
+        w.out.text("\nuserlevel ");
+        w.out.number(u->level);
+        w.out.text("\nuserflags ");
+        w.out.number(u->flags);
+        w.out.text("\n");
     }
 }
 
 void write_path(Writer& w, const PathNode* path) {
-    dos::FPrintf(w.file, "path '%s' '%s' %ld %ld %ld %ld\n", w.first(path->virtual_path.c_str()),
-                 w.second(path->actual_path.c_str()), static_cast<long>(path->level[LEVEL_READ]),
-                 static_cast<long>(path->level[LEVEL_DIRLIST]),
-                 static_cast<long>(path->level[LEVEL_SUBDIRS]),
-                 static_cast<long>(path->level[LEVEL_LINKS]));
+    w.out.text("path ");
+    w.out.quoted(path->virtual_path.c_str());
+    w.out.text(" ");
+    w.out.quoted(path->actual_path.c_str());
+    for (std::uint8_t level : path->level) {
+        w.out.text(" ");
+        w.out.number(level);
+    }
+    w.out.text("\n");
 }
 
 void write_vhost(Writer& w, const VHostNode* host) {
-    dos::FPrintf(w.file, "vhost '%s' %ld\n", w.first(host->pattern.c_str()),
-                 static_cast<long>(host->priority()));
+    w.out.text("vhost ");
+    w.out.quoted(host->pattern.c_str());
+    w.out.text(" ");
+    w.out.number(host->priority());
+    w.out.text("\n");
     for (const PathNode* p : exec::entries<PathNode>(host->paths)) {
         write_path(w, p);
     }
 }
 
 void write_server(Writer& w, const ServerNode* server) {
-    dos::FPrintf(w.file, "# ------------------ %s\n", server->name.c_str());
-    dos::FPrintf(w.file, "server '%s' %ld\n", w.first(server->name.c_str()),
-                 static_cast<long>(server->port));
+    w.out.text("# ------------------ ");
+    w.out.text(server->name.c_str());
+    w.out.text("\nserver ");
+    w.out.quoted(server->name.c_str());
+    w.out.text(" ");
+    w.out.number(server->port);
+    w.out.text("\n");
     for (const VHostNode* h : exec::entries<VHostNode>(server->vhosts)) {
         write_vhost(w, h);
     }
@@ -98,11 +97,16 @@ void write_server(Writer& w, const ServerNode* server) {
 void write_lists(Writer& w) {
     const ModelLists& lists = model();
     for (const IndexNode* i : exec::entries<IndexNode>(lists.index_files)) {
-        dos::FPrintf(w.file, "indexfile '%s'\n", w.first(i->name.c_str()));
+        w.out.text("indexfile ");
+        w.out.quoted(i->name.c_str());
+        w.out.text("\n");
     }
     for (const MimeNode* m : exec::entries<MimeNode>(lists.mime_types)) {
-        dos::FPrintf(w.file, "mimetype '%s' '%s'\n", w.first(m->extension.c_str()),
-                     w.second(m->type.c_str()));
+        w.out.text("mimetype ");
+        w.out.quoted(m->extension.c_str());
+        w.out.text(" ");
+        w.out.quoted(m->type.c_str());
+        w.out.text("\n");
     }
     write_users(w, lists.global_users);
     write_setting(w, *setting_info(GID_MIME_DEFAULT));
@@ -119,8 +123,10 @@ std::size_t written_length(Write write) {
     if (counter == nullptr) {
         return 0;
     }
-    Writer w{counter};
-    write(w);
+    {
+        Writer w{counter};
+        write(w);
+    }
     std::size_t bytes = dos::LongestLine(counter);
     dos::Discard(counter);
     return bytes;
@@ -170,13 +176,10 @@ int save_prefs(const char* file_name, SaveReport* report) {
         failure.error = dos::IoErr();
         return failed(failure, report);
     }
-    Writer writer{file};
-    write_settings(writer);
-    write_lists(writer);
-    if (!writer.complete) {
-        dos::Discard(file);
-        failure.error = ENOMEM;
-        return failed(failure, report);
+    {
+        Writer writer{file};
+        write_settings(writer);
+        write_lists(writer);
     }
     std::size_t longest = dos::LongestLine(file);
     if (longest > LONGEST_LINE) {
@@ -195,9 +198,13 @@ std::string save_failure_reason(const SaveReport& report) {
     return report.overlong.empty() ? dos::error_text(report.error) : report.overlong;
 }
 
-const char* quote_escape(const char* text) { return escape_into(&first_value, text); }
+namespace {
 
-void save_prefs_free_buffers() {
-    escape_buffer_free(&first_value);
-    escape_buffer_free(&second_value);
-}
+// The buffer of quote_escape.
+EscapeBuffer escaped_value;
+
+}  // namespace
+
+const char* quote_escape(const char* text) { return escape_into(&escaped_value, text); }
+
+void save_prefs_free_buffers() { escape_buffer_free(&escaped_value); }

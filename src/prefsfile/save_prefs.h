@@ -13,8 +13,8 @@ struct SaveReport {
 // complete and in the same order. The previous file stays as it was unless
 // every line was written and the file was put in place. Returns 1 when all
 // of that succeeded, 0 when anything failed (a value would make a line
-// longer than the reader takes whole, the file could not be opened, a write
-// or the close failed, or no room could be had to escape a value); then
+// longer than the reader takes whole, the file could not be opened, or a
+// write or the close failed); then
 // `report`, when given, says why.
 int save_prefs(const char* file_name, SaveReport* report = nullptr);
 
@@ -26,5 +26,5 @@ std::string save_failure_reason(const SaveReport& report);
 // call. None when no buffer can be had for the whole escaped form.
 const char* quote_escape(const char* text);
 
-// Frees the writer's escape buffers, if they were ever allocated.
+// Frees the buffer of quote_escape, if it was ever allocated.
 void save_prefs_free_buffers();

@@ -69,10 +69,16 @@ TEST_F(Model, LevelTexts) {
     const std::pair<std::uint16_t, const char*> cases[] = {
         {0, "0"}, {5, "5"}, {254, "254"}, {255, "X"}, {65535, "X"}};
     for (auto [level, text] : cases) {
-        Text<4> column;
-        level_text(&column, level);
-        EXPECT_STREQ(column.c_str(), text) << level;
+        EXPECT_STREQ(level_text(level), text) << level;
     }
+    PathNode* path = path_new("/", "a", 0, 7, 254, 255);
+    const char* shown[] = {"0", "7", "254", "X"};
+    for (int column = 2; column < 6; ++column) {
+        EXPECT_STREQ(intuition::row_text(path, column), shown[column - 2]) << column;
+    }
+    path_set_level(path, LEVEL_READ, 9);
+    EXPECT_STREQ(intuition::row_text(path, 2), "9");
+    path_free(path);
 }
 
 TEST_F(Model, UserLevelTextIsAlwaysDecimal) {

@@ -154,7 +154,9 @@ TEST_F(Reader, OverlongLinesArePieces) {
 }
 
 // Where a line is cut: 3111 characters make one line, newline included;
-// one more makes two. An escape at the end of a piece escapes its end.
+// one more makes two. An escape at the end of a piece escapes its end. Each
+// case is read as the file's first line, which the first read of the file
+// brings, and behind a blank line, where it lies whole in what was read.
 TEST_F(Reader, PiecesEndAt3111Characters) {
     const struct {
         const char* what;
@@ -176,6 +178,13 @@ TEST_F(Reader, PiecesEndAt3111Characters) {
         ReadResult got = read(c.contents, &report);
         EXPECT_EQ(report.lines, c.lines) << c.what;
         EXPECT_EQ(got.messages, c.messages) << c.what;
+        got = read("\n" + c.contents, &report);
+        EXPECT_EQ(report.lines, c.lines + 1) << c.what << ", behind a line";
+        std::string messages = c.messages;
+        if (std::size_t at = messages.find("line 1"); at != std::string::npos) {
+            messages.replace(at, 6, "line 2");
+        }
+        EXPECT_EQ(got.messages, messages) << c.what << ", behind a line";
     }
 }
 

@@ -138,15 +138,14 @@ TEST_F(Writer, FailedSaveKeepsThePreviousFile) {
     EXPECT_EQ(save_prefs(path.c_str()), 1) << "a budget of the whole file is enough";
 }
 
-TEST_F(Writer, NoRoomToEscapeFailsTheSave) {
-    std::string path = dir_.file("keep.prefs");
-    write_file(path, "previous\n");
-    save_prefs_free_buffers();
+// The writer escapes a value as it writes its line, into no memory of its own.
+TEST_F(Writer, EscapingTakesNoMemory) {
+    std::string path = dir_.file("out.prefs");
     mime_add("it's", "x");
     exec::fail_allocation(1);
-    EXPECT_EQ(save_prefs(path.c_str()), 0);
-    EXPECT_EQ(read_file(path), "previous\n");
-    EXPECT_EQ(directory_listing(dir_.path()), "keep.prefs\n");
+    EXPECT_EQ(save_prefs(path.c_str()), 1);
+    exec::fail_allocation(0);
+    EXPECT_NE(read_file(path).find("\nmimetype 'it\\'s' 'x'\n"), std::string::npos);
 }
 
 TEST_F(Writer, TargetUnderAFileFails) {

@@ -1,5 +1,7 @@
 #include "platform/exec/list.h"
 
+#include <cstring>
+
 namespace exec {
 
 void NewList(List* list) {
@@ -36,14 +38,35 @@ void Remove(Node* node) {
     node->pred = nullptr;
 }
 
-Node* first_node(const List* list) {
-    Node* node = list->head.succ;
-    return !node->end ? node : nullptr;
-}
-
-Node* next_node(const Node* node) {
-    Node* succ = node->succ;
-    return !succ->end ? succ : nullptr;
+void sort_by_falling_key(List* list, Key key, int keys) {
+    // Each node goes to the tail of its key's chain, in list order; then the
+    // chains go back into the list, the highest key first.
+    Node* heads[MOST_KEYS];
+    Node* tails[MOST_KEYS];
+    std::memset(heads, 0, sizeof heads[0] * static_cast<std::size_t>(keys));
+    Node* head = &list->head;
+    for (Node* node = head->succ; node != head; node = node->succ) {
+        int k = key(node);
+        if (heads[k] == nullptr) {
+            heads[k] = node;
+        } else {
+            tails[k]->pred = node;  // a chain links through `pred` while it is made
+        }
+        tails[k] = node;
+    }
+    Node* last = head;
+    for (int k = keys - 1; k >= 0; --k) {
+        Node* node = heads[k];
+        while (node != nullptr) {
+            Node* next = node != tails[k] ? node->pred : nullptr;
+            last->succ = node;
+            node->pred = last;
+            last = node;
+            node = next;
+        }
+    }
+    last->succ = head;
+    head->pred = last;
 }
 
 }  // namespace exec

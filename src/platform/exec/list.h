@@ -37,11 +37,34 @@ void Insert(List* list, Node* node, Node* pred);
 // Takes `node` out of the list it is in.
 void Remove(Node* node);
 
+// The most keys that sort_by_falling_key takes.
+inline constexpr int MOST_KEYS = 1024;
+
+// A node's key for sort_by_falling_key, from 0 to the number of keys - 1.
+using Key = int (*)(const Node* node);
+
+// Puts the nodes of `list` in order of falling key; nodes of the same key
+// keep their order. `keys` (at most MOST_KEYS) is the number of keys there
+// can be. Linear in the nodes and the keys, whatever their order.
+void sort_by_falling_key(List* list, Key key, int keys);
+
 // The first node of `list`, or none when it is empty.
-Node* first_node(const List* list);
+inline Node* first_node(const List* list) {
+    Node* node = list->head.succ;
+    return !node->end ? node : nullptr;
+}
+
+// The last node of `list`, or none when it is empty.
+inline Node* last_node(const List* list) {
+    Node* node = list->head.pred;
+    return !node->end ? node : nullptr;
+}
 
 // The node after `node` in its list, or none when `node` is the last one.
-Node* next_node(const Node* node);
+inline Node* next_node(const Node* node) {
+    Node* succ = node->succ;
+    return !succ->end ? succ : nullptr;
+}
 
 // Typed walks over lists whose nodes are all of one kind `T`, derived from Node.
 template <class T>
