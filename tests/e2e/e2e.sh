@@ -321,6 +321,36 @@ done
 [ -e "$work/envarc" ] && fail "Ctrl-C in the terminal wrote the permanent file"
 tmux -S "$terminal" kill-server 2> /dev/null
 
+# Under a window manager, which gives a window just opened the keyboard a
+# moment after it shows: keys typed while the editor is stopped (a loaded
+# machine, a slow link), after the one that opens a window, land in that
+# window in their order. The window manager comes last: the runs above have
+# none.
+openbox --sm-disable > "$work/openbox.log" 2>&1 &
+window_manager=$!
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q "window id" && break
+    sleep 0.1
+done
+for trial in 1 2 3; do
+    fresh_preferences
+    cp "$here/values.prefs" "$work/env/quillmarsh.prefs"
+    start_editor
+    xdotool key ctrl+Tab space Tab Tab   # "Servers": the row "web", past "New" to "Properties"
+    kill -STOP "$pid"
+    xdotool key --delay 60 space End x y z Tab 7
+    kill -CONT "$pid"
+    focus_window "^Properties for 'web'$"
+    xdotool key alt+o
+    focus_window '^QuillMarsh Preferences$'
+    xdotool key alt+s
+    expect_exit "keys typed while stopped, trial $trial"
+    grep -qxF "server 'webxyz' 7" "$work/envarc/quillmarsh.prefs" 2> /dev/null ||
+        fail "keys typed while stopped, trial $trial: $(grep '^server' "$work/envarc/quillmarsh.prefs" 2> /dev/null)"
+done
+kill "$window_manager" 2> /dev/null
+wait "$window_manager" 2> /dev/null
+
 if [ "$failures" -ne 0 ]; then
     echo "$failures failed"
     exit 1

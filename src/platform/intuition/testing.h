@@ -40,12 +40,18 @@ void choose_row(Object* listbrowser, int row);
 void choose_tab(Object* clicktab, int tab);
 // The close button of the window's frame: WMHI_CLOSEWINDOW.
 void close_window(Object* window_object);
+// The key that turns the window's pages, forward (`direction` 1, Ctrl+Tab)
+// or back (-1, Ctrl+Shift+Tab), typed wherever the window's focus is, the
+// window active.
+void turn_page(Object* window_object, int direction);
 
 // --- Reading what a person sees --------------------------------------------
 
 // False when the gadget or a group it lies in is disabled.
 bool is_enabled(Object* gadget);
 bool is_open(Object* window_object);
+// The gadget that has the keyboard focus of the window, or none.
+Object* focused_gadget(Object* window_object);
 std::string title_of(Object* window_object);
 // A string gadget: its bytes; an integer gadget: its number; a checkbox:
 // "on" or "off".

@@ -4,9 +4,11 @@
 #include "platform/intuition/qt/event_pump.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWindow>
 #include <deque>
 #include <memory>
@@ -43,20 +45,39 @@ bool is_deliberate(QEvent::Type type) {
     }
 }
 
+bool is_key(QEvent::Type type) { return type == QEvent::KeyPress || type == QEvent::KeyRelease; }
+
 // Keys and clicks typed ahead are handled as if typed slowly: once one has
 // reached the widgets in a turn of the pump, the ones after it wait for the
 // next turn, which comes after the program has run the commands it queued.
-// Keys then go to the window that has the keyboard by then.
+// Keys then go to the window that has the keyboard by then. Keys that come
+// after a window was opened wait until the window system has given it the
+// keyboard (the window system sent them to the window that had it when they
+// were typed), for a while at most.
 class TypeAhead : public QObject {
 public:
+    void give_keys_to(QWindow* window) {
+        opening_ = window;
+        opened_.start();
+        // Wakes the wait for the keyboard when it comes not.
+        QTimer::singleShot(KEYBOARD_WAIT_MS, this, [] {});
+    }
+
     bool eventFilter(QObject* receiver, QEvent* event) override {
         bool from_window_system = receiver->isWindowType() || event->type() == QEvent::Shortcut;
         if (!pumping_ || replaying_ || !from_window_system) {
             return false;
         }
+        if (event->type() == QEvent::MouseButtonPress) {
+            opening_ = nullptr;  // the person points at the window they mean
+        }
         bool deliberate = is_deliberate(event->type());
         bool moving = event->type() == QEvent::MouseMove;
-        if (held_.empty() && !(deliberate && delivered_)) {
+        // A key that the window system sent to another window than the one
+        // just opened, which it has not given the keyboard yet.
+        QWindow* opening = opening_window();
+        bool astray = is_key(event->type()) && opening != nullptr && receiver != opening;
+        if (held_.empty() && !(deliberate && delivered_) && !astray) {
             delivered_ = delivered_ || deliberate;
             return false;
         }
@@ -73,6 +94,9 @@ public:
         delivered_ = false;
         if (held_.empty()) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        } else if (opening_window() != nullptr) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                            QEventLoop::WaitForMoreEvents);
         } else {
             // What the program's commands asked of the windows (one opened
             // takes the keyboard) comes first.
@@ -104,15 +128,30 @@ private:
         replaying_ = false;
     }
 
+    // The window just opened while the window system has not given it the
+    // keyboard yet; none once it has it, is gone, or the wait is over.
+    QWindow* opening_window() {
+        bool settled = opening_ == nullptr || !opening_->isVisible() ||
+                       QGuiApplication::focusWindow() == opening_ ||
+                       opened_.hasExpired(KEYBOARD_WAIT_MS);
+        if (settled) {
+            opening_ = nullptr;
+        }
+        return opening_;
+    }
+
     static QObject* receiver_of(const Held& held) {
-        QEvent::Type type = held.event->type();
-        bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
-        if (key && QGuiApplication::focusWindow() != nullptr) {
+        if (is_key(held.event->type()) && QGuiApplication::focusWindow() != nullptr) {
             return QGuiApplication::focusWindow();
         }
         return held.receiver.data();
     }
 
+    // How long keys wait for a window just opened to get the keyboard.
+    static const int KEYBOARD_WAIT_MS = 1500;
+
+    QPointer<QWindow> opening_;
+    QElapsedTimer opened_;
     std::deque<Held> held_;
     bool pumping_ = false;
     bool replaying_ = false;
@@ -133,6 +172,8 @@ TypeAhead& type_ahead() {
 }
 
 }  // namespace
+
+void give_typed_keys_to(QWindow* window) { type_ahead().give_keys_to(window); }
 
 void pump_qt_events(int wake) {
     if (QCoreApplication::instance() == nullptr) {

@@ -8,6 +8,7 @@
 #include <QValidator>
 #include <algorithm>
 
+#include "platform/intuition/focus_rules.h"
 #include "platform/intuition/qt/objects.h"
 
 namespace intuition {
@@ -197,9 +198,35 @@ void set_accessible_name(Object* gadget, const char* name) {
     }
 }
 
+namespace {
+
+// The control that has the keyboard of its window is about to be disabled:
+// the keyboard goes to the list it serves, not on to the next control.
+void move_keyboard_off(Object* gadget) {
+    QWidget* focused = gadget->widget->window()->focusWidget();
+    if (focused == nullptr ||
+        !(focused == gadget->widget || gadget->widget->isAncestorOf(focused))) {
+        return;
+    }
+    Object* list = list_served_by(
+        gadget,
+        [](Object* o) {
+            return o->kind == Kind::LISTBROWSER && o->widget != nullptr && o->widget->isEnabled();
+        },
+        [](Object* o) { return o->kind == Kind::PAGES; });
+    if (list != nullptr) {
+        list->widget->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+}  // namespace
+
 void set_disabled(Object* gadget, bool disabled) {
     gadget->disabled = disabled;
     if (gadget->widget != nullptr) {
+        if (disabled) {
+            move_keyboard_off(gadget);
+        }
         gadget->widget->setEnabled(!disabled);
     }
 }

@@ -178,6 +178,17 @@ void show_to_readers(QTabWidget* strip) {
         new QAccessibleWidget(strip->findChild<QStackedWidget*>(), QAccessible::Pane));
 }
 
+// The place of a page in its tab strip. Hidden as another page is shown,
+// it keeps the focus of a control on it from passing on to the next control
+// outside the strip (Save, OK), which Qt would otherwise do before the strip
+// gives it to the page shown: a screen reader would announce that control.
+class PagePlace : public QWidget {
+protected:
+    bool focusNextPrevChild(bool next) override {
+        return isHidden() || QWidget::focusNextPrevChild(next);
+    }
+};
+
 struct ClickTabObject : Object {
     QWidget* make_widget() override {
         QTabWidget* strip = new QTabWidget;
@@ -187,7 +198,7 @@ struct ClickTabObject : Object {
         PagesObject* pages = as_kind<PagesObject>(children.front());
         std::size_t tab = 0;
         for (Object* page : pages->children) {
-            QWidget* place = new QWidget;
+            QWidget* place = new PagePlace;
             (new QVBoxLayout(place))->setContentsMargins(0, 0, 0, 0);
             if (page->is_built()) {
                 place->layout()->addWidget(page->widget);

@@ -3,8 +3,10 @@
 #include <QAbstractTableModel>
 #include <QAccessible>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeView>
 #include <algorithm>
 #include <vector>
@@ -119,9 +121,47 @@ protected:
     }
 
     // Entering the list tells assistive tools the row it stands on, as
-    // moving to a row does.
+    // moving to a row does: after the list itself is told focused, so that
+    // the row is what a screen reader says last.
     void focusInEvent(QFocusEvent* event) override {
         QTreeView::focusInEvent(event);
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus()) {
+                tell_current_row();
+            }
+        });
+    }
+
+    // Up or Down that finds no row to move to (the first or last row, or
+    // the only one) tells the row again, as a screen reader expects a key
+    // to say something.
+    void keyPressEvent(QKeyEvent* event) override {
+        QModelIndex before = currentIndex();
+        QTreeView::keyPressEvent(event);
+        bool step = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+        if (step && before.isValid() && currentIndex() == before) {
+            tell_current_row();
+        }
+    }
+
+    // Qt tells assistive tools of a new current row as a focus change even
+    // while the list lacks the keyboard (its rows set again after a field
+    // beside it was edited): only the control with the keyboard is told
+    // focused.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        if (hasFocus()) {
+            QTreeView::currentChanged(current, previous);
+            return;
+        }
+        QAbstractItemView::currentChanged(current, previous);
+        viewport()->update();
+    }
+
+private:
+    const RowModel* rows() const { return static_cast<const RowModel*>(model()); }
+
+    // Tells assistive tools that the current row has the focus.
+    void tell_current_row() {
         QModelIndex current = currentIndex();
         if (QAccessible::isActive() && current.isValid()) {
             QAccessibleEvent focus(this, QAccessible::Focus);
@@ -130,9 +170,6 @@ protected:
             QAccessible::updateAccessibility(&focus);
         }
     }
-
-private:
-    const RowModel* rows() const { return static_cast<const RowModel*>(model()); }
 
     int least_width(int column) const {
         int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) +
@@ -198,6 +235,11 @@ struct ListBrowserObject : Object {
     bool selecting = false;
     // What a detach left, to select again when the same list comes back.
     KeptSelection kept;
+    // The list detached and the row the keyboard stood on, for the keyboard
+    // to stand on the same place (the next row, after a delete) when that
+    // list comes back with no row selected.
+    exec::List* cursor_list = nullptr;
+    int cursor_row = -1;
 };
 
 QWidget* ListBrowserObject::make_widget() {
@@ -245,6 +287,19 @@ void select_row(ListBrowserObject* browser, int row) {
     browser->selecting = false;
 }
 
+// The keyboard stands on `row` (the last where the list is shorter), none
+// selected.
+void put_cursor(ListBrowserObject* browser, int row) {
+    int last = browser->rows->rowCount({}) - 1;
+    if (row < 0 || last < 0) {
+        return;
+    }
+    browser->selecting = true;
+    browser->selection->setCurrentIndex(browser->rows->index(std::min(row, last), 0),
+                                        QItemSelectionModel::NoUpdate);
+    browser->selecting = false;
+}
+
 }  // namespace
 
 Object* NewListBrowser(int id, std::initializer_list<Column> columns, bool column_titles) {
@@ -270,14 +325,21 @@ void set_labels(Object* listbrowser, exec::List* list) {
     browser->selecting = true;
     browser->rows->show(list);
     browser->selecting = false;
+    int kept_row = keep != nullptr ? browser->rows->row_of(keep) : -1;
     if (keep != nullptr) {
-        select_row(browser, browser->rows->row_of(keep));
+        select_row(browser, kept_row);
     }
+    if (kept_row < 0 && list != nullptr && list == browser->cursor_list) {
+        put_cursor(browser, browser->cursor_row);
+    }
+    browser->cursor_list = nullptr;
 }
 
 void detach_labels(Object* listbrowser) {
     ListBrowserObject* browser = as_listbrowser(listbrowser);
     browser->kept.detach(browser->rows->list(), selected_node_of(listbrowser));
+    browser->cursor_list = browser->rows->list();
+    browser->cursor_row = browser->selection->currentIndex().row();
     browser->visible_row = -1;
     browser->selecting = true;
     browser->rows->show(nullptr);

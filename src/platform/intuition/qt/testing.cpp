@@ -49,9 +49,12 @@ void reveal(QWidget* widget) {
 // does, so that focus changes reach its widgets.
 void activate(QWidget* widget) {
     QWidget* top = widget->window();
-    if (top->isVisible() && !top->isActiveWindow()) {
+    // Its own window, not one of its dialogs, with which Qt counts it
+    // active too.
+    auto has_keyboard = [top] { return QGuiApplication::focusWindow() == top->windowHandle(); };
+    if (top->isVisible() && !has_keyboard()) {
         top->activateWindow();
-        (void)QTest::qWaitForWindowActive(top, 1000);
+        (void)QTest::qWaitFor(has_keyboard, 1000);
     }
 }
 
@@ -192,6 +195,18 @@ void press_shortcut(Object* window_object, char letter) {
     }
 }
 
+void turn_page(Object* window_object, int direction) {
+    built(window_object);
+    QWidget* top = window_object->widget;
+    activate(top);
+    QWidget* target = top->focusWidget() != nullptr ? top->focusWidget() : top;
+    if (direction > 0) {
+        QTest::keyClick(target, Qt::Key_Tab, Qt::ControlModifier);
+    } else {
+        QTest::keyClick(target, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+}
+
 void type_text(Object* string_gadget, const char* text) {
     focus(string_gadget);
     QLineEdit* edit = static_cast<QLineEdit*>(string_gadget->widget);
@@ -244,6 +259,34 @@ void close_window(Object* window_object) { window_object->widget->close(); }
 bool is_enabled(Object* gadget) {
     QWidget* widget = built(gadget)->widget;
     return widget->isEnabledTo(widget->window());
+}
+
+namespace {
+
+// The control in `object`'s tree whose widget is `widget`; none.
+Object* control_with(Object* object, const QWidget* widget) {
+    bool control = object->kind != Kind::GROUP && object->kind != Kind::PAGES &&
+                   object->kind != Kind::WINDOW && object->kind != Kind::LABEL;
+    if (control && object->widget == widget) {
+        return object;
+    }
+    for (Object* child : object->children) {
+        if (Object* found = control_with(child, widget)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Object* focused_gadget(Object* window_object) {
+    for (QWidget* w = window_object->widget->focusWidget(); w != nullptr; w = w->parentWidget()) {
+        if (Object* control = control_with(window_object, w)) {
+            return control;
+        }
+    }
+    return nullptr;
 }
 
 bool is_open(Object* window_object) { return window_object->widget->isVisible(); }

@@ -10,16 +10,18 @@ namespace intuition {
 
 // Gives the top-level `window` the size `wanted`, made wide enough for its
 // title and bounded by the room the screen leaves it with its frame, and
-// centres it in that room.
+// centres it over the window it is a dialog of (transient for), else in
+// that room, within the room either way.
 void fit_to_screen(QWidget* window, QSize wanted);
 
 // Gives `window` the size `size` bounded by the room the screen leaves it,
-// and centres it in that room.
+// and centres it as fit_to_screen does.
 void centre_on_screen(QWidget* window, QSize size);
 
-// Keeps the top-level `window` within the room of its screen: fits it again
-// only where its frame lies outside.
-void keep_on_screen(QWidget* window);
+// Whether `a` and `b` are one size as the window system gives it back: at a
+// scale that is no whole number, a logical size read back after the window
+// system placed the window can be a pixel off the one asked for.
+bool same_size(QSize a, QSize b);
 
 // Whether the window manager has told the frame of `window` yet.
 bool frame_known(const QWidget* window);

@@ -1,11 +1,17 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include "platform/intuition/focus_rules.h"
+#include "platform/intuition/qt/event_pump.h"
 #include "platform/intuition/qt/objects.h"
 #include "platform/intuition/qt/outside_close.h"
 #include "platform/intuition/qt/window_geometry.h"
@@ -13,6 +19,31 @@
 namespace intuition {
 
 namespace {
+
+// 1 for Ctrl+Tab, -1 for Ctrl+Shift+Tab, else 0.
+int page_key_direction(const QKeyEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        return 0;
+    }
+    bool shifted = event->modifiers() & Qt::ShiftModifier;
+    if (event->key() == Qt::Key_Backtab || (event->key() == Qt::Key_Tab && shifted)) {
+        return -1;
+    }
+    return event->key() == Qt::Key_Tab ? 1 : 0;
+}
+
+// The first tab strip of the window, made; none.
+QTabWidget* tab_strip_of(Object* object) {
+    if (object->kind == Kind::CLICKTAB) {
+        return qobject_cast<QTabWidget*>(object->widget);
+    }
+    for (Object* child : object->children) {
+        if (QTabWidget* tabs = tab_strip_of(child)) {
+            return tabs;
+        }
+    }
+    return nullptr;
+}
 
 // A top-level window whose close button asks the program instead of closing.
 class WindowWidget : public QWidget {
@@ -22,15 +53,20 @@ public:
     // The window object is going: the widget reports to it no more.
     void forget_object() { object_ = nullptr; }
 
-    // The window is about to be shown at the size and place chosen for it;
-    // once the window manager tells its frame, it is kept within the screen.
+    // The window is about to be shown, or grows, at the size and place
+    // chosen for it; once the window manager tells its frame, it is placed
+    // again with that frame.
     void place(QSize wanted) {
+        wanted_ = wanted;
+        fits_ = true;
         fit_to_screen(this, wanted);
         placing_ = true;
     }
 
     // The same at the size the person gave it.
     void keep(QSize size) {
+        wanted_ = size;
+        fits_ = false;
         centre_on_screen(this, size);
         placing_ = true;
     }
@@ -54,11 +90,27 @@ protected:
         if (placing_ && frame_known(this)) {
             placing_ = false;
             QSize before = size();
-            keep_on_screen(this);
+            if (fits_) {
+                fit_to_screen(this, wanted_);
+            } else {
+                centre_on_screen(this, wanted_);
+            }
             if (object_ != nullptr) {
                 object_->resized_by_program(before, size());
             }
         }
+    }
+
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the window's pages wherever the focus
+    // is: a tab widget sees them only from inside itself.
+    void keyPressEvent(QKeyEvent* event) override {
+        int direction = page_key_direction(event);
+        QTabWidget* tabs = object_ != nullptr ? tab_strip_of(object_) : nullptr;
+        if (direction == 0 || tabs == nullptr) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        tabs->setCurrentIndex(page_after(tabs->currentIndex(), tabs->count(), direction));
     }
 
     void closeEvent(QCloseEvent* event) override {
@@ -72,6 +124,8 @@ private:
     WindowObject* object_;
     bool drawn_ = false;
     bool placing_ = false;  // shown, and its frame not told yet
+    QSize wanted_;          // the size it was last placed at
+    bool fits_ = false;     // wanted_ is its contents' size, not the person's
 };
 
 WindowWidget* window_widget(WindowObject* window) {
@@ -92,6 +146,24 @@ void give_role(QWidget* widget, bool application_window) {
         widget, application_window ? QAccessible::Window : QAccessible::Dialog));
 }
 
+// The window with an iconify gadget, once made.
+QPointer<QWidget>& application_window() {
+    static QPointer<QWidget> window;
+    return window;
+}
+
+// A dialog is transient for the application's window, so that a window
+// manager keeps it over that window, floats it where windows are tiled, and
+// it opens centred over it.
+void make_dialog_of_application_window(QWidget* dialog) {
+    QWidget* owner = application_window();
+    if (owner == nullptr || owner == dialog || !owner->isVisible()) {
+        return;
+    }
+    dialog->winId();
+    dialog->windowHandle()->setTransientParent(owner->windowHandle());
+}
+
 }  // namespace
 
 WindowObject::WindowObject(const WindowSpec& spec, int signal_bit) : WindowCore(signal_bit) {
@@ -99,11 +171,12 @@ WindowObject::WindowObject(const WindowSpec& spec, int signal_bit) : WindowCore(
     kind = Kind::WINDOW;
     widget->setWindowTitle(from_bytes(spec.title));
     widget->setProperty("qm_screen_title", from_bytes(spec.screen_title));
-    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                             Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint;
     if (spec.icon_title != nullptr) {
-        flags |= Qt::WindowMinimizeButtonHint;
+        flags = (flags & ~Qt::Dialog) | Qt::Window | Qt::WindowMinimizeButtonHint;
         widget->setWindowIconText(from_bytes(spec.icon_title));
+        application_window() = widget;
     }
     widget->setWindowFlags(flags);
     give_role(widget, spec.icon_title != nullptr);
@@ -117,19 +190,22 @@ WindowObject::~WindowObject() {
 
 void WindowObject::make_pages_not_shown() {
     make_every_page(this);
-    // A window the person has not resized grows to hold its largest page.
+    // The window has just been drawn for the first time, too soon for a
+    // person to have resized it: it grows to hold its largest page, at the
+    // size it asked for, whatever the window system made of that size.
     QSize wanted = first_size.expandedTo(widget->sizeHint());
-    if (widget->size() == first_size && wanted != first_size) {
-        fit_to_screen(widget, wanted);
-        placed_size = widget->size();
+    if (first_size.isValid() && !same_size(wanted, first_size)) {
+        window_widget(this)->place(wanted);
+        first_size = widget->size();
+        placed_size = first_size;
     }
 }
 
 void WindowObject::resized_by_program(QSize before, QSize after) {
-    if (first_size == before) {
+    if (same_size(first_size, before)) {
         first_size = after;
     }
-    if (placed_size == before) {
+    if (same_size(placed_size, before)) {
         placed_size = after;
     }
 }
@@ -169,7 +245,7 @@ void place(WindowObject* window) {
         window->build();
         widget->place(widget->sizeHint());
         window->first_size = widget->size();
-    } else if (widget->size() == window->placed_size) {
+    } else if (same_size(widget->size(), window->placed_size)) {
         widget->place(widget->sizeHint().expandedTo(window->placed_size));
     } else {
         widget->keep(widget->size());
@@ -186,15 +262,20 @@ void give_first_focus(WindowObject* window) {
 }  // namespace
 
 void WindowObject::show() {
+    make_dialog_of_application_window(widget);
     place(this);
     widget->show();
     give_first_focus(this);
     bring_to_front(widget);
+    give_typed_keys_to(widget->windowHandle());
+}
+
+void WindowObject::raise() {
+    bring_to_front(widget);
+    give_typed_keys_to(widget->windowHandle());
 }
 
 void WindowObject::hide() { widget->hide(); }
-
-void WindowObject::raise() { bring_to_front(widget); }
 
 void EasyRequest(Object* window_object, const char* title, const char* body, const char* buttons,
                  int answer_id) {

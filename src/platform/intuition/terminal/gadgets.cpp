@@ -412,7 +412,12 @@ Object* NewBevel() { return made<Bevel>(); }
 
 void set_accessible_name(Object* gadget, const char* name) { gadget->name = name; }
 
-void set_disabled(Object* gadget, bool disabled) { gadget->disabled = disabled; }
+void set_disabled(Object* gadget, bool disabled) {
+    gadget->disabled = disabled;
+    if (disabled && gadget->window != nullptr) {
+        gadget->window->move_focus_off(gadget);
+    }
+}
 
 void set_text(Object* string_gadget, const char* text) {
     as_kind<TextField>(string_gadget)->set_bytes(text);

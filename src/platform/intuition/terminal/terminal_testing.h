@@ -28,7 +28,5 @@ bool screen_cursor(int* x, int* y);
 std::vector<std::string> screen_lines();
 // The window that has the keyboard, or none.
 Object* active_window_object();
-// The gadget with the focus in the window, or none.
-Object* focused_gadget(Object* window_object);
 
 }  // namespace intuition

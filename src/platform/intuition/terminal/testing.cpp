@@ -187,6 +187,11 @@ void close_window(Object* window_object) {
     window_of(window_object)->input.queue(WMHI_CLOSEWINDOW);
 }
 
+void turn_page(Object* window_object, int direction) {
+    raise_window(window_of(window_object));
+    take_key(direction > 0 ? Key::NEXT_PAGE : Key::PREVIOUS_PAGE);
+}
+
 bool is_enabled(Object* gadget) { return !gadget->is_disabled(); }
 
 bool is_open(Object* window_object) { return window_of(window_object)->is_open; }

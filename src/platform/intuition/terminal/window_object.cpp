@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/intuition/focus_rules.h"
 #include "platform/intuition/terminal/layout.h"
+#include "platform/intuition/terminal/listbrowser.h"
 #include "platform/intuition/terminal/screen.h"
 
 namespace intuition {
@@ -68,6 +70,23 @@ void WindowObject::step_focus(int direction) {
 void WindowObject::end_focused_edit() {
     if (focus_ != nullptr) {
         focus_->focus_lost();
+    }
+}
+
+void WindowObject::move_focus_off(Object* disabled) {
+    bool inside = false;
+    for (Object* at = focus_; at != nullptr && !inside; at = at->parent) {
+        inside = at == disabled;
+    }
+    if (!inside) {
+        return;
+    }
+    Object* list = list_served_by(
+        focus_,
+        [](Object* o) { return dynamic_cast<ListBrowser*>(o) != nullptr && !o->is_disabled(); },
+        [](Object* o) { return dynamic_cast<PageGroup*>(o) != nullptr; });
+    if (list != nullptr) {
+        move_focus(list);
     }
 }
 

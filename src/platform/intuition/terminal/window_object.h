@@ -31,6 +31,9 @@ public:
     void step_focus(int direction);
     // The edit in the focused field ends (as when a button is pressed).
     void end_focused_edit();
+    // `disabled` was disabled: where it or a control in it had the focus,
+    // the focus goes to the list it serves.
+    void move_focus_off(Object* disabled);
     // Keeps the focus on a control that can take it.
     void settle_focus();
     // The focus goes to the control set by set_first_focus, else to the

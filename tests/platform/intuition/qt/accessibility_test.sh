@@ -28,7 +28,7 @@ here=$3
 "$launcher" --launch-immediately > /dev/null 2>&1 &
 launcher_pid=$!
 mkdir -p "$WORK/env"
-printf "server 'web' 80\n" > "$WORK/env/quillmarsh.prefs"
+printf "indexfile 'start.html'\nserver 'web' 80\n" > "$WORK/env/quillmarsh.prefs"
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QUILLMARSH_ENV="$WORK/env" \
     QUILLMARSH_ENVARC="$WORK/envarc" "$editor" > "$WORK/out" 2> "$WORK/err" &
 editor_pid=$!

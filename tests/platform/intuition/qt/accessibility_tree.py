@@ -86,17 +86,52 @@ def keys(*names):
     subprocess.run(["xdotool", "key", "--delay", "150"] + list(names), check=True)
 
 
+def act_afresh(action):
+    """Forgets the events told before (the bus hands them over once the
+    registry listens again), then runs `action`."""
+    events.clear()
+    action()
+    return False
+
+
 def listen_while(action, seconds=1.5):
     """Runs `action` and collects the focus and selection events it gives."""
     events.clear()
     pyatspi.Registry.registerEventListener(
         heard, "object:state-changed:focused", "object:state-changed:selected")
-    GLib.timeout_add(300, lambda: action() and False)
+    GLib.timeout_add(300, lambda: act_afresh(action))
     GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() and False)
     pyatspi.Registry.start()
     pyatspi.Registry.deregisterEventListener(
         heard, "object:state-changed:focused", "object:state-changed:selected")
     return list(events)
+
+
+def keyboard_focus(top):
+    """The controls of `top` that say they have the keyboard, a list's rows
+    left out, and the current page tab, which Qt always calls focused."""
+    return [(node.getRoleName(), node.name) for node in nodes(top)
+            if node.getRoleName() not in ("table cell", "page tab")
+            and node.getState().contains(pyatspi.STATE_FOCUSED)]
+
+
+def step(top, key, control, row=None, taken=False):
+    """`key` moves the keyboard to `control` (role, name), or keeps it there:
+    only that control is told focused, a list's row `row` last of all
+    (after the list itself), and with `taken` the row is told selected."""
+    told = listen_while(lambda: keys(key))
+    what = "%s to %r: %r" % (key, control, told)
+    focused = [e[1:] for e in told if e[0].endswith("focused")]
+    own = [control] + ([("table cell", row)] if row is not None else [])
+    check(all(e in own for e in focused), what + ": another control is told focused")
+    if row is not None and not taken:
+        check(focused[-1:] == [("table cell", row)], what + ": the row is not told last")
+    if row is None:
+        check(focused[-1:] == [control], what + ": the control is not told focused")
+    if taken:
+        check(told[-1:] == [("object:state-changed:selected", "table cell", row)],
+              what + ": the row taken is not told last")
+    check(keyboard_focus(top) == [control], what + ": has the keyboard: %r" % keyboard_focus(top))
 
 
 def main():
@@ -105,11 +140,25 @@ def main():
         print("FAIL the editor is not on the accessibility bus")
         return 1
     main_window = window(app, "QuillMarsh Preferences")
-    # Entering the server list tells its current row, the first time and
-    # each time again; Space takes the row.
-    entered = listen_while(lambda: keys("ctrl+Tab"))
-    check(any(e[1] == "table cell" and e[2] == "web" and e[0].endswith("focused") for e in entered),
-          "entering the list: its current row is not told: %r" % entered)
+    # Through Basic Settings with Tab from "Directory": at each step only the
+    # control with the keyboard says it has it; the list says its row on
+    # entry, the row it takes with Space, and its row again where Down finds
+    # no row after it; leaving the field of the row
+    # for Save leaves no word of the list behind.
+    step(main_window, "Tab", ("spin button", "Size limit"))
+    step(main_window, "Tab", ("tree", "Index files"), row="start.html")
+    step(main_window, "space", ("tree", "Index files"), row="start.html", taken=True)
+    step(main_window, "Down", ("tree", "Index files"), row="start.html")   # the only row
+    step(main_window, "Tab", ("push button", "New"))
+    step(main_window, "Tab", ("push button", "Delete"))
+    step(main_window, "Tab", ("text", "Index file name"))
+    step(main_window, "Tab", ("push button", "Save"))
+    keys(*["shift+Tab"] * 6)   # back to "Directory"
+    # Ctrl+Tab from "Directory" takes the keyboard straight to the server
+    # list on the next page, by way of no other control, and the list tells
+    # its current row, the first time and each time again; Space takes the
+    # row.
+    step(main_window, "ctrl+Tab", ("tree", "Servers"), row="web")
     taken = listen_while(lambda: keys("space"))
     check(any(e[1] == "table cell" and e[2] == "web" and e[0].endswith("selected") for e in taken),
           "Space on a row: its selection is not told: %r" % taken)

@@ -59,7 +59,7 @@ TEST_F(FirstFocus, KeysTypedAsTheWindowOpensGoToItsFirstField) {
     for (const auto& first : FIRST_FIELDS) {
         open(first.window);
         QWidget* top = window_widget(first.window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(top)) << first.window;
+        ASSERT_TRUE(real_events::wait_for_keyboard(top)) << first.window;
         EXPECT_EQ(QApplication::focusWidget(), widget(first.field)) << first.window;
         // Typed to whatever has the keyboard, as a person's keys are.
         for (Qt::Key key : {Qt::Key_X, Qt::Key_Y, Qt::Key_Z}) {

@@ -11,6 +11,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
+#include <QWindow>
+#include <cstdlib>
+#include <string>
 
 #include "qt_fixture.h"
 #include "real_events.h"
@@ -54,6 +57,40 @@ protected:
     }
 
     static QRect area(QWidget* top) { return top->screen()->availableGeometry(); }
+
+    // The window is as large as its contents ask, all pages made, bounded
+    // by the room the screen leaves it with its frame, less by no more than
+    // a scaled pixel's rounding.
+    static void expect_natural_size(QWidget* top, const std::string& name) {
+        int guessed = guessed_frame();
+        QSize frame = top->frameGeometry().size() - top->size() + QSize(guessed, guessed);
+        QSize natural = top->sizeHint().boundedTo(area(top).size() - frame);
+        EXPECT_GE(top->width(), natural.width() - 1) << name;
+        EXPECT_GE(top->height(), natural.height() - 1) << name;
+    }
+
+    // The centre of `frame` lies on that of `over`, or as near as the
+    // screen lets it: a pixel off for the rounding of an odd difference.
+    // Where no frame is told, the frame the editor leaves room for is off
+    // it by as much.
+    static void expect_centred(QRect frame, QRect over, const std::string& name) {
+        QPoint off = frame.center() - over.center();
+        int allowed = 1 + guessed_frame();
+        EXPECT_LE(std::abs(off.x()), allowed) << name << " is off sideways by " << off.x();
+        EXPECT_LE(std::abs(off.y()), allowed) << name << " is off up or down by " << off.y();
+    }
+
+    // How far the frame the editor leaves room for may lie from none, where
+    // the window manager tells no frame: a few lines of text.
+    static int guessed_frame() {
+        return frames_told() ? 0 : 3 * QFontMetrics(QApplication::font()).height();
+    }
+
+    // Whether the window manager of the run tells the windows' frames.
+    static bool frames_told() {
+        const char* frames = std::getenv("QM_TEST_FRAMES");
+        return frames == nullptr || std::string(frames) != "0";
+    }
 };
 
 const GadgetId BUTTON_ROWS[WINDOW_COUNT][3] = {{GID_SAVE, GID_USE, GID_CANCEL},
@@ -66,7 +103,7 @@ TEST_F(Geometry, EveryWindowLiesWithinTheScreenFrameIncluded) {
     open_every_window();
     for (int window = 0; window < WINDOW_COUNT; ++window) {
         QWidget* top = window_widget(static_cast<WindowIndex>(window));
-        EXPECT_FALSE(top->frameGeometry() == top->geometry()) << "no frame: " << window;
+        EXPECT_EQ(top->frameGeometry() != top->geometry(), frames_told()) << "frame: " << window;
         EXPECT_TRUE(area(top).contains(top->frameGeometry()))
             << window << ": " << top->frameGeometry().x() << "," << top->frameGeometry().y() << " "
             << top->frameGeometry().width() << "x" << top->frameGeometry().height();
@@ -171,6 +208,71 @@ TEST_F(Geometry, AWindowTallerThanTheScreenScrollsToEachControl) {
     ASSERT_EQ(QApplication::focusWidget(), field);
     QRect shown(field->mapTo(top, QPoint()), field->size());
     EXPECT_TRUE(top->rect().contains(shown));
+}
+
+// Each window opens at the size its contents ask for, all pages made,
+// bounded only by the room the screen leaves it with its frame: less by no
+// more than the rounding of a scaled pixel.
+// Where the window manager tells no frame, the editor leaves room for one
+// of a few lines of text.
+TEST_F(Geometry, EveryWindowOpensAtItsNaturalSize) {
+    open_every_window();
+    for (int window = 0; window < WINDOW_COUNT; ++window) {
+        QWidget* top = window_widget(static_cast<WindowIndex>(window));
+        expect_natural_size(top, std::to_string(window));
+    }
+}
+
+// The window system gives a window back a little off the size asked for at
+// its first opening: a pixel at a scale that is no whole number, a few where
+// a compositor adds its borders. It still grows to its largest page once
+// drawn.
+class GivenBackOff : public Geometry, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(GivenBackOff, AWindowStillGrowsToItsPages) {
+    pick_row(GID_SERVER_LIST, 0);
+    pass();
+    command(WINDOW_MAIN, GID_SERVER_PROPS);
+    QWidget* top = window_widget(WINDOW_SERVER);
+    top->resize(top->size() + GetParam());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+    QTest::qWait(50);
+    expect_natural_size(top, "server");
+}
+
+INSTANTIATE_TEST_SUITE_P(Offs, GivenBackOff, ::testing::Values(QSize(0, -1), QSize(4, 2)));
+
+// The main window opens centred on its screen; each property window is a
+// dialog of it, transient for it, and opens centred over it.
+TEST_F(Geometry, PropertyWindowsAreDialogsCentredOverTheMainWindow) {
+    open_every_window();
+    QWidget* main = window_widget(WINDOW_MAIN);
+    expect_centred(main->frameGeometry(), area(main), "main");
+    for (int window = WINDOW_SERVER; window < WINDOW_COUNT; ++window) {
+        QWidget* top = window_widget(static_cast<WindowIndex>(window));
+        EXPECT_EQ(top->windowHandle()->transientParent(), main->windowHandle()) << window;
+        EXPECT_EQ(top->windowType(), Qt::Dialog) << window;
+        expect_centred(top->frameGeometry(), main->frameGeometry(), std::to_string(window));
+    }
+    EXPECT_EQ(main->windowType(), Qt::Window);
+}
+
+// Over the main window where a person moved it, as far as the screen goes.
+TEST_F(Geometry, APropertyWindowOpensOverTheMainWindowWhereItWasMoved) {
+    open_every_window();
+    QWidget* main = window_widget(WINDOW_MAIN);
+    QWidget* user = window_widget(WINDOW_USER);
+    command(WINDOW_USER, GID_USR_CANCEL);
+    QRect room = area(main);
+    main->move(room.topLeft());
+    QTest::qWait(50);
+    command(WINDOW_SERVER, GID_SRV_USER_PROPS);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(user));
+    QRect frame = user->frameGeometry();
+    EXPECT_TRUE(room.contains(frame));
+    if (frame.left() > room.left() && frame.top() > room.top()) {
+        expect_centred(frame, main->frameGeometry(), "user");
+    }
 }
 
 // The person's own size is kept when a window opens again.

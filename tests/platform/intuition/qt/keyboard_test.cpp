@@ -5,8 +5,11 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
+#include <vector>
 
 #include "qt_fixture.h"
+#include "real_events.h"
 
 namespace {
 
@@ -98,6 +101,12 @@ TEST_F(Keyboard, ControlTabSwitchesTheTabs) {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     widget(GID_LOGDIR)->setFocus();
+    // The focus goes from page to page, never by way of a control outside
+    // the pages, which a screen reader would announce (for a moment none
+    // has it, which tells a screen reader nothing).
+    std::vector<QWidget*> focused;
+    QObject::connect(qApp, &QApplication::focusChanged,
+                     [&focused](QWidget*, QWidget* now) { focused.push_back(now); });
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(tabs->currentIndex(), 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
@@ -106,6 +115,12 @@ TEST_F(Keyboard, ControlTabSwitchesTheTabs) {
                     Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(tabs->currentIndex(), 1);
     EXPECT_EQ(loop_state().quit, false);
+    QObject::disconnect(qApp, &QApplication::focusChanged, nullptr, nullptr);
+    focused.erase(std::remove(focused.begin(), focused.end(), nullptr), focused.end());
+    ASSERT_FALSE(focused.empty());
+    for (QWidget* now : focused) {
+        EXPECT_TRUE(tabs->isAncestorOf(now)) << now->metaObject()->className();
+    }
 }
 
 // Two shortcuts with one letter in a window would move the focus instead
@@ -124,6 +139,34 @@ TEST_F(Keyboard, ShortcutsAreUniqueInEachWindow) {
         EXPECT_EQ(std::adjacent_find(letters.begin(), letters.end()), letters.end()) << w;
         EXPECT_FALSE(letters.empty()) << w;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class KeyboardAfterDelete : public QtEditorOn {
+protected:
+    KeyboardAfterDelete() : QtEditorOn("server 'A' 80\nserver 'B' 81\nserver 'C' 82\n") {}
+};
+
+// Delete with Space on a middle row: the keyboard goes to the list, on the
+// row that took the deleted one's place, and Space there takes that row.
+TEST_F(KeyboardAfterDelete, TheKeyboardStandsOnTheNextRow) {
+    QWidget* top = real_events::window_widget(WINDOW_MAIN);
+    intuition::choose_tab(gadget(GID_TABS), 1);
+    pick_row(GID_SERVER_LIST, 1);
+    pass();
+    real_events::activate(top);
+    widget(GID_SERVER_DELETE)->setFocus(Qt::TabFocusReason);
+    real_events::key(top, Qt::Key_Space);
+    real_events::settle(200);
+    ASSERT_EQ(rows(GID_SERVER_LIST), (std::vector<std::string>{"A|80", "C|82"}));
+    ASSERT_EQ(QApplication::focusWidget(), widget(GID_SERVER_LIST));
+    EXPECT_EQ(selected(GID_SERVER_LIST), -1);
+    real_events::key(top, Qt::Key_Space);
+    real_events::settle();
+    EXPECT_EQ(selected(GID_SERVER_LIST), 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -15,10 +16,16 @@ namespace real_events {
 
 QWidget* window_widget(WindowIndex window) { return intuition::widget_of(window_object(window)); }
 
+bool has_keyboard(QWidget* top) { return QGuiApplication::focusWindow() == top->windowHandle(); }
+
+bool wait_for_keyboard(QWidget* top) {
+    return QTest::qWaitFor([top] { return has_keyboard(top); }, 1000);
+}
+
 void activate(QWidget* top) {
-    if (!top->isActiveWindow()) {
+    if (!has_keyboard(top)) {
         top->activateWindow();
-        (void)QTest::qWaitForWindowActive(top, 500);
+        (void)wait_for_keyboard(top);
     }
 }
 

@@ -10,6 +10,11 @@ namespace real_events {
 
 // The top-level widget of a window.
 QWidget* window_widget(WindowIndex window);
+// Whether the window `top` itself has the keyboard: Qt counts a window
+// active also while one of its dialogs has it.
+bool has_keyboard(QWidget* top);
+// Waits until `top` has the keyboard; whether it came within a second.
+bool wait_for_keyboard(QWidget* top);
 // Makes the window the active one, as a click on its frame does.
 void activate(QWidget* top);
 // The widget that takes keys in the active window `top`.

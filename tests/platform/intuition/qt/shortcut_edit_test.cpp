@@ -175,9 +175,9 @@ TEST_F(WindowFront, PropertiesOnAnOpenWindowActivatesIt) {
         settle();
         click(widget(GID_SERVER_PROPS));
         settle();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(server, 500)) << row;
+        EXPECT_TRUE(real_events::wait_for_keyboard(server)) << row;
         activate(main);
-        ASSERT_TRUE(main->isActiveWindow());
+        ASSERT_TRUE(real_events::has_keyboard(main));
     }
 }
 
