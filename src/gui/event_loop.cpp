@@ -5,6 +5,7 @@
 #include "gui/startup.h"
 #include "gui/window_protocol.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/stamp.h"
 #include "platform/exec/signals.h"
 
 using namespace intuition;
@@ -87,6 +88,7 @@ void run_pass() {
 int run_program() {
     exec::install_break_handler();
     exec::run_on_ending_signal(dos::remove_unfinished_file);
+    dos::interrupt_digests_with(exec::break_pending);
     int started = gui_init();
     if (started) {
         start_loop();

@@ -193,17 +193,21 @@ void dyndns_switch() {
 const char* const PREFS_FILES[] = {PREFS_PERMANENT, PREFS_IN_USE};
 constexpr int PREFS_FILE_COUNT = static_cast<int>(std::size(PREFS_FILES));
 
+// The failure to write `file`, printed, for the message of a failed save.
+std::string write_failure(const char* file, const std::string& reason) {
+    std::string message = "Unable to write " + dos::quoted_name(file) + ": " + reason + "\n";
+    dos::Printf("%s", message.c_str());
+    return message;
+}
+
 // Writes `file`; a failure is printed with its reason and added to `failures`.
 void write_prefs(const char* file, std::string* failures) {
     SaveReport report;
-    if (save_prefs(file, &report) != 0) {
+    if (save_prefs(file, &report, checked_stamp_of_prefs_file(file)) != 0) {
         remember_prefs_file(file);
         return;
     }
-    std::string message =
-        "Unable to write " + dos::quoted_name(file) + ": " + save_failure_reason(report) + "\n";
-    dos::Printf("%s", message.c_str());
-    *failures += message;
+    *failures += write_failure(file, save_failure_reason(report));
 }
 
 // Quits when every write succeeded; otherwise says so and goes on, with
@@ -216,19 +220,39 @@ void finish_writing(const std::string& failures) {
     show_problem("Not Saved - QuillMarsh Preferences", failures);
 }
 
-// Writes the last `count` of the files.
+void ask_or_write(int count);
+
+// Writes the last `count` of the files, each right after checking that no
+// one changed it since the editor knew it; at a file that was changed,
+// asks about it and the rest first.
 void write_files(int count) {
     std::string failures;
     for (int i = PREFS_FILE_COUNT - count; i < PREFS_FILE_COUNT; ++i) {
+        if (!change_of_prefs_file(PREFS_FILES[i]).empty()) {
+            ask_or_write(PREFS_FILE_COUNT - i);
+            return;
+        }
         write_prefs(PREFS_FILES[i], &failures);
     }
     finish_writing(failures);
 }
 
+// Checks that each of the last `count` files could be written, writing
+// nothing; "" when all could, else the failures, printed.
+std::string refused_files(int count) {
+    std::string failures;
+    for (int i = PREFS_FILE_COUNT - count; i < PREFS_FILE_COUNT; ++i) {
+        if (dos::check_new_file(PREFS_FILES[i]) != 0) {
+            failures += write_failure(PREFS_FILES[i], dos::error_text(dos::IoErr()));
+        }
+    }
+    return failures;
+}
+
 // Writes the last `count` of the files; when others changed one of them
-// since the editor read it, asks first, and writes nothing until the
-// answer comes.
-void write_or_ask(int count) {
+// since the editor read it, or it was not read whole, asks first, and
+// writes nothing until the answer comes.
+void ask_or_write(int count) {
     std::string changes;
     int changed = 0;
     for (int i = PREFS_FILE_COUNT - count; i < PREFS_FILE_COUNT; ++i) {
@@ -247,13 +271,28 @@ void write_or_ask(int count) {
                 "_Write Over|_Go Back", ANSWER_WRITE_OVER);
 }
 
-// The answer to the question of write_or_ask.
+// Save and Use: when one of the files may not be written (a link, a
+// folder, what is there), nothing is; else as ask_or_write.
+void write_or_ask(int count) {
+    std::string refused = refused_files(count);
+    if (!refused.empty()) {
+        finish_writing(refused);
+        return;
+    }
+    ask_or_write(count);
+}
+
+// The answer to the question of ask_or_write: writing over what it found.
 void answer_changed(int id) {
     int count = loop_state().files_asked_about;
     loop_state().files_asked_about = 0;
-    if (id == ANSWER_WRITE_OVER && count > 0) {
-        write_files(count);
+    if (id != ANSWER_WRITE_OVER || count == 0) {
+        return;
     }
+    for (int i = PREFS_FILE_COUNT - count; i < PREFS_FILE_COUNT; ++i) {
+        accept_change_of_prefs_file(PREFS_FILES[i]);
+    }
+    write_files(count);
 }
 
 }  // namespace

@@ -175,6 +175,9 @@ std::string load_settings_in_use() {
     }
     std::string failure = read_failure(opened, report);
     dos::Printf("%s", failure.c_str());
+    if (!failure.empty()) {
+        note_prefs_file_not_read_whole(PREFS_IN_USE);
+    }
     std::string rejected = rejected_lines(report, kept);
     return failure + (!failure.empty() && !rejected.empty() ? "\n" : "") + rejected;
 }

@@ -1,6 +1,7 @@
 #include "prefsfile/load_prefs.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "model/list_views.h"
 #include "model/model.h"
 #include "platform/dos/dos.h"
+#include "platform/exec/alloc.h"
 #include "prefsfile/parse.h"
 #include "prefsfile/reader_messages.h"
 #include "prefsfile/strict_lines.h"
@@ -499,6 +501,7 @@ int load_prefs(const char* file_name, LoadReport* report, ReadMode mode) {
     list_views().detach(GID_SERVER_LIST);
     list_views().detach(GID_SRV_VHOST_LIST);
     LoadReport found;
+    long failed_before = exec::failed_allocations();
     // With room for the keyword matcher's head behind the line (HEAD_SIZE).
     char line[LINE_BUFFER_SIZE + HEAD_SIZE] = {};
     Reader reader{{file_name}};
@@ -511,6 +514,11 @@ int load_prefs(const char* file_name, LoadReport* report, ReadMode mode) {
     leave_server(reader);
     found.lines = reader.line.number;
     found.error = dos::IoErr();
+    // What could not be kept for want of memory is missing from the model
+    // as from a read cut short.
+    if (found.error == 0 && exec::failed_allocations() != failed_before) {
+        found.error = ENOMEM;
+    }
     dos::Close(file);
     // Only the server list comes back. The host list stays detached, though
     // it may have shown a server's hosts before: the hosts were read anew,

@@ -27,5 +27,7 @@ enum ReadMode { READ_AS_EDITOR, READ_STRICT };
 // Returns 1 when the file was opened and read, also when lines were
 // rejected, and 0 when it cannot be opened; then nothing has changed. A
 // read error ends the reading as the end of the file would, with 1, and
-// with the error in the report: the model then holds what was read.
+// with the error in the report: the model then holds what was read. So
+// does a read during which an allocation failed, with ENOMEM: what could
+// not be kept is missing.
 int load_prefs(const char* file_name, LoadReport* report = nullptr, ReadMode mode = READ_AS_EDITOR);

@@ -169,11 +169,17 @@ int failed(const SaveReport& failure, SaveReport* report) {
 
 }  // namespace
 
-int save_prefs(const char* file_name, SaveReport* report) {
+int save_prefs(const char* file_name, SaveReport* report, const dos::FileStamp* checked) {
     SaveReport failure;
     dos::File* file = dos::Open(file_name, dos::MODE_NEWFILE);
     if (file == nullptr) {
         failure.error = dos::IoErr();
+        return failed(failure, report);
+    }
+    if (checked != nullptr &&
+        !dos::replaces(file, checked->exists, checked->device, checked->inode)) {
+        dos::Discard(file);
+        failure.error = dos::ERROR_NOT_AS_CHECKED;
         return failed(failure, report);
     }
     {

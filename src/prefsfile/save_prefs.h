@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/dos/stamp.h"
+
 // Why a save failed.
 struct SaveReport {
     int error = 0;         // the file's error (dos::IoErr), or 0
@@ -16,7 +18,12 @@ struct SaveReport {
 // longer than the reader takes whole, the file could not be opened, or a
 // write or the close failed); then
 // `report`, when given, says why.
-int save_prefs(const char* file_name, SaveReport* report = nullptr);
+//
+// With `checked`, the stamp the caller took of the file right before, the
+// file is written over only when it is still that file (or still none);
+// else the save fails with dos::ERROR_NOT_AS_CHECKED, writing nothing.
+int save_prefs(const char* file_name, SaveReport* report = nullptr,
+               const dos::FileStamp* checked = nullptr);
 
 // The reason of a failed save, for a message.
 std::string save_failure_reason(const SaveReport& report);

@@ -73,7 +73,8 @@ int check(const char* file, const Arguments& arguments) {
     SaveReport failure;
     if (arguments.rewrite != nullptr &&
         save_prefs(to_stdout ? "*" : arguments.rewrite, &failure) == 0) {
-        bool not_a_file = failure.overlong.empty() && failure.error == dos::ERROR_NOT_A_FILE;
+        bool not_a_file = failure.overlong.empty() && (failure.error == dos::ERROR_NOT_A_FILE ||
+                                                       failure.error == dos::ERROR_OPEN_FILE);
         complain("cannot write", arguments.rewrite, save_failure_reason(failure),
                  not_a_file ? " (--rewrite - writes to standard output)" : "");
         return EXIT_UNWRITABLE;

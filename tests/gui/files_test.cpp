@@ -13,6 +13,7 @@
 #include "platform/dos/dos.h"
 #include "platform/exec/signals.h"
 #include "prefsfile/save_prefs.h"
+#include "test_user.h"
 
 namespace {
 
@@ -180,7 +181,8 @@ TEST_F(Files, ValueThatMakesALineTooLongFailsTheSave) {
     answer();
 }
 
-// A permanent copy that is a FIFO stays one; the file in use is still written.
+// A permanent copy that is a FIFO stays one, and the file in use is not
+// written either: a Save checks both before it writes one.
 TEST_F(Files, SaveRefusesATargetThatIsNoRegularFile) {
     ASSERT_EQ(mkfifo(envarc_file().c_str(), 0600), 0);
     start();
@@ -192,7 +194,7 @@ TEST_F(Files, SaveRefusesATargetThatIsNoRegularFile) {
     ASSERT_EQ(lstat(envarc_file().c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
     EXPECT_EQ(directory_listing(envarc_.path()), "quillmarsh.prefs\n");
-    EXPECT_TRUE(file_exists(env_file()));
+    EXPECT_FALSE(file_exists(env_file()));
     EXPECT_NE(requester(), "");
     answer();
 }
@@ -358,6 +360,81 @@ TEST_F(Files, TheEditorsOwnWriteIsNoChange) {
     command(WINDOW_MAIN, GID_SAVE);
     EXPECT_EQ(requester(), "");
     EXPECT_TRUE(loop_ends());
+}
+
+// --- Files the editor did not read whole, or may not read ---
+
+class NotReadWhole : public Files, public ::testing::WithParamInterface<GadgetId> {};
+
+// A read that failed part way leaves a model of the part read: Save and Use
+// ask before writing it over the file, naming it, and write nothing until
+// the answer; Write Over writes.
+TEST_P(NotReadWhole, SaveAndUseAskFirst) {
+    std::string previous = "logdir 'before'\n";
+    for (int i = 0; i < 100; ++i) {
+        previous += "indexfile 'index" + std::to_string(i) + ".html'\n";
+    }
+    write_file(env_file(), previous);
+    dos::fail_read_at(100);
+    start();
+    dos::fail_read_at(-1);
+    ASSERT_EQ(requester().rfind("Not Read - QuillMarsh Preferences|", 0), 0u) << requester();
+    answer();
+    command(WINDOW_MAIN, GetParam());
+    ASSERT_EQ(requester(), "Changed - QuillMarsh Preferences|'ENV:quillmarsh.prefs' (" +
+                               env_file() +
+                               ") was not read whole: a read failed when the editor started.\n"
+                               "Write over it, or go back to editing with every edit kept?|"
+                               "_Write Over|_Go Back");
+    EXPECT_EQ(read_file(env_file()), previous) << "nothing is written before the answer";
+    EXPECT_EQ(directory_listing(envarc_.path()), "");
+    answer("_Go Back");
+    pass();
+    EXPECT_EQ(read_file(env_file()), previous);
+    EXPECT_EQ(directory_listing(envarc_.path()), "");
+    command(WINDOW_MAIN, GetParam());
+    answer("_Write Over");
+    pass();
+    EXPECT_TRUE(loop_ends());
+    EXPECT_NE(read_file(env_file()), previous);
+    EXPECT_EQ(file_exists(envarc_file()), GetParam() == GID_SAVE);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, NotReadWhole, ::testing::Values(GID_SAVE, GID_USE),
+                         [](const auto& info) { return info.param == GID_SAVE ? "save" : "use"; });
+
+// Run as root, the file in use that is the service user's link to a file of
+// root's is not read, and Save writes neither file: the permanent copy is
+// not written because the file in use may not be.
+TEST_F(Files, AnotherUsersLinkIsNeitherReadNorWrittenAsRoot) {
+    if (!TestUser::made()) {
+        GTEST_SKIP() << "needs root and useradd";
+    }
+    TempDir roots;
+    std::string secret = roots.file("quillmarsh.prefs");
+    write_file(secret, "logdir 'root-only'\n");
+    ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    ASSERT_EQ(chown(env_.path().c_str(), TestUser::uid(), TestUser::gid()), 0);
+    ASSERT_EQ(symlink(secret.c_str(), env_file().c_str()), 0);
+    ASSERT_EQ(lchown(env_file().c_str(), TestUser::uid(), TestUser::gid()), 0);
+    std::string reason = "Not followed when run as root: the symbolic link " + env_file() +
+                         " belongs neither to root nor to the owner of " + secret;
+    EXPECT_EQ(start(), "Unable to read 'ENV:quillmarsh.prefs' (" + env_file() + "): " + reason +
+                           "\nThe editor starts from the built-in defaults.\n");
+    EXPECT_EQ(text(GID_LOGDIR).find("root-only"), std::string::npos);
+    answer();
+    std::string refused =
+        "Unable to write 'ENV:quillmarsh.prefs' (" + env_file() + "): " + reason + "\n";
+    EXPECT_EQ(messages_of([this] { command(WINDOW_MAIN, GID_SAVE); }), refused);
+    EXPECT_EQ(requester(), "Not Saved - QuillMarsh Preferences|" +
+                               refused.substr(0, refused.size() - 1) + "|OK");
+    answer();
+    EXPECT_FALSE(loop_ends());
+    EXPECT_EQ(directory_listing(envarc_.path()), "") << "the permanent copy is not written";
+    EXPECT_EQ(read_file(secret), "logdir 'root-only'\n");
+    struct stat info;
+    ASSERT_EQ(lstat(env_file().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
 }
 
 }  // namespace

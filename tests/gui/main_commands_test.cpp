@@ -244,8 +244,10 @@ TEST_F(MainCommands, AltUPressesUse) {
 }
 
 // A write that fails is reported, and the editor goes on with every edit
-// in place; the file in use is still written when the permanent one fails.
+// in place; the file in use is not written either when the permanent one
+// cannot be.
 TEST_F(MainCommands, FailedSaveKeepsTheEditorRunning) {
+    std::string in_use = read_file(env_file());
     write_file(envarc_.file("blocker"), "a file where a directory should be\n");
     setenv("QUILLMARSH_ENVARC", envarc_.file("blocker/dir").c_str(), 1);
     command(WINDOW_MAIN, GID_INDEX_NEW);
@@ -253,8 +255,7 @@ TEST_F(MainCommands, FailedSaveKeepsTheEditorRunning) {
                           envarc_.file("blocker/dir/quillmarsh.prefs") + "): Not a directory";
     EXPECT_EQ(messages_of([this] { command(WINDOW_MAIN, GID_SAVE); }), message + "\n");
     EXPECT_FALSE(loop_ends());
-    EXPECT_NE(read_file(env_file()).find("indexfile 'index.html'\nindexfile 'index.html'\n"),
-              std::string::npos);
+    EXPECT_EQ(read_file(env_file()), in_use);
     EXPECT_EQ(requester(), "Not Saved - QuillMarsh Preferences|" + message + "|OK");
     intuition::answer_requester(window_object(WINDOW_MAIN));
     EXPECT_EQ(requester(), "");

@@ -17,6 +17,7 @@
 
 #include "files.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/stamp.h"
 #include "platform/dos/volumes.h"
 
 namespace {
@@ -57,13 +58,12 @@ void make_nothing(const std::string&) {}
 struct Refused {
     const char* what;
     Make make;
-    int error;
-    int read_error = 0;  // when opening it to read gives another reason
+    int error;  // for reading as for replacing: nothing but a regular file is opened
 };
 
 const Refused refused[] = {
     {"fifo", make_fifo, dos::ERROR_NOT_A_FILE},
-    {"socket", make_socket, dos::ERROR_NOT_A_FILE, ENXIO},
+    {"socket", make_socket, dos::ERROR_NOT_A_FILE},
     {"device", make_device, dos::ERROR_NOT_A_FILE},
     {"directory", make_directory, EISDIR},
     {"looping_links", make_loop, ELOOP},
@@ -107,8 +107,7 @@ TEST_P(RefusedTarget, IsNotRead) {
     alarm(5);  // opening must not block
     EXPECT_EQ(dos::Open(target_.c_str(), dos::MODE_OLDFILE), nullptr);
     alarm(0);
-    int expected = GetParam().read_error != 0 ? GetParam().read_error : GetParam().error;
-    EXPECT_EQ(dos::IoErr(), expected) << dos::error_text(dos::IoErr());
+    EXPECT_EQ(dos::IoErr(), GetParam().error) << dos::error_text(dos::IoErr());
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RefusedTarget, ::testing::ValuesIn(refused),
@@ -392,3 +391,34 @@ TEST(FileWrite, LongestLineIsMeasuredAcrossWrites) {
 }
 
 }  // namespace
+
+// --- What a stamp reads ---
+
+// A stamp reads only a regular file: a link to an endless device gives a
+// stamp at once, with no digest.
+TEST(FileStamp, ReadsNoDevice) {
+    TempDir dir;
+    ASSERT_EQ(symlink("/dev/zero", dir.file("zero").c_str()), 0);
+    alarm(5);
+    dos::FileStamp stamp = dos::stamp_of(dir.file("zero").c_str());
+    alarm(0);
+    EXPECT_TRUE(stamp.exists);
+    EXPECT_FALSE(stamp.digested);
+}
+
+// A break stops the digest of a file: the stamp then says that the file
+// could not be read, which is no change and no sameness either.
+TEST(FileStamp, ABreakStopsTheDigest) {
+    TempDir dir;
+    std::string file = dir.file("f");
+    write_file(file, "logdir 'before'\n");
+    dos::FileStamp before = dos::stamp_of(file.c_str());
+    ASSERT_TRUE(before.digested);
+    dos::interrupt_digests_with([] { return true; });
+    dos::FileStamp now = dos::stamp_of(file.c_str());
+    dos::interrupt_digests_with(nullptr);
+    EXPECT_FALSE(now.digested);
+    EXPECT_EQ(now.error, EINTR);
+    EXPECT_EQ(dos::change_between(before, now), dos::FILE_UNREADABLE);
+    EXPECT_EQ(dos::change_between(before, dos::stamp_of(file.c_str())), dos::FILE_UNCHANGED);
+}

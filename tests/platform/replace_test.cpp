@@ -19,45 +19,9 @@
 
 #include "files.h"
 #include "platform/dos/dos.h"
+#include "test_user.h"
 
 namespace {
-
-// A user of its own for the tests, made when first needed and removed when
-// the tests end.
-class TestUser : public ::testing::Environment {
-public:
-    static uid_t uid() { return uid_; }
-    static gid_t gid() { return gid_; }
-    // Whether the user exists; made on the first call.
-    static bool made();
-
-    void TearDown() override {
-        if (uid_ != 0) {
-            std::system(("userdel " + name_ + " 2>/dev/null").c_str());
-        }
-    }
-
-private:
-    static inline std::string name_ = "qmsave" + std::to_string(getpid());
-    static inline uid_t uid_ = 0;
-    static inline gid_t gid_ = 0;
-    static inline bool tried_ = false;
-};
-
-bool TestUser::made() {
-    if (!tried_ && geteuid() == 0) {
-        tried_ = true;
-        std::system(
-            ("useradd --system --no-create-home --user-group " + name_ + " 2>/dev/null").c_str());
-        if (passwd* entry = getpwnam(name_.c_str())) {
-            uid_ = entry->pw_uid;
-            gid_ = entry->pw_gid;
-        }
-    }
-    return uid_ != 0;
-}
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new TestUser);
 
 // Every extended attribute of `path`, name to value.
 std::map<std::string, std::string> attributes_of(const std::string& path) {
@@ -170,6 +134,8 @@ struct Refusal {
     std::string (*make)(const TempDir& dir);
     int error;
     const char* named;  // what the reason must name, inside `dir`; none: no place
+    // Undoes what the case made that would keep `dir` from being removed.
+    void (*undo)(const TempDir& dir) = nullptr;
 };
 
 // Another user's file that lets the user's group write it, in a folder the
@@ -220,6 +186,26 @@ std::string make_planted_folder_link(const TempDir& dir) {
     return dir.file("home/env/f");
 }
 
+// A folder that takes new names only: the temporary file could not be
+// renamed or removed there.
+std::string make_append_only_folder(const TempDir& dir) {
+    write_file(dir.file("f"), "old\n");
+    run("chattr +a " + dir.path());
+    return dir.file("f");
+}
+
+void undo_append_only(const TempDir& dir) { run("chattr -a " + dir.path()); }
+
+// Another file mounted over the target's name.
+std::string make_mounted(const TempDir& dir) {
+    write_file(dir.file("f"), "below\n");
+    write_file(dir.file("over"), "old\n");
+    run("mount --bind " + dir.file("over") + " " + dir.file("f"));
+    return dir.file("f");
+}
+
+void undo_mounted(const TempDir& dir) { run("umount " + dir.file("f")); }
+
 const Refusal refusals[] = {
     {"owner_not_kept", true, make_group_writable, dos::ERROR_OWNER_NOT_KEPT, nullptr},
     {"hard_link_as_root", false, make_hard_link, dos::ERROR_HARD_LINKED, "/other"},
@@ -229,6 +215,9 @@ const Refusal refusals[] = {
      "/home/f"},
     {"another_users_folder_link_as_root", false, make_planted_folder_link,
      dos::ERROR_LINK_NOT_TRUSTED, "/home/env"},
+    {"append_only_folder", false, make_append_only_folder, dos::ERROR_FOLDER_DENIED, "",
+     undo_append_only},
+    {"mounted_file", false, make_mounted, dos::ERROR_MOUNTED, "/f", undo_mounted},
 };
 
 class RefusedSave : public ::testing::TestWithParam<Refusal> {};
@@ -248,6 +237,9 @@ TEST_P(RefusedSave, LeavesTheTargetAsItWas) {
     }
     EXPECT_EQ(read_file(target), "old\n");
     EXPECT_EQ(directory_listing(dir.path()), listing) << "no file left beside it";
+    if (GetParam().undo != nullptr) {
+        GetParam().undo(dir);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedSave, ::testing::ValuesIn(refusals),
@@ -316,3 +308,166 @@ TEST(Replace, LongestNamesAndPaths) {
         EXPECT_EQ(read_file(target), "new\n");
     }
 }
+
+// --- What a save as root makes in another user's folder ---
+
+// What a save makes, by whom and where: the folder the file goes to, and
+// the volume folders on the way, are that folder's owner's.
+struct Made {
+    const char* what;
+    bool as_user;
+    bool folder_is_users;  // the folder that the save makes things in
+    bool volume;           // the file saved as a volume name whose folders are missing
+};
+
+const Made made[] = {
+    {"roots_new_file_in_the_users_folder", false, true, false},
+    {"roots_new_file_and_folders_in_the_users_home", false, true, true},
+    {"roots_new_file_in_its_own_folder", false, false, false},
+    {"roots_new_file_and_folders_in_its_own_home", false, false, true},
+    {"the_users_new_file_and_folders_in_its_home", true, true, true},
+};
+
+class MadeBySave : public ::testing::TestWithParam<Made> {};
+
+TEST_P(MadeBySave, IsTheFoldersOwners) {
+    if (!TestUser::made()) {
+        GTEST_SKIP() << "needs root and useradd";
+    }
+    TempDir dir;
+    chmod(dir.path().c_str(), 0755);
+    std::string home = dir.file("home");
+    ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+    // The group is the folder's, which is not the user's own.
+    constexpr gid_t FOLDERS_GROUP = 65534;
+    gid_t group = GetParam().folder_is_users ? FOLDERS_GROUP : 0;
+    if (GetParam().folder_is_users) {
+        ASSERT_EQ(chown(home.c_str(), TestUser::uid(), group), 0);
+    }
+    std::string volume = home + "/.config/quillmarsh/env";
+    setenv("QUILLMARSH_ENV", volume.c_str(), 1);
+    std::string target = GetParam().volume ? "ENV:quillmarsh.prefs" : home + "/quillmarsh.prefs";
+    std::string text;
+    EXPECT_EQ(save(target, GetParam().as_user, &text), 0) << text;
+    unsetenv("QUILLMARSH_ENV");
+    uid_t owner = GetParam().folder_is_users ? TestUser::uid() : 0;
+    // The user's own save makes what is the user's, as the system does.
+    gid_t expected_group = GetParam().as_user ? TestUser::gid() : group;
+    std::vector<std::string> made_paths = {home + "/quillmarsh.prefs"};
+    if (GetParam().volume) {
+        made_paths = {home + "/.config", home + "/.config/quillmarsh", volume,
+                      volume + "/quillmarsh.prefs"};
+    }
+    for (const std::string& path : made_paths) {
+        struct stat info;
+        ASSERT_EQ(lstat(path.c_str(), &info), 0) << path;
+        EXPECT_EQ(info.st_uid, owner) << path;
+        EXPECT_EQ(info.st_gid, expected_group) << path;
+        EXPECT_EQ(info.st_mode & 07777, S_ISDIR(info.st_mode) ? 0700u : 0600u) << path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MadeBySave, ::testing::ValuesIn(made),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A file without an ACL in a folder with a default ACL gets none: the
+// user the default lets in stays out.
+TEST(Replace, AFileWithoutAnAclGetsNoneFromItsFolder) {
+    TempDir dir;
+    std::string target = dir.file("quillmarsh.prefs");
+    write_file(target, "old\n");
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    run("setfacl -d -m u:nobody:rw " + dir.path());
+    ASSERT_EQ(attributes_of(target).count("system.posix_acl_access"), 0u);
+    EXPECT_EQ(save(target, false), 0);
+    EXPECT_EQ(read_file(target), "new\n");
+    EXPECT_EQ(attributes_of(target).count("system.posix_acl_access"), 0u);
+    EXPECT_EQ(identity_of(target).mode, 0600u);
+}
+
+// --- Reading as root follows the links that writing follows ---
+
+class RefusedRead : public ::testing::TestWithParam<std::string (*)(const TempDir&)> {};
+
+TEST_P(RefusedRead, GivesTheLinkAsItsReason) {
+    if (!TestUser::made()) {
+        GTEST_SKIP() << "needs root and useradd";
+    }
+    TempDir dir;
+    chmod(dir.path().c_str(), 0755);
+    std::string target = GetParam()(dir);
+    EXPECT_EQ(dos::Open(target.c_str(), dos::MODE_OLDFILE), nullptr);
+    EXPECT_EQ(dos::IoErr(), dos::ERROR_LINK_NOT_TRUSTED);
+    EXPECT_NE(std::string(dos::error_text(dos::IoErr())).find(dir.path() + "/home/"),
+              std::string::npos)
+        << dos::error_text(dos::IoErr());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, RefusedRead,
+                         ::testing::Values(make_planted_link, make_planted_folder_link));
+
+// --- The syncs and the temporary file's name ---
+
+// The nth sync failing: the file's and the folder's before the rename
+// leave the old file; the folder's after it leaves the new one, reported.
+struct FailedSync {
+    const char* what;
+    int sync;
+    const char* left;
+};
+
+const FailedSync failed_syncs[] = {
+    {"the_files", 1, "old\n"},
+    {"the_folders_before_the_rename", 2, "old\n"},
+    {"the_folders_after_the_rename", 3, "new\n"},
+};
+
+class SyncFailure : public ::testing::TestWithParam<FailedSync> {};
+
+TEST_P(SyncFailure, FailsTheSaveWithItsReason) {
+    TempDir dir;
+    std::string target = dir.file("quillmarsh.prefs");
+    write_file(target, "old\n");
+    dos::File* file = dos::Open(target.c_str(), dos::MODE_NEWFILE);
+    ASSERT_NE(file, nullptr);
+    dos::FPrintf(file, "new\n");
+    dos::fail_sync_at(GetParam().sync);
+    EXPECT_EQ(dos::Close(file), 0);
+    dos::fail_sync_at(0);
+    EXPECT_EQ(dos::IoErr(), EIO);
+    EXPECT_EQ(read_file(target), GetParam().left);
+    EXPECT_EQ(directory_listing(dir.path()), "quillmarsh.prefs\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Syncs, SyncFailure, ::testing::ValuesIn(failed_syncs),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Something planted at the temporary file's name, a file or a link to
+// one: the save makes its file anew or not at all, and writes through
+// neither.
+class PlantedTemporary : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PlantedTemporary, IsNotWrittenThrough) {
+    TempDir dir;
+    std::string target = dir.file("quillmarsh.prefs");
+    std::string planted = target + ".PLANTD";
+    std::string pointed = dir.file("pointed");
+    write_file(target, "old\n");
+    write_file(pointed, "pointed\n");
+    if (GetParam()) {
+        ASSERT_EQ(symlink(pointed.c_str(), planted.c_str()), 0);
+    } else {
+        write_file(planted, "planted\n");
+    }
+    dos::fix_temporary_name("PLANTD");
+    std::string text;
+    int error = save(target, false, &text);
+    dos::fix_temporary_name("");
+    EXPECT_EQ(error, EEXIST) << text;
+    EXPECT_EQ(read_file(target), "old\n");
+    EXPECT_EQ(read_file(pointed), "pointed\n");
+    EXPECT_EQ(read_file(planted), GetParam() ? "pointed\n" : "planted\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PlantedTemporary, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "link" : "file"; });

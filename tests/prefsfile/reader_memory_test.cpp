@@ -1,6 +1,7 @@
 // The reader with each of its allocations failing in turn.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <initializer_list>
 #include <string>
 
@@ -101,9 +102,13 @@ TEST_P(ReaderOutOfMemory, LeavesConsistentListsAndTheRightMessages) {
     write_file(path, fixture);
     exec::fail_allocation(GetParam().allocation);
     testing::internal::CaptureStdout();
-    EXPECT_EQ(load_prefs(path.c_str()), 1);
+    LoadReport report;
+    EXPECT_EQ(load_prefs(path.c_str(), &report), 1);
     std::string messages = testing::internal::GetCapturedStdout();
     exec::fail_allocation(0);
+    // A read short of memory is a failed read; past the last allocation
+    // nothing failed.
+    EXPECT_EQ(report.error, GetParam().model == whole ? 0 : ENOMEM);
     for (std::size_t at; (at = messages.find(path)) != std::string::npos;) {
         messages.replace(at, path.size(), "FILE");
     }

@@ -322,4 +322,52 @@ TEST_F(Writer, FailureGivesTheFilesReason) {
     EXPECT_EQ(report.error, ENOSPC);
 }
 
+// A save given the stamp its caller checked writes over that file only:
+// another file in its place, one made or one removed since, is left as it
+// is.
+struct SinceChecked {
+    const char* what;
+    bool existed;                       // whether the file was there when checked
+    void (*after)(const std::string&);  // what happened to it then
+    bool written;
+};
+
+const SinceChecked since_checked[] = {
+    {"unchanged", true, [](const std::string&) {}, true},
+    {"rewritten_in_place", true, [](const std::string& f) { write_file(f, "deployed\n"); }, true},
+    {"replaced", true,
+     [](const std::string& f) {
+         write_file(f + ".new", "deployed\n");
+         rename((f + ".new").c_str(), f.c_str());
+     },
+     false},
+    {"removed", true, [](const std::string& f) { unlink(f.c_str()); }, false},
+    {"created", false, [](const std::string& f) { write_file(f, "deployed\n"); }, false},
+    {"still_none", false, [](const std::string&) {}, true},
+};
+
+class SaveSinceChecked : public Writer, public ::testing::WithParamInterface<SinceChecked> {};
+
+TEST_P(SaveSinceChecked, WritesOverTheFileCheckedOnly) {
+    std::string path = dir_.file("checked.prefs");
+    if (GetParam().existed) {
+        write_file(path, "before\n");
+    }
+    dos::FileStamp checked = dos::stamp_of(path.c_str());
+    GetParam().after(path);
+    std::string there = file_exists(path) ? read_file(path) : "(none)";
+    SaveReport report;
+    EXPECT_EQ(save_prefs(path.c_str(), &report, &checked), GetParam().written ? 1 : 0);
+    if (GetParam().written) {
+        EXPECT_EQ(read_file(path), default_file);
+    } else {
+        EXPECT_EQ(report.error, dos::ERROR_NOT_AS_CHECKED);
+        EXPECT_EQ(file_exists(path) ? read_file(path) : "(none)", there);
+        EXPECT_EQ(directory_listing(dir_.path()), file_exists(path) ? "checked.prefs\n" : "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveSinceChecked, ::testing::ValuesIn(since_checked),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 }  // namespace

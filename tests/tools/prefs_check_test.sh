@@ -116,6 +116,13 @@ expect "--rewrite /dev/stdout into a pipe exits 3" 3 "$(cat "$work/status")"
 expect "and says that - is the way" \
     "quillmarsh-prefs-check: cannot write '/dev/stdout': Not a regular file (--rewrite - writes to standard output)" \
     "$(cat "$work/err")"
+printf 'kept\n' > "$work/redirected"
+"$check" --rewrite /dev/stdout "$work/clean.prefs" 2> "$work/err" >> "$work/redirected"
+expect "--rewrite /dev/stdout into a file exits 3" 3 $?
+expect "and says that - is the way" \
+    "quillmarsh-prefs-check: cannot write '/dev/stdout': Not replaced: /proc/self/fd/1 stands for a file open in a process, which a save cannot replace (--rewrite - writes to standard output)" \
+    "$(cat "$work/err")"
+expect "and leaves the file as it was" "kept" "$(cat "$work/redirected")"
 
 # Levels read as -1 are written as 255: a path line of 3108 bytes grows
 # past what the reader takes whole.
@@ -132,15 +139,20 @@ expect "to standard output it exits 3 too" 3 $?
 expect "and writes nothing there" 0 "$(wc -c < "$work/out")"
 
 # A signal that ends the checker while the file is written leaves the target
-# as it was, with nothing beside it. (A job started with & has SIGINT and
-# SIGQUIT ignored, as the checker then leaves them: env gives them back.)
+# as it was, with nothing beside it: a fault's and a real-time signal too,
+# and the checker still ends by it. (A job started with & has SIGINT and
+# SIGQUIT ignored, as the checker then leaves them: env gives them back. The
+# sanitizers leave the faults to the checker, and no core is made here.)
 awk 'BEGIN { for (i = 0; i < 200000; i++) printf "server '\''s%d'\'' 1\nvhost '\''h'\'' 0\nuser '\''u'\''\n", i }' > "$work/large.prefs"
-for case in INT:2 TERM:15 HUP:1 QUIT:3 USR1:10 PIPE:13; do
+for case in INT:2 TERM:15 HUP:1 QUIT:3 USR1:10 PIPE:13 SEGV:11 ABRT:6 BUS:7 ILL:4 TRAP:5 SYS:31 \
+    RTMIN+2:36; do
     signal=${case%:*}
     rm -rf "$work/break"
     mkdir "$work/break"
     printf 'previous\n' > "$work/break/out"
-    env --default-signal=INT,QUIT "$check" --rewrite "$work/break/out" "$work/large.prefs" > /dev/null 2>&1 &
+    (ulimit -c 0; ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0 \
+        exec env --default-signal=INT,QUIT "$check" --rewrite "$work/break/out" "$work/large.prefs") \
+        > /dev/null 2>&1 &
     pid=$!
     while kill -0 "$pid" 2> /dev/null && [ "$(ls "$work/break" | wc -l)" -lt 2 ]; do :; done
     kill -"$signal" "$pid" 2> /dev/null

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace dos {
@@ -27,26 +28,44 @@ enum Error {
     ERROR_LINK_NOT_TRUSTED = -5,    // run as root, a link of the chain is someone else's
     ERROR_OWNER_NOT_KEPT = -6,      // the new file cannot have the target's owner or group
     ERROR_ATTRIBUTE_NOT_KEPT = -7,  // nor one of its extended attributes
+    ERROR_MOUNTED = -8,             // the target is a file mounted over its name
+    ERROR_NOT_AS_CHECKED = -9,      // the target is another file than the one checked
+    ERROR_OPEN_FILE = -10,          // the target is a file open in a process (/dev/stdout)
 };
 
 // Opens `name`, or returns none when it cannot be opened; IoErr() then
 // tells why.
 //
-// Only a regular file is opened for reading; opening never blocks (a FIFO
-// without a writer is refused at once, as is a device).
+// Every name on the way is looked up once, in the folder found before it,
+// so that what was checked is what is read or replaced whatever others
+// rename meanwhile. A symbolic link on the way is followed; run as root,
+// only a link that belongs to root or to the owner of what it points to,
+// for reading as for writing: any other is refused with the link named.
+//
+// Only a regular file is opened for reading, and nothing else is opened at
+// all: a FIFO or a device is refused without being opened.
 //
 // A new file is written to a temporary file beside its target, which takes
-// the target's place only when every write, the sync and the close
-// succeeded; until then the target stays as it was. A target that is a
-// symbolic link is written through the link; run as root, only through links
-// that belong to root or to the owner of what they point to. The end of the
-// link chain must be a regular file of one name, or nothing yet: a
-// directory, device, FIFO or socket, a file with other names (hard links),
-// and a chain that loops, are refused untouched. A replaced file keeps its
-// owner, group, mode and extended attributes (ACLs and security labels among
-// them), or is refused when the new file cannot have them; a file made for
-// the first time gets mode 0600. A missing volume directory is made.
+// the target's place only when every write, the syncs and the close
+// succeeded; until then the target stays as it was. The end of the link
+// chain must be a regular file of one name, or nothing yet: a directory,
+// device, FIFO or socket, a file with other names (hard links), a file
+// mounted over its name, a folder that is append-only, and a chain that
+// loops, are refused untouched. A replaced file keeps its owner, group,
+// mode and extended attributes (ACLs and security labels among them, and no
+// ACL when it had none), or is refused when the new file cannot have them;
+// a file made for the first time gets mode 0600. A missing volume
+// directory is made, mode 0700. What root makes in a folder of another user
+// is given that user and the folder's group.
 File* Open(const char* name, OpenMode mode);
+
+// Whether the new file `file` replaces what was found when a file was
+// checked: nothing (`exists` false), or the file of `device` and `inode`.
+bool replaces(const File* file, bool exists, std::uint64_t device, std::uint64_t inode);
+
+// Checks, writing nothing, that a new file for `name` could be opened as
+// Open would: its links, folders and target. 0, or why not (as IoErr()).
+int check_new_file(const char* name);
 
 // Reads one line, with its newline, or `size` - 1 characters of a longer
 // line, into `buffer`. Returns `buffer`, or none at the end of the file and
@@ -118,6 +137,15 @@ void remove_unfinished_file();
 // Test switch: after `bytes` more bytes, every write to a new file fails as
 // on a full disk. A negative number turns the switch off.
 void fail_writes_after(long bytes);
+
+// Test switch: the `count`th sync of a new file or its folder from now on
+// fails with EIO: the first is the file's, the second its folder's before
+// the rename, the third the folder's after it. 0 turns the switch off.
+void fail_sync_at(int count);
+
+// Test switch: the random part of a temporary file's name is `random` (six
+// characters), so that a test can plant a file there; "" turns it off.
+void fix_temporary_name(const char* random);
 
 // Test switch: every read of a file takes at most `bytes` bytes, as a pipe
 // or a network file system may give them; 0 turns the switch off.

@@ -16,6 +16,7 @@
 #include "platform/dos/replace.h"
 #include "platform/dos/shown_name.h"
 #include "platform/dos/volumes.h"
+#include "platform/dos/walk.h"
 
 namespace dos {
 
@@ -113,22 +114,23 @@ File* open_console() {
     return file.release();
 }
 
-// Without blocking, so that a FIFO is refused at once; a regular file reads
-// as it would without the flag.
+// Opens only a regular file, found by the walk, so that nothing else is
+// opened at all.
 File* open_old(const char* name) {
     std::string path;
     if (!resolve(name, &path)) {
         return nullptr;
     }
-    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (descriptor < 0) {
-        last_error = errno;
-        return nullptr;
+    Place place;
+    int refused = walk(path, WALK_ONLY, &place);
+    if (refused == 0) {
+        refused = place.end < 0 ? ENOENT : kind_error(place.info.st_mode);
     }
-    struct stat info;
-    int refused = fstat(descriptor, &info) != 0 ? errno : kind_error(info.st_mode);
+    int descriptor = refused == 0 ? open_for_reading(place) : -1;
+    if (refused == 0 && descriptor < 0) {
+        refused = errno;
+    }
     if (refused != 0) {
-        close(descriptor);
         last_error = refused;
         return nullptr;
     }
@@ -219,7 +221,11 @@ const char* error_text(int code) {
         case ERROR_HARD_LINKED:
         case ERROR_LINK_NOT_TRUSTED:
         case ERROR_OWNER_NOT_KEPT:
-        case ERROR_ATTRIBUTE_NOT_KEPT: return last_detail.c_str();
+        case ERROR_ATTRIBUTE_NOT_KEPT:
+        case ERROR_MOUNTED:
+        case ERROR_OPEN_FILE: return last_detail.c_str();
+        case ERROR_NOT_AS_CHECKED:
+            return "Not replaced: another file took its place after it was checked";
         default: return std::strerror(code);
     }
 }

@@ -1,6 +1,5 @@
 #include "platform/dos/replace.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -19,14 +18,18 @@
 #include <vector>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/new_place.h"
 #include "platform/dos/shown_name.h"
 #include "platform/dos/volumes.h"
+#include "platform/dos/walk.h"
 
 namespace dos {
 
 namespace {
 
 long write_budget = -1;
+int syncs_until_failure = 0;  // 0: no sync fails
+std::string fixed_random;     // the random part of temporary names, when fixed
 
 // The temporary file of the new file opened last, until it is put in place
 // or removed, where a signal handler can read it: its folder, opened, and
@@ -48,166 +51,48 @@ void keep_error(NewFile* file, bool done) {
     }
 }
 
-// The folder that holds `path`, as a name to open: "." for a name without a
-// slash, "/" for one right under the root.
-std::string folder_part(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
+// Six random letters and digits into `random`; false when the system
+// gives no random bytes.
+bool random_part(std::string* random) {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[6];
+    if (getrandom(bytes, sizeof bytes, 0) != sizeof bytes) {
+        return false;
     }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string name_part(const std::string& path) { return path.substr(path.rfind('/') + 1); }
-
-// Makes `folder` and the parents it lacks, each with mode 0700, so that only
-// the user can read the files they will hold. What cannot be made is left
-// for the open that follows to report.
-void make_folders(const std::string& folder) {
-    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
-         slash = folder.find('/', slash + 1)) {
-        mkdir(folder.substr(0, slash).c_str(), 0700);
+    for (unsigned char byte : bytes) {
+        *random += letters[byte % (sizeof letters - 1)];
     }
-    mkdir(folder.c_str(), 0700);
-}
-
-// Whether a save run as root may follow the symbolic link `link` to `next`:
-// when the link belongs to root or to the owner of what it points to, as the
-// kernel's rule for links in shared folders has it. Anyone else may follow
-// any link of theirs.
-bool may_follow(const std::string& link, const std::string& next) {
-    struct stat owner;
-    if (geteuid() != 0 || lstat(link.c_str(), &owner) != 0 || owner.st_uid == 0) {
-        return true;
-    }
-    struct stat pointed;
-    return lstat(next.c_str(), &pointed) == 0 && pointed.st_uid == owner.st_uid;
-}
-
-// What the symbolic link `link` (of `info`) points to, into `to`, and
-// that as a path from here into `next`; 0, or why it cannot be read.
-int link_target(const std::string& link, const struct stat& info, std::string* to,
-                std::string* next) {
-    std::vector<char> text(static_cast<std::size_t>(info.st_size) + PATH_MAX);
-    ssize_t length = readlink(link.c_str(), text.data(), text.size() - 1);
-    if (length < 0) {
-        return errno;
-    }
-    to->assign(text.data(), static_cast<std::size_t>(length));
-    *next = (*to)[0] == '/' ? *to : folder_part(link) + "/" + *to;
-    return 0;
-}
-
-// Checks that a save may follow the symbolic link `link` (of `info`): 0,
-// or why not, with the link named. `next` is where it leads.
-int follow_error(const std::string& link, const struct stat& info, std::string* next) {
-    std::string to;
-    int error = link_target(link, info, &to, next);
-    if (error != 0 || may_follow(link, *next)) {
-        return error;
-    }
-    set_detailed_error(ERROR_LINK_NOT_TRUSTED, "Not followed when run as root: the symbolic link " +
-                                                   shown_name(link.c_str()) +
-                                                   " belongs neither to root nor to the owner of " +
-                                                   shown_name(to.c_str()));
-    return ERROR_LINK_NOT_TRUSTED;
-}
-
-// Checks the folders on the way to `path` as follow_error checks a link:
-// a folder that is a symbolic link leads a save there as much as a link
-// to the file does. 0, or why not.
-int folder_links_error(const std::string& path) {
-    if (geteuid() != 0) {
-        return 0;
-    }
-    std::string folder = folder_part(path);
-    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        std::string way = folder.substr(0, slash);
-        struct stat info;
-        std::string next;
-        int error = lstat(way.c_str(), &info) == 0 && S_ISLNK(info.st_mode)
-                        ? follow_error(way, info, &next)
-                        : 0;
-        if (error != 0 || slash == std::string::npos) {
-            return error;
-        }
-    }
-}
-
-// The file that writing `path` must replace, the end of its chain of
-// symbolic links (of 40 at most), into `end`; 0, or why it may not be
-// written.
-int chain_end(const std::string& path, std::string* end) {
-    std::string at = path;
-    int error = folder_links_error(at);
-    struct stat info;
-    for (int hops = 0;
-         error == 0 && hops < 40 && lstat(at.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-         ++hops) {
-        std::string next;
-        error = follow_error(at, info, &next);
-        if (error == 0) {
-            at = next;
-            error = folder_links_error(at);
-        }
-    }
-    *end = at;
-    return error;
-}
-
-// Another name of the file `info` in `folder` than `name`, or "".
-std::string other_name(int folder, const std::string& name, const struct stat& info) {
-    DIR* listing = fdopendir(dup(folder));
-    if (listing == nullptr) {
-        return "";
-    }
-    std::string found;
-    for (dirent* entry; found.empty() && (entry = readdir(listing)) != nullptr;) {
-        struct stat other;
-        if (name != entry->d_name &&
-            fstatat(folder, entry->d_name, &other, AT_SYMLINK_NOFOLLOW) == 0 &&
-            other.st_ino == info.st_ino && other.st_dev == info.st_dev) {
-            found = entry->d_name;
-        }
-    }
-    closedir(listing);
-    return found;
-}
-
-// A file of several names would keep its old contents under the others.
-int hard_link_error(int folder, const std::string& target, const struct stat& info) {
-    std::string other = other_name(folder, name_part(target), info);
-    std::string names =
-        other.empty() ? std::to_string(info.st_nlink) + " names (hard links)"
-                      : "another name, " + shown_name((folder_part(target) + "/" + other).c_str()) +
-                            " (a hard link),";
-    set_detailed_error(ERROR_HARD_LINKED, "Not replaced: the file has " + names +
-                                              " which a save would leave with the old contents");
-    return ERROR_HARD_LINKED;
+    return true;
 }
 
 // A temporary file in `folder` for the target `name`, made anew, with its
 // name in `temporary`: the target's name, cut to leave room, and six random
-// characters, so that it fits wherever the target's name fits.
+// characters (or those the test switch fixed), so that it fits wherever
+// the target's name fits.
 int make_temporary(int folder, const std::string& name, std::string* temporary) {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string stem = name.substr(0, NAME_MAX - 7) + ".";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned char random[6];
-        if (getrandom(random, sizeof random, 0) != sizeof random) {
+        std::string random = fixed_random;
+        if (random.empty() && !random_part(&random)) {
             return -1;
         }
-        *temporary = stem;
-        for (unsigned char byte : random) {
-            *temporary += letters[byte % (sizeof letters - 1)];
-        }
+        *temporary = stem + random;
         int descriptor = openat(folder, temporary->c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (descriptor >= 0 || errno != EEXIST) {
+        if (descriptor >= 0 || errno != EEXIST || !fixed_random.empty()) {
             return descriptor;
         }
     }
     return -1;
+}
+
+// fsync(2), or its failure as the test switch says.
+int sync_file(int descriptor) {
+    if (syncs_until_failure > 0 && --syncs_until_failure == 0) {
+        errno = EIO;
+        return -1;
+    }
+    return fsync(descriptor);
 }
 
 // The owner and group of a file, as "www:www" (numbers where the system
@@ -249,43 +134,82 @@ int attribute_error(const char* name) {
     return ERROR_ATTRIBUTE_NOT_KEPT;
 }
 
-// Copies the extended attributes of `target` (its ACLs and security labels
-// among them) to the temporary file; 0, or why one could not be copied.
-int copy_attributes(int descriptor, const std::string& target) {
-    ssize_t size = listxattr(target.c_str(), nullptr, 0);
+// Removes the access ACL that the temporary file took from its folder's
+// default ACL when the file it replaces had none; 0, or why not.
+int drop_inherited_acl(int descriptor, const std::vector<char>& names) {
+    static const char ACL[] = "system.posix_acl_access";
+    for (std::size_t at = 0; at < names.size(); at += std::strlen(&names[at]) + 1) {
+        if (std::strcmp(&names[at], ACL) == 0) {
+            return 0;
+        }
+    }
+    if (fremovexattr(descriptor, ACL) == 0 || errno == ENODATA || errno == ENOTSUP) {
+        return 0;
+    }
+    return attribute_error(ACL);
+}
+
+// The names of the extended attributes of the file at `path`, each ended by
+// a NUL, into `names`; 0, or why they cannot be listed.
+int attribute_names(const std::string& path, std::vector<char>* names) {
+    ssize_t size = listxattr(path.c_str(), nullptr, 0);
     if (size <= 0) {
         return size == 0 || errno == ENOTSUP ? 0 : errno;
     }
-    std::vector<char> names(static_cast<std::size_t>(size));
-    size = listxattr(target.c_str(), names.data(), names.size());
+    names->resize(static_cast<std::size_t>(size));
+    size = listxattr(path.c_str(), names->data(), names->size());
     if (size < 0) {
         return errno;
     }
-    for (ssize_t at = 0; at < size; at += static_cast<ssize_t>(std::strlen(&names[at])) + 1) {
-        const char* name = &names[at];
-        ssize_t length = getxattr(target.c_str(), name, nullptr, 0);
-        std::vector<char> value(static_cast<std::size_t>(length > 0 ? length : 0) + 1);
-        length = getxattr(target.c_str(), name, value.data(), value.size());
-        if (length < 0 ||
-            fsetxattr(descriptor, name, value.data(), static_cast<std::size_t>(length), 0) != 0) {
-            return attribute_error(name);
-        }
-    }
+    names->resize(static_cast<std::size_t>(size));
     return 0;
 }
 
-// Gives the temporary file what the file it replaces has besides its
-// contents: owner and group, extended attributes, then the mode (which a
-// change of owner may have cut); 0, or why it cannot.
-int keep_identity(int descriptor, const std::string& target, const struct stat& old) {
-    int error = keep_owner(descriptor, old);
-    if (error == 0) {
-        error = copy_attributes(descriptor, target);
+// Copies the extended attributes of the old file, open as `old` (its ACLs
+// and security labels among them), to the temporary file, and none that
+// it lacks of its ACL; 0, or why one could not be copied.
+int copy_attributes(int descriptor, int old) {
+    std::string path = descriptor_path(old);
+    std::vector<char> names;
+    int error = attribute_names(path, &names);
+    for (std::size_t at = 0; error == 0 && at < names.size(); at += std::strlen(&names[at]) + 1) {
+        const char* name = &names[at];
+        ssize_t length = getxattr(path.c_str(), name, nullptr, 0);
+        std::vector<char> value(static_cast<std::size_t>(length > 0 ? length : 0) + 1);
+        length = getxattr(path.c_str(), name, value.data(), value.size());
+        if (length < 0 ||
+            fsetxattr(descriptor, name, value.data(), static_cast<std::size_t>(length), 0) != 0) {
+            error = attribute_error(name);
+        }
     }
-    if (error == 0 && fchmod(descriptor, old.st_mode & 07777) != 0) {
+    return error == 0 ? drop_inherited_acl(descriptor, names) : error;
+}
+
+// Gives the temporary file what the old file, open as `old` (of `info`),
+// has besides its contents: owner and group, extended attributes, then the
+// mode (which a change of owner may have cut); 0, or why it cannot.
+int keep_identity(int descriptor, int old, const struct stat& info) {
+    int error = keep_owner(descriptor, info);
+    if (error == 0) {
+        error = copy_attributes(descriptor, old);
+    }
+    if (error == 0 && fchmod(descriptor, info.st_mode & 07777) != 0) {
         error = errno;
     }
     return error;
+}
+
+// Gives a file made anew the owner and group of its folder (of `folder`)
+// when owned_by_folder says so; 0, or why it cannot.
+int take_folder_owner(int descriptor, const struct stat& folder) {
+    if (!owned_by_folder(folder) || fchown(descriptor, folder.st_uid, folder.st_gid) == 0) {
+        return 0;
+    }
+    std::string reason = std::strerror(errno);
+    set_detailed_error(ERROR_OWNER_NOT_KEPT, "Not written: the new file cannot be given " +
+                                                 owner_text(folder) +
+                                                 ", the owner and group of its folder: " + reason);
+    return ERROR_OWNER_NOT_KEPT;
 }
 
 void remove_temporary(NewFile* file) {
@@ -329,7 +253,7 @@ bool finish_temporary(NewFile* file) {
     keep_error(file, std::fflush(file->stream) == 0 && std::ferror(file->stream) == 0);
     keep_error(file, std::fclose(file->stream) == 0);
     file->stream = nullptr;
-    keep_error(file, fsync(file->descriptor) == 0);
+    keep_error(file, sync_file(file->descriptor) == 0);
     keep_error(file, close(file->descriptor) == 0);
     file->descriptor = -1;
     return file->error == 0;
@@ -350,37 +274,44 @@ int temporary_error(const std::string& folder) {
     return ERROR_FOLDER_DENIED;
 }
 
-// Opens the temporary file of `file` for `target`, beside it, with all that
-// the file it replaces has besides its contents; 0, or why not.
-int open_temporary(NewFile* file, const std::string& target) {
-    std::string folder = folder_part(target);
-    file->folder = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (file->folder < 0) {
+// Opens the temporary file of `file` in the folder of `place`, with all
+// that the file it replaces has besides its contents; 0, or why not.
+int open_temporary(NewFile* file, const Place& place) {
+    file->folder = openat(place.folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat folder;
+    if (file->folder < 0 || fstat(file->folder, &folder) != 0) {
         return errno;
     }
-    file->name = name_part(target);
-    struct stat old;
-    bool replaces = fstatat(file->folder, file->name.c_str(), &old, 0) == 0;
-    if (replaces && old.st_nlink > 1) {
-        return hard_link_error(file->folder, target, old);
-    }
+    file->name = place.name;
+    file->shown = place.shown;
+    file->replaces = place.end >= 0;
+    file->old_device = place.info.st_dev;
+    file->old_inode = place.info.st_ino;
     file->descriptor = make_temporary(file->folder, file->name, &file->temporary);
     if (file->descriptor < 0) {
         file->temporary.clear();
-        return temporary_error(folder);
+        return temporary_error(folder_part(place.shown));
     }
     set_unfinished(file->folder, file->temporary);
-    return replaces ? keep_identity(file->descriptor, target, old) : 0;
+    return place.end >= 0 ? keep_identity(file->descriptor, place.end, place.info)
+                          : take_folder_owner(file->descriptor, folder);
 }
 
-// 0 when writing `path` may put a file there: the end of its chain of
-// links is a regular file or nothing yet. Else why not.
-int target_error(const std::string& path) {
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) {
-        return errno == ENOENT ? 0 : errno;
+// How the place of a new file for `name` is walked: making the folders of
+// a volume, which may not be there yet.
+int walk_flags(const char* name) {
+    return volume_directory(name).empty() ? WALK_ONLY : WALK_MAKING_FOLDERS;
+}
+
+// Why a replacement that was refused at the rename was: a file mounted
+// over the name cannot be renamed over.
+int rename_error(const NewFile& file) {
+    if (errno != EBUSY) {
+        return errno;
     }
-    return kind_error(info.st_mode);
+    set_detailed_error(ERROR_MOUNTED, "Not replaced: " + shown_name(file.shown.c_str()) +
+                                          " is a file mounted there, which cannot be replaced");
+    return ERROR_MOUNTED;
 }
 
 }  // namespace
@@ -390,18 +321,11 @@ File* open_new(const char* name) {
     if (!resolve(name, &path)) {
         return nullptr;
     }
-    std::string volume = volume_directory(name);
-    if (!volume.empty()) {
-        make_folders(volume);
-    }
-    std::string target;
-    int error = target_error(path);
-    if (error == 0) {
-        error = chain_end(path, &target);
-    }
+    Place place;
+    int error = new_place(path, walk_flags(name), &place);
     auto file = std::make_unique<NewFile>();
     if (error == 0) {
-        error = open_temporary(file.get(), target);
+        error = open_temporary(file.get(), place);
     }
     if (error == 0) {
         file->stream = fopencookie(file.get(), "w", {nullptr, write_all, nullptr, keep_open});
@@ -414,16 +338,44 @@ File* open_new(const char* name) {
     return file.release();
 }
 
+bool replaces(const File* file, bool exists, std::uint64_t device, std::uint64_t inode) {
+    const auto* written = dynamic_cast<const NewFile*>(file);
+    if (written == nullptr || !written->replaces || !exists) {
+        return written == nullptr || written->replaces == exists;
+    }
+    return written->old_device == device && written->old_inode == inode;
+}
+
+int check_new_file(const char* name) {
+    std::string path;
+    if (!resolve(name, &path)) {
+        return IoErr();
+    }
+    Place place;
+    int error = new_place(path, WALK_ONLY, &place);
+    if (error == ENOENT && walk_flags(name) == WALK_MAKING_FOLDERS) {
+        error = 0;  // the folders not there yet are made by the save
+    }
+    set_io_error(error);
+    return error;
+}
+
 int NewFile::finish() {
+    // The folder is synced before the rename as well, so that a folder
+    // that cannot be synced is found while the old file is still there.
     bool written = finish_temporary(this);
     if (written) {
-        keep_error(this, renameat(folder, temporary.c_str(), folder, name.c_str()) == 0);
+        keep_error(this, sync_file(folder) == 0);
         written = error == 0;
+    }
+    if (written && renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
+        error = rename_error(*this);
+        written = false;
     }
     if (written) {
         unfinished_folder = -1;
         temporary.clear();
-        keep_error(this, fsync(folder) == 0);
+        keep_error(this, sync_file(folder) == 0);
         written = error == 0;
     } else {
         remove_temporary(this);
@@ -455,5 +407,9 @@ void remove_unfinished_file() {
 }
 
 void fail_writes_after(long bytes) { write_budget = bytes; }
+
+void fail_sync_at(int count) { syncs_until_failure = count; }
+
+void fix_temporary_name(const char* random) { fixed_random = random; }
 
 }  // namespace dos

@@ -4,6 +4,7 @@
 // target's place only when every write, the sync and the close succeeded.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/dos/file.h"
@@ -20,7 +21,11 @@ struct NewFile : WrittenFile {
     int folder = -1;        // the target's folder, opened
     std::string temporary;  // its name in the folder; "" once put in place or removed
     std::string name;       // the target's name in the folder
-    int error = 0;          // the first error of a write, flush, close or sync
+    std::string shown;      // the target's path as walked, for messages
+    bool replaces = false;  // whether there is a file to replace, of:
+    std::uint64_t old_device = 0;
+    std::uint64_t old_inode = 0;
+    int error = 0;  // the first error of a write, flush, close or sync
 };
 
 // Opens a new file that will replace the file `name` names, or returns none

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "platform/dos/volumes.h"
+#include "platform/dos/walk.h"
 
 namespace dos {
 
@@ -32,23 +34,35 @@ std::uint64_t digest_step(std::uint64_t hash, const unsigned char* bytes, std::s
     return hash;
 }
 
-// A 64-bit digest of the bytes of the open file `descriptor`, the same
-// however the reads cut them; false when a read fails.
-bool digest_of(int descriptor, std::uint64_t* digest) {
+bool (*interrupted)() = nullptr;
+
+// A 64-bit digest of the first `size` bytes of the open file `descriptor`
+// (fewer when it ends before), the same however the reads cut them; else
+// why not: a read failed, or a break asked the program to stop.
+int digest_of(int descriptor, std::int64_t size, std::uint64_t* digest) {
     std::uint64_t hash = DIGEST_START;
     unsigned char buffer[65536];
     std::size_t kept = 0;  // bytes at the buffer's start, fewer than a word
+    auto left = static_cast<std::uint64_t>(size);
     for (;;) {
-        ssize_t got = read(descriptor, buffer + kept, sizeof buffer - kept);
-        if (got < 0) {
-            return false;
+        if (interrupted != nullptr && interrupted()) {
+            return EINTR;
         }
+        std::size_t room = sizeof buffer - kept;
+        ssize_t got = read(descriptor, buffer + kept, left < room ? left : room);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return errno;
+        }
+        left -= static_cast<std::uint64_t>(got);
         std::size_t held = kept + static_cast<std::size_t>(got);
         std::size_t taken = got == 0 ? held : held - held % 8;
         hash = digest_step(hash, buffer, taken);
         if (got == 0) {
             *digest = hash;
-            return true;
+            return 0;
         }
         kept = held - taken;
         std::memmove(buffer, buffer + taken, kept);
@@ -65,20 +79,27 @@ bool same_times(const FileStamp& a, const FileStamp& b) {
 FileStamp stamp_of(const char* name) {
     FileStamp stamp;
     std::string path = host_path(name);
-    struct stat info;
-    if (path.empty() || stat(path.c_str(), &info) != 0) {
+    Place place;
+    int error = path.empty() ? ENOENT : walk(path, WALK_ONLY, &place);
+    if (error == ENOENT || error == ENOTDIR || (error == 0 && place.end < 0)) {
         return stamp;
     }
     stamp.exists = true;
+    stamp.error = error;
+    if (error != 0) {
+        return stamp;
+    }
+    const struct stat& info = place.info;
     stamp.device = info.st_dev;
     stamp.inode = info.st_ino;
     stamp.size = info.st_size;
     stamp.modified_seconds = info.st_mtim.tv_sec;
     stamp.modified_nanoseconds = info.st_mtim.tv_nsec;
     if (S_ISREG(info.st_mode)) {
-        int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        int descriptor = open_for_reading(place);
+        stamp.error = descriptor < 0 ? errno : digest_of(descriptor, info.st_size, &stamp.digest);
+        stamp.digested = stamp.error == 0;
         if (descriptor >= 0) {
-            stamp.digested = digest_of(descriptor, &stamp.digest);
             close(descriptor);
         }
     }
@@ -92,6 +113,9 @@ FileChange change_between(const FileStamp& before, const FileStamp& now) {
     if (!now.exists) {
         return FILE_UNCHANGED;
     }
+    if (now.error != 0 && before.error == 0) {
+        return FILE_UNREADABLE;
+    }
     if (before.device != now.device || before.inode != now.inode) {
         return FILE_REPLACED;
     }
@@ -101,5 +125,7 @@ FileChange change_between(const FileStamp& before, const FileStamp& now) {
     }
     return FILE_UNCHANGED;
 }
+
+void interrupt_digests_with(bool (*stop)()) { interrupted = stop; }
 
 }  // namespace dos

@@ -11,9 +11,11 @@ void* AllocVec(std::size_t size) {
         return nullptr;
     }
     void* block = std::malloc(size);
-    if (block != nullptr) {
-        ++allocation_counts.live;
+    if (block == nullptr) {
+        ++allocation_counts.failed;
+        return nullptr;
     }
+    ++allocation_counts.live;
     return block;
 }
 
@@ -51,6 +53,8 @@ List* AllocList() {
 void FreeList(List* list) { free_object(list); }
 
 void fail_allocation(long n) { allocation_counts.until_failure = n; }
+
+long failed_allocations() { return allocation_counts.failed; }
 
 long live_allocations() { return allocation_counts.live; }
 

@@ -27,12 +27,17 @@ void FreeList(List* list);
 // checks. Kept here so that alloc_block is inline.
 struct AllocationCounts {
     long until_failure = 0;  // the allocation that fails, counted down; 0: none
+    long failed = 0;         // allocations that gave none, by the switch or for want of memory
     long live = 0;
     long live_blocks = 0;
     std::size_t live_bytes = 0;
 
     // Whether the allocation being made is the one the test switch fails.
-    bool this_allocation_fails() { return until_failure > 0 && --until_failure == 0; }
+    bool this_allocation_fails() {
+        bool fails = until_failure > 0 && --until_failure == 0;
+        failed += fails ? 1 : 0;
+        return fails;
+    }
 };
 
 inline AllocationCounts allocation_counts;
@@ -47,11 +52,13 @@ inline void* alloc_block(std::size_t size) {
         return nullptr;
     }
     void* block = pool_alloc(size);
-    if (block != nullptr) {
-        ++counts.live;
-        ++counts.live_blocks;
-        counts.live_bytes += size;
+    if (block == nullptr) [[unlikely]] {
+        ++counts.failed;
+        return nullptr;
     }
+    ++counts.live;
+    ++counts.live_blocks;
+    counts.live_bytes += size;
     return block;
 }
 void free_block(void* block, std::size_t size);
@@ -90,6 +97,10 @@ void free_object(T* object) {
 // Test switch: the `n`th allocation from now fails (1 = the next one), and
 // every later one succeeds again. 0 turns the switch off.
 void fail_allocation(long n);
+
+// The number of allocations that gave none so far, by the test switch or
+// for want of memory.
+long failed_allocations();
 
 // The number of allocations made and not yet freed.
 long live_allocations();

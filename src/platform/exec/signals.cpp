@@ -24,6 +24,14 @@ constexpr int ENDING_SIGNALS[] = {SIGINT,  SIGHUP,  SIGTERM,   SIGQUIT, SIGPIPE,
                                   SIGALRM, SIGUSR1, SIGUSR2,   SIGPOLL, SIGPROF,
                                   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPWR,  SIGSTKFLT};
 
+// The signals that report a fault: an abort (a failed allocation among its
+// causes), a bad access, a bad instruction or a trap.
+constexpr int FAULT_SIGNALS[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
+
+// The stack the handler runs on, so that it runs after the stack
+// overflowed too.
+alignas(16) char handler_stack[65536];
+
 constexpr int MOST_CLEANUPS = 8;
 void (*cleanups[MOST_CLEANUPS])() = {};
 std::atomic<int> cleanup_count = 0;
@@ -35,7 +43,9 @@ void on_interrupt(int) {
 }
 
 // Runs the cleanups, then ends the program by `signal` as it would have
-// without this handler.
+// without this handler: the signal, blocked while the handler runs, is
+// taken with its default action once it returns (a fault's instruction,
+// run again, raises it anew), so that a core is made where one is wanted.
 void on_ending(int signal) {
     int count = cleanup_count;
     for (int i = 0; i < count; ++i) {
@@ -48,7 +58,8 @@ void on_ending(int signal) {
     raise(signal);
 }
 
-// Takes `signal` with on_ending when it still has its default action.
+// Takes `signal` with on_ending when it still has its default action (a
+// sanitizer's handler of a fault is left in place).
 void end_with_cleanups(int signal) {
     struct sigaction before;
     if (sigaction(signal, nullptr, &before) != 0 || before.sa_handler != SIG_DFL) {
@@ -57,8 +68,26 @@ void end_with_cleanups(int signal) {
     struct sigaction action = {};
     action.sa_handler = on_ending;
     sigfillset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = SA_RESTART | SA_ONSTACK;
     sigaction(signal, &action, nullptr);
+}
+
+// Every signal whose default action ends the program: the ending ones, the
+// faults and the real-time signals.
+void end_every_signal_with_cleanups() {
+    stack_t stack = {};
+    stack.ss_sp = handler_stack;
+    stack.ss_size = sizeof handler_stack;
+    sigaltstack(&stack, nullptr);
+    for (int signal : ENDING_SIGNALS) {
+        end_with_cleanups(signal);
+    }
+    for (int signal : FAULT_SIGNALS) {
+        end_with_cleanups(signal);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        end_with_cleanups(signal);
+    }
 }
 
 // The break arrives through a pipe, so that the signal handler does
@@ -116,9 +145,13 @@ void run_on_ending_signal(void (*cleanup)()) {
     }
     cleanups[count] = cleanup;
     cleanup_count = count + 1;
-    for (int signal : ENDING_SIGNALS) {
-        end_with_cleanups(signal);
-    }
+    end_every_signal_with_cleanups();
+}
+
+bool break_pending() {
+    pollfd watched = {break_pipe[0], POLLIN, 0};
+    return (pending & SIGBREAKF_CTRL_C) != 0 ||
+           (break_pipe[0] >= 0 && poll(&watched, 1, 0) > 0 && (watched.revents & POLLIN) != 0);
 }
 
 int AllocSignal() {

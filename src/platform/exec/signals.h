@@ -16,13 +16,17 @@ inline constexpr std::uint32_t SIGBREAKF_CTRL_C = 0x1000;
 void install_break_handler();
 
 // From now on every catchable signal that ends the program and is neither
-// a break nor ignored (SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1 and the like, and
-// SIGINT, SIGHUP and SIGTERM where no break takes them) first runs
-// `cleanup`, then ends the program as it would have. Cleanups run in the
-// order they were given, at most eight; each must be safe to call in a
-// signal handler. Signals that report a fault (SIGSEGV, SIGABRT and the
-// like) are left to the system and the sanitizers.
+// a break nor ignored (SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1 and the like, the
+// real-time signals, the faults SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL,
+// SIGTRAP and SIGSYS, and SIGINT, SIGHUP and SIGTERM where no break takes
+// them) first runs `cleanup`, then ends the program by the same signal, as
+// it would have (with a core where one is made). Cleanups run in the order
+// they were given, at most eight; each must be safe to call in a signal
+// handler. A signal that already has a handler (a sanitizer's) keeps it.
 void run_on_ending_signal(void (*cleanup)());
+
+// Whether a break arrived that no Wait has taken yet; it stays for Wait.
+bool break_pending();
 
 // A free signal bit (16 to 31), or -1 when none is left.
 int AllocSignal();
