@@ -9,6 +9,7 @@ set(QM_MAINTAINER "The QuillMarsh developers <prefs@quillmarsh.org>")
 set(QM_PACKAGE_checker quillmarsh-prefs-check)
 set(QM_PACKAGE_desktop quillmarsh-prefs)
 set(QM_PACKAGE_terminal quillmarsh-prefs-tui)
+set(QM_PACKAGE_cockpit quillmarsh-prefs-cockpit)
 
 # Installs `source` compressed (as Debian keeps man pages and changelogs) as
 # `name`.gz in `destination`, with `component`.
@@ -76,6 +77,20 @@ endif()
 if(QM_TUI)
     qm_install_package_files(terminal quillmarsh-prefs-tui)
 endif()
+if(QM_WEB)
+    qm_install_package_files(cockpit quillmarsh-prefs-web)
+    # The web console's page, which starts the installed program.
+    set(QM_WEB_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}/quillmarsh-prefs-web)
+    configure_file(${CMAKE_SOURCE_DIR}/data/cockpit/program.js.in
+                   ${CMAKE_BINARY_DIR}/cockpit/program.js @ONLY)
+    install(FILES data/cockpit/manifest.json data/cockpit/index.html data/cockpit/renderer.js
+            data/cockpit/quillmarsh.js data/cockpit/quillmarsh.css
+            ${CMAKE_BINARY_DIR}/cockpit/program.js
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/cockpit/quillmarsh COMPONENT cockpit)
+    # The page is the program's, not documentation.
+    install(FILES packaging/lintian/quillmarsh-prefs-cockpit
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT cockpit)
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillmarsh-prefs)
@@ -122,5 +137,18 @@ commands and file handling, drawn in a terminal for the machines without a
 display where the web server runs, reached over SSH. It needs no display
 server and no graphics library.]=])
     set(CPACK_COMPONENT_TERMINAL_DEPENDS checker)
+endif()
+if(QM_WEB)
+    list(APPEND CPACK_COMPONENTS_ALL cockpit)
+    set(CPACK_DEBIAN_COCKPIT_PACKAGE_NAME ${QM_PACKAGE_cockpit})
+    set(CPACK_DEBIAN_COCKPIT_PACKAGE_DEPENDS cockpit-bridge)
+    set(CPACK_COMPONENT_COCKPIT_DESCRIPTION [=[
+preferences editor of the QuillMarsh web server, in the Cockpit web console
+The same preferences editor as the desktop one, with the same windows,
+commands and file handling, as a page of the Cockpit web console: log in to
+the console, open QuillMarsh Preferences, and edit your own preferences or,
+with administrative access, those of a service user. Cockpit gives the
+login, the encryption and the reach to other hosts.]=])
+    set(CPACK_COMPONENT_COCKPIT_DEPENDS checker)
 endif()
 include(CPack)

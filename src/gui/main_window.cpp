@@ -13,7 +13,7 @@ const char* const IP_CHECK_HOST = "ip.quillmarsh.org";
 namespace {
 
 // The field of a text setting, holding its default.
-Object* setting_field(BuildTable* t, GadgetId id, FieldOptions options = {}) {
+Object* setting_field(BuildTable* t, GadgetId id, intuition::FieldOptions options = {}) {
     const SettingInfo& info = *setting_info(id);
     return t->enter(id, text_field(id, info.capacity, info.default_text, options));
 }

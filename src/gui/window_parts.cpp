@@ -81,15 +81,16 @@ Object* list_browser(BuildTable* table, GadgetId id, const char* name,
     return table->enter(id, named(name, intuition::NewListBrowser(id, columns, titles)));
 }
 
-Object* text_field(GadgetId id, std::size_t max_chars, const char* text, FieldOptions options) {
-    return intuition::NewString(id, static_cast<int>(max_chars), text, options.hidden,
-                                options.reports);
+Object* text_field(GadgetId id, std::size_t max_chars, const char* text,
+                   intuition::FieldOptions options) {
+    return intuition::NewString(id, static_cast<int>(max_chars), text, options);
 }
 
 Object* password_field(GadgetId id, std::size_t max_chars) {
     return text_field(id, max_chars, "", {.hidden = true});
 }
 
-Object* checkbox(BuildTable* table, GadgetId id, const char* text, CheckBoxOptions options) {
-    return table->enter(id, intuition::NewCheckBox(id, text, options.selected, options.reports));
+Object* checkbox(BuildTable* table, GadgetId id, const char* text,
+                 intuition::CheckBoxOptions options) {
+    return table->enter(id, intuition::NewCheckBox(id, text, options));
 }

@@ -64,22 +64,11 @@ Object* named(const char* name, Object* gadget);
 Object* list_browser(BuildTable* table, GadgetId id, const char* name,
                      std::initializer_list<intuition::Column> columns);
 
-// How a text field behaves beyond its text.
-struct FieldOptions {
-    bool hidden = false;   // its characters are not shown (a password)
-    bool reports = false;  // a gadget-up when an edit ends
-};
-
 // A text field (`max_chars` counts the terminating zero).
 Object* text_field(GadgetId id, std::size_t max_chars, const char* text = "",
-                   FieldOptions options = {});
+                   intuition::FieldOptions options = {});
 Object* password_field(GadgetId id, std::size_t max_chars);
 
-// How a checkbox starts and whether it reports.
-struct CheckBoxOptions {
-    bool selected = false;
-    bool reports = false;  // a gadget-up when it is checked or unchecked
-};
-
 // A checkbox entered under `id`, labelled `text`.
-Object* checkbox(BuildTable* table, GadgetId id, const char* text, CheckBoxOptions options);
+Object* checkbox(BuildTable* table, GadgetId id, const char* text,
+                 intuition::CheckBoxOptions options);

@@ -42,8 +42,9 @@ TEST_F(Windows, TextFieldsTakeOneCharacterLessThanTheirLimit) {
                             std::string(static_cast<std::size_t>(most) + 10, 'x').c_str());
         EXPECT_EQ(text(id).size(), static_cast<std::size_t>(most)) << id;
     }
-    type_text(GID_USR_NAME, std::string(80, 'y'));
-    EXPECT_EQ(text(GID_USR_NAME), std::string(63, 'y')) << "typing keeps the limit too";
+    // A person types only into a window that is open.
+    type_text(GID_MIME_DEFAULT, std::string(80, 'y'));
+    EXPECT_EQ(text(GID_MIME_DEFAULT), std::string(63, 'y')) << "typing keeps the limit too";
 }
 
 TEST_F(Windows, NumberFieldsKeepTheirRanges) {

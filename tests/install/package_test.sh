@@ -8,7 +8,7 @@
 set -eu
 cd "$(dirname "$0")/../.."
 build=${1:-build-package}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_TESTS=OFF -DQM_GUI=ON -DQM_TUI=ON > /dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_TESTS=OFF -DQM_GUI=ON -DQM_TUI=ON -DQM_WEB=ON > /dev/null
 cmake --build "$build" --parallel 8
 rm -f "$build"/*.deb
 if ! (cd "$build" && cpack > cpack.log 2>&1); then
@@ -17,7 +17,7 @@ if ! (cd "$build" && cpack > cpack.log 2>&1); then
 fi
 changelog=$(sed -n '1s/^quillmarsh-prefs (\([^)]*\)).*/\1/p' packaging/changelog)
 failures=0
-for name in quillmarsh-prefs quillmarsh-prefs-tui quillmarsh-prefs-check; do
+for name in quillmarsh-prefs quillmarsh-prefs-tui quillmarsh-prefs-cockpit quillmarsh-prefs-check; do
     package=$(ls "$build/${name}_"*.deb)
     version=$(dpkg-deb -f "$package" Version)
     if [ "$version" != "$changelog" ]; then
@@ -26,6 +26,7 @@ for name in quillmarsh-prefs quillmarsh-prefs-tui quillmarsh-prefs-check; do
     fi
     case $name in
     quillmarsh-prefs-check) expected="" ;;
+    quillmarsh-prefs-cockpit) expected="I: $name: spelling-error-in-binary Extention Extension [usr/bin/quillmarsh-prefs-web]" ;;
     *) expected="I: $name: spelling-error-in-binary Extention Extension [usr/bin/$name]" ;;
     esac
     found=$(lintian --pedantic --display-info --display-experimental --no-tag-display-limit "$package" 2> /dev/null)
@@ -39,6 +40,14 @@ done
 if dpkg-deb -f "$build"/quillmarsh-prefs-tui_*.deb Depends | grep -E -i 'qt|libx' > /dev/null; then
     echo "FAIL the terminal editor's package depends on Qt or X:"
     dpkg-deb -f "$build"/quillmarsh-prefs-tui_*.deb Depends
+    failures=$((failures + 1))
+fi
+# The web console's package needs no Qt, no X and no terminal library, and
+# the console's bridge.
+depends=$(dpkg-deb -f "$build"/quillmarsh-prefs-cockpit_*.deb Depends)
+if printf '%s\n' "$depends" | grep -E -i 'qt|libx|ncurses' > /dev/null ||
+    ! printf '%s\n' "$depends" | grep -q 'cockpit-bridge'; then
+    echo "FAIL the web console's package depends on: $depends"
     failures=$((failures + 1))
 fi
 # The checker's package holds the page of the file format and the examples,
@@ -71,7 +80,7 @@ as_here() {
     sed -e "s#sudo apt install#apt-get --simulate -qq install#" -e "s#-B build #-B $2 #" \
         -e "s#--build build#--build $2#" -e "s#cd build #cd $2 #" -e "s#\./build/#$2/#g" "$1"
 }
-readme_block README.md "sudo apt install ./build/" > "$build/readme-apt"
+readme_blocks README.md "sudo apt install ./build/" > "$build/readme-apt"
 readme_block README.md "sudo apt install cmake" > "$build/readme-quick-start"
 for lines in readme-apt readme-quick-start; do
     if [ ! -s "$build/$lines" ]; then

@@ -154,7 +154,11 @@ for case in INT:2 TERM:15 HUP:1 QUIT:3 USR1:10 PIPE:13 SEGV:11 ABRT:6 BUS:7 ILL:
         exec env --default-signal=INT,QUIT "$check" --rewrite "$work/break/out" "$work/large.prefs") \
         > /dev/null 2>&1 &
     pid=$!
-    while kill -0 "$pid" 2> /dev/null && [ "$(ls "$work/break" | wc -l)" -lt 2 ]; do :; done
+    # The folder is looked at through the shell's own glob, which starts no
+    # process, so that the signal comes while the checker is still writing,
+    # however loaded the machine.
+    set -- "$work"/break/*
+    while [ $# -lt 2 ] && kill -0 "$pid" 2> /dev/null; do set -- "$work"/break/*; done
     kill -"$signal" "$pid" 2> /dev/null
     wait "$pid"
     expect "SIG$signal ends the checker by the signal" $((128 + ${case#*:})) $?

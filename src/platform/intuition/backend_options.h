@@ -1,7 +1,7 @@
 // The options of a program's command line that its drawing backend takes
 // for itself: the desktop editor's are the toolkit's standard options
 // (-reverse, -style STYLE, -platform NAME, -display DISPLAY, ...); the
-// terminal's backend takes none.
+// terminal's and the web backend take none.
 #pragma once
 
 #include <string>

@@ -8,6 +8,30 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string flag(bool set, const char* word) { return set ? std::string(" ") + word : ""; }
 
+// The tabs as "tab|tab|...".
+std::string tabs_text(const std::vector<std::string>& tabs) {
+    std::string text;
+    for (const std::string& tab : tabs) {
+        if (!text.empty()) {
+            text += '|';
+        }
+        text += tab;
+    }
+    return text;
+}
+
+// The columns as "title:percent|...".
+std::string columns_text(const std::vector<DescribedColumn>& columns) {
+    std::string text;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i > 0) {
+            text += '|';
+        }
+        text += columns[i].title + ":" + std::to_string(columns[i].percent);
+    }
+    return text;
+}
+
 std::string group_line(const Described& group) {
     std::string line = group.vertical ? "group vertical" : "group horizontal";
     if (!group.text.empty()) {
@@ -31,7 +55,7 @@ std::string number_line(const Described& number) {
 
 std::string list_line(const Described& list) {
     return "listbrowser " + std::to_string(list.id) + " " + quoted(list.label) + " " +
-           quoted(list.columns) + flag(list.titles, "titles") + " rows " +
+           quoted(columns_text(list.columns)) + flag(list.titles, "titles") + " rows " +
            std::to_string(list.number);
 }
 
@@ -44,7 +68,7 @@ std::string body_of(const Described& object) {
         case Kind::GROUP: return group_line(object);
         case Kind::PAGES: return "pages";
         case Kind::CLICKTAB:
-            return "clicktab " + id + " " + quoted(object.text) + " current " +
+            return "clicktab " + id + " " + quoted(tabs_text(object.tabs)) + " current " +
                    std::to_string(object.number);
         case Kind::BUTTON: return "button " + id + " " + quoted(object.text);
         case Kind::STRING: return field_line(object);

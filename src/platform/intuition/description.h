@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace intuition {
 
@@ -23,17 +24,24 @@ enum class Kind {
     WINDOW
 };
 
-// One object of a window as its backend reads it. A field that the kind
-// does not use stays as it is.
+// A list's column as its backend reads it.
+struct DescribedColumn {
+    std::string title;
+    int percent = 0;
+};
+
+// One object of a window as its backend reads it, as plain values: the
+// description's own formatting (quotes, bars, flags) is done here, once. A
+// field that the kind does not use stays as it is.
 struct Described {
     Kind kind = Kind::LABEL;
     int id = 0;
-    // The window's title, the group's frame label ("" for none), the tabs
-    // as "tab|tab", the button's text with its "_", the field's bytes, the
-    // checkbox's text.
+    // The window's title, the group's frame label ("" for none), the
+    // button's text with its "_", the field's bytes, the checkbox's text.
     std::string text;
-    std::string label;    // a field's or list's label or accessible name
-    std::string columns;  // a list's columns as "title:percent|..."
+    std::string label;                     // a field's or list's label or accessible name
+    std::vector<std::string> tabs;         // a tab strip's tabs
+    std::vector<DescribedColumn> columns;  // a list's columns
     bool vertical = false;
     int limit = 0;     // the bytes a field holds
     long number = 0;   // the current tab, the number, the rows of a list

@@ -88,11 +88,24 @@ Object* NewPageGroup(std::initializer_list<Object*> pages);
 Object* NewClickTab(int id, std::initializer_list<const char*> tabs, Object* pages);
 // "_" marks the letter after it as the button's keyboard shortcut.
 Object* NewButton(int id, const char* text);
-// `max_chars` counts the terminating zero. `reports`: a gadget-up when an
-// edit ends.
-Object* NewString(int id, int max_chars, const char* text, bool hidden, bool reports);
+
+// How a text field shows its text and tells of its edits.
+struct FieldOptions {
+    bool hidden = false;   // its characters are not shown (a password)
+    bool reports = false;  // a gadget-up when an edit ends
+};
+
+// `max_chars` counts the terminating zero.
+Object* NewString(int id, int max_chars, const char* text, FieldOptions options);
 Object* NewInteger(int id, std::int32_t minimum, std::int32_t maximum, std::int32_t number);
-Object* NewCheckBox(int id, const char* text, bool selected, bool reports);
+
+// How a checkbox starts and whether it tells of its clicks.
+struct CheckBoxOptions {
+    bool selected = false;
+    bool reports = false;  // a gadget-up when it is checked or unchecked
+};
+
+Object* NewCheckBox(int id, const char* text, CheckBoxOptions options);
 Object* NewListBrowser(int id, std::initializer_list<Column> columns, bool column_titles);
 Object* NewSpace();
 // A separator line across the group.

@@ -138,14 +138,14 @@ Object* NewButton(int id, const char* text) {
     return object;
 }
 
-Object* NewString(int id, int max_chars, const char* text, bool hidden, bool reports) {
+Object* NewString(int id, int max_chars, const char* text, FieldOptions options) {
     StringObject* object = made<StringObject>();
     if (object != nullptr) {
         object->max_length = max_chars - 1;
         object->text = from_bytes(text).left(object->max_length);
-        object->hidden = hidden;
+        object->hidden = options.hidden;
         object->kind = Kind::STRING;
-        object->reports = reports;
+        object->reports = options.reports;
         object->id = id;
     }
     return object;
@@ -163,13 +163,13 @@ Object* NewInteger(int id, std::int32_t minimum, std::int32_t maximum, std::int3
     return object;
 }
 
-Object* NewCheckBox(int id, const char* text, bool selected, bool reports) {
+Object* NewCheckBox(int id, const char* text, CheckBoxOptions options) {
     CheckBoxObject* object = made<CheckBoxObject>();
     if (object != nullptr) {
         object->text = from_bytes(text);
-        object->checked = selected;
+        object->checked = options.selected;
         object->kind = Kind::CHECKBOX;
-        object->reports = reports;
+        object->reports = options.reports;
         object->id = id;
     }
     return object;

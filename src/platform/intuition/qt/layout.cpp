@@ -269,8 +269,7 @@ Object* NewPageGroup(std::initializer_list<Object*> pages) {
 }
 
 Object* NewClickTab(int id, std::initializer_list<const char*> tabs, Object* pages) {
-    if (pages == nullptr || !object_may_be_made() || pages->children.size() != tabs.size()) {
-        DisposeObject(pages);
+    if (!tab_strip_may_be_made(pages, tabs.size())) {
         return nullptr;
     }
     ClickTabObject* strip = new ClickTabObject;

@@ -346,17 +346,12 @@ void detach_labels(Object* listbrowser) {
     browser->selecting = false;
 }
 
-std::string columns_of(Object* listbrowser) {
+std::vector<DescribedColumn> columns_of(Object* listbrowser) {
     const RowModel* rows = as_listbrowser(listbrowser)->rows;
-    std::string columns;
+    std::vector<DescribedColumn> columns;
     for (int column = 0; column < rows->columnCount({}); ++column) {
-        QString title = rows->title(column);
-        if (column > 0) {
-            columns += '|';
-        }
-        columns += to_bytes(title).toStdString();
-        columns += ':';
-        columns += std::to_string(rows->width_percent(column));
+        columns.push_back(
+            {to_bytes(rows->title(column)).toStdString(), rows->width_percent(column)});
     }
     return columns;
 }

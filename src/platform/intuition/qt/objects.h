@@ -122,8 +122,8 @@ private:
 // group's widgets are made.
 void keep_footer_in_view(Object* root);
 
-// The columns of a list browser as "title:percent|...".
-std::string columns_of(Object* listbrowser);
+// The columns of a list browser, as the description tells them.
+std::vector<DescribedColumn> columns_of(Object* listbrowser);
 
 // Texts at the Qt boundary: a byte is the character of the same number.
 QString from_bytes(const char* text);

@@ -89,11 +89,11 @@ QMessageBox* requester(Object* window_object) {
     return nullptr;
 }
 
-std::string tabs_of(Object* strip) {
+std::vector<std::string> tabs_of(Object* strip) {
     QTabWidget* tabs = static_cast<QTabWidget*>(strip->widget);
-    std::string names;
+    std::vector<std::string> names;
     for (int i = 0; i < tabs->count(); ++i) {
-        names += (i > 0 ? "|" : "") + bytes_of(tabs->tabText(i));
+        names.push_back(bytes_of(tabs->tabText(i)));
     }
     return names;
 }
@@ -109,7 +109,7 @@ void read_frame(Object* object, Described* out) {
             out->text = bytes_of(box->title());
         }
     } else if (object->kind == Kind::CLICKTAB) {
-        out->text = tabs_of(object);
+        out->tabs = tabs_of(object);
         out->number = static_cast<QTabWidget*>(w)->currentIndex();
     }
 }

@@ -381,9 +381,8 @@ Object* NewButton(int id, const char* text) {
     return button;
 }
 
-Object* NewString(int id, int max_chars, const char* text, bool hidden, bool reports) {
-    TextField* field =
-        made<TextField>(max_chars, text, FieldOptions{.hidden = hidden, .reports = reports});
+Object* NewString(int id, int max_chars, const char* text, FieldOptions options) {
+    TextField* field = made<TextField>(max_chars, text, options);
     if (field != nullptr) {
         field->id = id;
     }
@@ -398,8 +397,8 @@ Object* NewInteger(int id, std::int32_t minimum, std::int32_t maximum, std::int3
     return field;
 }
 
-Object* NewCheckBox(int id, const char* text, bool selected, bool reports) {
-    CheckBox* box = made<CheckBox>(text, selected, reports);
+Object* NewCheckBox(int id, const char* text, CheckBoxOptions options) {
+    CheckBox* box = made<CheckBox>(text, options.selected, options.reports);
     if (box != nullptr) {
         box->id = id;
     }

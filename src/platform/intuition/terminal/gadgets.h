@@ -10,6 +10,7 @@ namespace intuition {
 class Button : public Object {
 public:
     explicit Button(const char* marked_text);
+    Kind kind() const override { return Kind::BUTTON; }
 
     Size minimum() const override;
     void draw(Canvas& canvas) const override;
@@ -38,15 +39,10 @@ private:
 // How an edit in a field ended: Return reports even an unchanged text.
 enum class EditEnd { RETURN_PRESSED, FOCUS_LEFT };
 
-// How a field shows its text and tells of its edits.
-struct FieldOptions {
-    bool hidden = false;   // shows a star for each character
-    bool reports = false;  // queues a gadget-up when its edit ends
-};
-
 class TextField : public Object {
 public:
     TextField(int max_chars, const char* text, FieldOptions options);
+    Kind kind() const override { return Kind::STRING; }
 
     Size minimum() const override;
     // Scrolls the text so that the cursor stays in view.
@@ -99,6 +95,7 @@ private:
 class IntegerField : public TextField {
 public:
     IntegerField(std::int32_t minimum, std::int32_t maximum, std::int32_t number);
+    Kind kind() const override { return Kind::INTEGER; }
 
     Size minimum() const override;
     KeyResult key(KeyPress key) override;
@@ -120,6 +117,7 @@ private:
 class CheckBox : public Object {
 public:
     CheckBox(const char* text, bool checked, bool reports);
+    Kind kind() const override { return Kind::CHECKBOX; }
 
     Size minimum() const override;
     void draw(Canvas& canvas) const override;
@@ -142,16 +140,21 @@ private:
 class Label : public Object {
 public:
     explicit Label(const char* text) : text(text) {}
+    Kind kind() const override { return Kind::LABEL; }
     Size minimum() const override { return {static_cast<int>(text.size()), 1}; }
     void draw(Canvas& canvas) const override;
 
     std::string text;
 };
 
-class Space : public Object {};
+class Space : public Object {
+public:
+    Kind kind() const override { return Kind::SPACE; }
+};
 
 class Bevel : public Object {
 public:
+    Kind kind() const override { return Kind::BEVEL; }
     Size minimum() const override { return {0, 1}; }
     void draw(Canvas& canvas) const override;
 };

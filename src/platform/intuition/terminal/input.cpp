@@ -29,8 +29,8 @@ bool break_pressed = false;
 
 ClickTab* first_tab_strip(WindowObject* window) {
     for (Object* control : window->focus_chain()) {
-        if (ClickTab* strip = dynamic_cast<ClickTab*>(control)) {
-            return strip;
+        if (control->kind() == Kind::CLICKTAB) {
+            return static_cast<ClickTab*>(control);
         }
     }
     return nullptr;
@@ -197,9 +197,9 @@ void press_shortcut_in(WindowObject* window, char letter) {
     char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
     // The buttons shown and enabled, in reading order, are in the focus chain.
     for (Object* control : window->focus_chain()) {
-        Button* button = dynamic_cast<Button*>(control);
-        if (button != nullptr && button->shortcut() == wanted) {
-            button->press();
+        if (control->kind() == Kind::BUTTON &&
+            static_cast<Button*>(control)->shortcut() == wanted) {
+            static_cast<Button*>(control)->press();
             return;
         }
     }

@@ -306,8 +306,7 @@ void ClickTab::choose(int tab) {
 }
 
 Object* NewClickTab(int id, std::initializer_list<const char*> tabs, Object* pages) {
-    if (pages == nullptr || !object_may_be_made() || pages->children.size() != tabs.size()) {
-        DisposeObject(pages);
+    if (!tab_strip_may_be_made(pages, tabs.size())) {
         return nullptr;
     }
     ClickTab* strip = new ClickTab(tabs, as_kind<PageGroup>(pages));

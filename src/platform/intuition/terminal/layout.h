@@ -10,6 +10,7 @@ namespace intuition {
 
 class Group : public Object {
 public:
+    Kind kind() const override { return Kind::GROUP; }
     struct Entry {
         Object* object;
         Label* label;  // none for a child without one
@@ -40,6 +41,7 @@ private:
 
 class PageGroup : public Object {
 public:
+    Kind kind() const override { return Kind::PAGES; }
     Size minimum() const override;
     void arrange(const Rect& area) override;
     bool is_visible_child(const Object* child) const override;
@@ -49,6 +51,7 @@ public:
 
 class ClickTab : public Object {
 public:
+    Kind kind() const override { return Kind::CLICKTAB; }
     ClickTab(std::initializer_list<const char*> tabs, PageGroup* pages);
 
     Size minimum() const override;

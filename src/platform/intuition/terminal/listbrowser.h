@@ -14,6 +14,7 @@ namespace intuition {
 class ListBrowser : public Object {
 public:
     ListBrowser(std::initializer_list<Column> columns, bool column_titles);
+    Kind kind() const override { return Kind::LISTBROWSER; }
 
     Size minimum() const override;
     // Keeps the cursor on a row, and that row in view.

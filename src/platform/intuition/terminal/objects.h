@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/intuition/as_kind.h"
+#include "platform/intuition/description.h"
 #include "platform/intuition/intuition.h"
 #include "platform/intuition/object_count.h"
 #include "platform/intuition/object_tree.h"
@@ -37,6 +38,8 @@ struct Object : ObjectTree<Object, WindowObject> {
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
+    // What it is, said by each kind of object itself.
+    virtual Kind kind() const = 0;
     // Disabled itself or inside a disabled group.
     bool is_disabled() const;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/intuition/marked_text.h"
+
 namespace intuition {
 
 namespace {
@@ -70,16 +72,10 @@ std::vector<std::string> wrap_text(const std::string& text, int width) {
 }
 
 Requester::Requester(std::string title, std::string body, const char* buttons, int answer_id)
-    : title(std::move(title)), body(std::move(body)), answer_id(answer_id) {
-    std::string all = buttons;
-    for (std::size_t start = 0;;) {
-        std::size_t bar = all.find('|', start);
-        this->buttons.push_back(all.substr(start, bar - start));
-        if (bar == std::string::npos) {
-            break;
-        }
-        start = bar + 1;
-    }
+    : title(std::move(title)),
+      body(std::move(body)),
+      buttons(split_buttons(buttons)),
+      answer_id(answer_id) {
     chosen = static_cast<int>(this->buttons.size()) - 1;
 }
 
@@ -160,11 +156,9 @@ int Requester::take_key(KeyPress key) {
 }
 
 int Requester::button_of_letter(char letter) const {
-    int wanted = std::tolower(static_cast<unsigned char>(letter));
+    char wanted = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        std::size_t mark = buttons[i].find('_');
-        if (mark != std::string::npos && mark + 1 < buttons[i].size() &&
-            std::tolower(static_cast<unsigned char>(buttons[i][mark + 1])) == wanted) {
+        if (shortcut_of(buttons[i]) == wanted) {
             return static_cast<int>(i);
         }
     }

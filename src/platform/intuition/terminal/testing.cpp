@@ -51,84 +51,71 @@ wchar_t line_drawing(wchar_t character) {
     return character;
 }
 
-std::string tabs_of(const ClickTab* strip) {
-    std::string tabs;
+std::vector<std::string> tabs_of(const ClickTab* strip) {
+    std::vector<std::string> tabs;
     for (int tab = 0; tab < strip->count(); ++tab) {
-        tabs += (tab > 0 ? "|" : "") + strip->tab_text(tab);
+        tabs.push_back(strip->tab_text(tab));
     }
     return tabs;
 }
 
-std::string columns_of(const ListBrowser* list) {
-    std::string columns;
+std::vector<DescribedColumn> columns_of(const ListBrowser* list) {
+    std::vector<DescribedColumn> columns;
     for (const Column& column : list->columns()) {
-        columns += (columns.empty() ? "" : "|") +
-                   std::string(column.title != nullptr ? column.title : "") + ":" +
-                   std::to_string(column.width_percent);
+        columns.push_back({column.title != nullptr ? column.title : "", column.width_percent});
     }
     return columns;
 }
 
-// Reads a window, group, page group, space or bevel into `out`.
-void read_frame(const Object* object, Described* out) {
-    if (const WindowObject* window = dynamic_cast<const WindowObject*>(object)) {
-        out->kind = Kind::WINDOW;
-        out->text = window->title;
-    } else if (const Group* group = dynamic_cast<const Group*>(object)) {
-        out->kind = Kind::GROUP;
-        out->vertical = group->is_vertical();
-        out->text = group->frame_label;
-    } else if (dynamic_cast<const PageGroup*>(object) != nullptr) {
-        out->kind = Kind::PAGES;
-    } else if (dynamic_cast<const Space*>(object) != nullptr) {
-        out->kind = Kind::SPACE;
-    } else if (dynamic_cast<const Bevel*>(object) != nullptr) {
-        out->kind = Kind::BEVEL;
-    }
+// Reads a field or number field into `out`.
+void read_field(const TextField* field, Described* out) {
+    out->limit = static_cast<int>(field->limit());
+    out->hidden = field->is_hidden();
+    out->reports = field->reports();
+    out->text = field->bytes();
 }
 
-// Reads a field, number field or list browser into `out`.
-void read_field(const Object* object, Described* out) {
-    if (const IntegerField* number = dynamic_cast<const IntegerField*>(object)) {
-        out->kind = Kind::INTEGER;
-        out->lowest = number->lowest();
-        out->highest = number->highest();
-        out->number = number->number();
-    } else if (const TextField* field = dynamic_cast<const TextField*>(object)) {
-        out->kind = Kind::STRING;
-        out->limit = static_cast<int>(field->limit());
-        out->hidden = field->is_hidden();
-        out->reports = field->reports();
-        out->text = field->bytes();
-    } else if (const ListBrowser* list = dynamic_cast<const ListBrowser*>(object)) {
-        out->kind = Kind::LISTBROWSER;
-        out->columns = columns_of(list);
-        out->titles = list->has_titles();
-        out->number = list->row_count();
-    }
+void read_number(const IntegerField* number, Described* out) {
+    out->lowest = number->lowest();
+    out->highest = number->highest();
+    out->number = number->number();
 }
 
-// What the description tells of one object.
+void read_list(const ListBrowser* list, Described* out) {
+    out->columns = columns_of(list);
+    out->titles = list->has_titles();
+    out->number = list->row_count();
+}
+
+// What the description tells of one object, read by its kind.
 Described read_object(const Object* object) {
     Described out;
+    out.kind = object->kind();
     out.id = object->id;
     out.label = object->name;
     out.disabled = object->is_disabled();
-    if (const ClickTab* strip = dynamic_cast<const ClickTab*>(object)) {
-        out.kind = Kind::CLICKTAB;
-        out.text = tabs_of(strip);
-        out.number = strip->current();
-    } else if (const Button* button = dynamic_cast<const Button*>(object)) {
-        out.kind = Kind::BUTTON;
-        out.text = button->marked_text();
-    } else if (const CheckBox* box = dynamic_cast<const CheckBox*>(object)) {
-        out.kind = Kind::CHECKBOX;
-        out.text = box->text;
-        out.on = box->checked;
-        out.reports = box->reports();
-    } else {
-        read_field(object, &out);
-        read_frame(object, &out);
+    switch (object->kind()) {
+        case Kind::WINDOW: out.text = static_cast<const WindowObject*>(object)->title; break;
+        case Kind::GROUP:
+            out.vertical = static_cast<const Group*>(object)->is_vertical();
+            out.text = static_cast<const Group*>(object)->frame_label;
+            break;
+        case Kind::CLICKTAB:
+            out.tabs = tabs_of(static_cast<const ClickTab*>(object));
+            out.number = static_cast<const ClickTab*>(object)->current();
+            break;
+        case Kind::BUTTON: out.text = static_cast<const Button*>(object)->marked_text(); break;
+        case Kind::CHECKBOX: {
+            const CheckBox* box = static_cast<const CheckBox*>(object);
+            out.text = box->text;
+            out.on = box->checked;
+            out.reports = box->reports();
+            break;
+        }
+        case Kind::STRING: read_field(static_cast<const TextField*>(object), &out); break;
+        case Kind::INTEGER: read_number(static_cast<const IntegerField*>(object), &out); break;
+        case Kind::LISTBROWSER: read_list(static_cast<const ListBrowser*>(object), &out); break;
+        default: break;
     }
     return out;
 }
@@ -199,16 +186,12 @@ bool is_open(Object* window_object) { return window_of(window_object)->is_open; 
 std::string title_of(Object* window_object) { return window_of(window_object)->title; }
 
 std::string text_shown(Object* gadget) {
-    if (IntegerField* number = dynamic_cast<IntegerField*>(gadget)) {
-        return std::to_string(number->number());
+    switch (gadget->kind()) {
+        case Kind::INTEGER: return std::to_string(static_cast<IntegerField*>(gadget)->number());
+        case Kind::STRING: return static_cast<TextField*>(gadget)->bytes();
+        case Kind::CHECKBOX: return static_cast<CheckBox*>(gadget)->checked ? "on" : "off";
+        default: return "";
     }
-    if (TextField* field = dynamic_cast<TextField*>(gadget)) {
-        return field->bytes();
-    }
-    if (CheckBox* box = dynamic_cast<CheckBox*>(gadget)) {
-        return box->checked ? "on" : "off";
-    }
-    return "";
 }
 
 std::vector<std::string> rows_of(Object* listbrowser) {

@@ -82,9 +82,8 @@ void WindowObject::move_focus_off(Object* disabled) {
         return;
     }
     Object* list = list_served_by(
-        focus_,
-        [](Object* o) { return dynamic_cast<ListBrowser*>(o) != nullptr && !o->is_disabled(); },
-        [](Object* o) { return dynamic_cast<PageGroup*>(o) != nullptr; });
+        focus_, [](Object* o) { return o->kind() == Kind::LISTBROWSER && !o->is_disabled(); },
+        [](Object* o) { return o->kind() == Kind::PAGES; });
     if (list != nullptr) {
         move_focus(list);
     }
@@ -105,9 +104,8 @@ void WindowObject::focus_first_control() {
         move_focus(first_focus);
         return;
     }
-    auto first = std::find_if(chain.begin(), chain.end(), [](Object* control) {
-        return dynamic_cast<ClickTab*>(control) == nullptr;
-    });
+    auto first = std::find_if(chain.begin(), chain.end(),
+                              [](Object* control) { return control->kind() != Kind::CLICKTAB; });
     move_focus(first != chain.end() ? *first : chain.empty() ? nullptr : chain.front());
 }
 

@@ -17,6 +17,7 @@ namespace intuition {
 class WindowObject : public Object, public WindowCore {
 public:
     WindowObject(const WindowSpec& spec, int signal_bit);
+    Kind kind() const override { return Kind::WINDOW; }
     ~WindowObject() override;
 
     Object* root() const { return children.front(); }

@@ -34,9 +34,9 @@ public:
             row->name.set("row");
             exec::AddTail(&list_, row);
         }
-        name_ = NewString(1, 8, "first", false, true);
+        name_ = NewString(1, 8, "first", {.reports = true});
         count_ = NewInteger(2, 0, 100, 5);
-        check_ = NewCheckBox(3, "On", false, false);
+        check_ = NewCheckBox(3, "On", {});
         browser_ = NewListBrowser(4, {{"Name", 100}}, true);
         go_ = NewButton(5, "_Go");
         window_ = NewWindowObject(
@@ -168,7 +168,7 @@ TEST(FirstOpen, AnObjectDisposedBeforeItsWindowOpensLeavesNothing) {
     ASSERT_NE(LockPubScreen(), nullptr);
     Object* window = NewWindowObject({"Never opened", "", nullptr, nullptr},
                                      NewLayout({}, {{NewListBrowser(1, {{"Name", 100}}, true)},
-                                                    {NewString(2, 8, "", false, false), "Name"}}));
+                                                    {NewString(2, 8, "", {}), "Name"}}));
     ASSERT_NE(window, nullptr);
     DisposeObject(window);
     EXPECT_EQ(live_objects(), 0);

@@ -16,9 +16,9 @@ TEST(GadgetKindDeathTest, AControlOfAnotherKindStopsTheCall) {
     GTEST_SKIP() << "a build without assertions does not check the kind";
 #else
     Library* library = OpenLibrary("intuition.library", 50);
-    Object* string = NewString(1, 8, "", false, false);
+    Object* string = NewString(1, 8, "", {});
     Object* number = NewInteger(2, 0, 9, 0);
-    Object* check = NewCheckBox(3, "On", false, false);
+    Object* check = NewCheckBox(3, "On", {});
     Object* button = NewButton(4, "_Go");
     const struct {
         const char* call;

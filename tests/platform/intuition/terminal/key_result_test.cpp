@@ -13,9 +13,9 @@ using namespace intuition;
 namespace {
 
 Object* a_button() { return NewButton(1, "_Go"); }
-Object* a_field() { return NewString(2, 8, "ab", false, false); }
+Object* a_field() { return NewString(2, 8, "ab", {}); }
 Object* a_number() { return NewInteger(3, 0, 9, 5); }
-Object* a_checkbox() { return NewCheckBox(4, "On", false, false); }
+Object* a_checkbox() { return NewCheckBox(4, "On", {}); }
 Object* a_list() { return NewListBrowser(5, {{"Name", 100}}, true); }
 
 TEST_F(TerminalTest, AControlTakesItsKeysAndLeavesTheWindowsKeys) {

@@ -19,10 +19,10 @@ enum { ID_NAME = 1, ID_PORT, ID_SECRET, ID_ACTIVE, ID_LIST, ID_OK, ID_CANCEL, ID
 
 // A field, a number, a password, a checkbox, a list and two buttons.
 Object* form() {
-    return NewLayout({}, {{NewString(ID_NAME, 8, "abc", false, true), "Name", true},
+    return NewLayout({}, {{NewString(ID_NAME, 8, "abc", {.reports = true}), "Name", true},
                           {NewInteger(ID_PORT, 1, 255, 80), "Port", true},
-                          {NewString(ID_SECRET, 16, "hush", true, false), "Secret", true},
-                          {NewCheckBox(ID_ACTIVE, "Active", false, true), nullptr, true},
+                          {NewString(ID_SECRET, 16, "hush", {.hidden = true}), "Secret", true},
+                          {NewCheckBox(ID_ACTIVE, "Active", {.reports = true}), nullptr, true},
                           {NewListBrowser(ID_LIST, {{"Name", 50}, {"Kind", 50}}, true)},
                           {NewLayout({.orientation = LAYOUT_HORIZONTAL,
                                       .frame_label = nullptr,
@@ -136,8 +136,8 @@ TEST_F(TerminalTest, TabAndShiftTabGoInReadingOrderPastDisabledControls) {
 
 TEST_F(TerminalTest, ATabStripShowsItsPagesAndFocusesOnlyTheShownOne) {
     Object* pages = NewPageGroup(
-        {NewLayout({}, {{NewString(ID_NAME, 8, "one", false, false), "Name", true}}),
-         NewLayout({}, {{NewCheckBox(ID_ACTIVE, "Active", true, false), nullptr, true}})});
+        {NewLayout({}, {{NewString(ID_NAME, 8, "one", {}), "Name", true}}),
+         NewLayout({}, {{NewCheckBox(ID_ACTIVE, "Active", {.selected = true}), nullptr, true}})});
     Object* tabs = NewClickTab(ID_TABS, {"First", "Second"}, pages);
     Object* window = open_window("Tabs", NewLayout({}, {{tabs}}));
     std::vector<std::string> lines = screen();
@@ -719,7 +719,7 @@ TEST_F(TerminalTest, ATerminalThatCannotPlaceItsCursorIsRefused) {
 // its field shows the part around the cursor, and a list shown again with
 // fewer rows keeps its cursor on one of them, in view.
 TEST_F(TerminalTest, TheViewFollowsTheCursorWhenTheScreenIsDrawn) {
-    Object* field = NewString(1, 200, "", false, false);
+    Object* field = NewString(1, 200, "", {});
     Object* list = NewListBrowser(2, {{"Name", 100}}, false);
     Object* window = open_window("Demo", NewLayout({}, {{field, "Text"}, {list}}));
     type_text(field, ("0123456789" + std::string(80, 'm') + "XYZ").c_str());

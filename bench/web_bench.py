@@ -1,0 +1,229 @@
+#!/usr/bin/env python3
+"""The web editor beside its anchors, in one run.
+
+web_bench.py EDITOR HOSTING_FILE [RUNS]
+
+- the protocol's bytes: the first window (the open line) with no file and
+  with the hosting file; what a key sends and gets back (a character typed
+  into a field, Return in it, a page chosen);
+- in a real browser through the web console (as root, as the end-to-end
+  test does it): a Cockpit page with one static form, from the start of its
+  navigation to ready (its channel to the bridge open), beside the editor's
+  page from the start of its navigation to its main window drawn with the
+  focus on its first field (it opens on the admin's own preferences), with
+  no file and with the hosting file, each timed in the page;
+- a click to the changed window drawn: a page of tabs chosen, a new index
+  file's row; timed in the page from the click to the next frame painted
+  after the change.
+"""
+import importlib.util
+import json
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+spec = importlib.util.spec_from_file_location(
+    "cockpit_e2e", os.path.join(HERE, "..", "tests", "e2e", "cockpit_e2e.py"))
+e2e = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(e2e)
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.support import expected_conditions as EC  # noqa: E402
+
+
+def find(tree, label):
+    if tree.get("label") == label or tree.get("caption") == label:
+        return tree
+    for child in tree["children"]:
+        found = find(child, label)
+        if found:
+            return found
+    return None
+
+
+def lines_until_quiet(process, seconds=0.2):
+    """What the editor writes within `seconds` of quiet."""
+    import select
+    got = b""
+    while select.select([process.stdout], [], [], seconds)[0]:
+        chunk = os.read(process.stdout.fileno(), 65536)
+        if not chunk:
+            break
+        got += chunk
+    return got
+
+
+def protocol_bytes(editor, environment, label):
+    process = subprocess.Popen([editor], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                               stderr=subprocess.DEVNULL, env=dict(os.environ, **environment))
+    opened = process.stdout.readline()
+    tree = json.loads(opened)["tree"]
+    print(f"  first window, {label}: {len(opened)} bytes")
+    if label == "no file":
+        field = find(tree, "Directory")
+        tabs = next(o for o in [tree] if o)  # the window
+        strip = None
+
+        def walk(node):
+            nonlocal strip
+            if node["kind"] == "clicktab" and strip is None:
+                strip = node
+            for child in node["children"]:
+                walk(child)
+        walk(tabs)
+        steps = [
+            ("a character typed", {"type": "text", "id": field["id"], "text": "logsx"}),
+            ("Return in the field", {"type": "edit", "id": field["id"], "text": "logsx",
+                                     "end": "return"}),
+            ("a page chosen", {"type": "tab", "id": strip["id"], "tab": 1}),
+        ]
+        for what, message in steps:
+            line = (json.dumps(message, separators=(",", ":")) + "\n").encode()
+            process.stdin.write(line)
+            process.stdin.flush()
+            answer = lines_until_quiet(process)
+            print(f"  {what}: {len(line)} bytes in, {len(answer)} bytes out")
+    process.stdin.close()
+    process.wait()
+
+
+def timed(action, runs):
+    return statistics.median(action() for _ in range(runs))
+
+
+# The time from the navigation's start to the frame painted after the main
+# window is there, with the focus on its first field.
+OPEN_TO_FRAME = """
+const done = arguments[arguments.length - 1];
+function look() {
+    const field = document.activeElement;
+    if (document.querySelector(".qm-editor .qm-window") && field && field.labels &&
+        field.labels.length && field.labels[0].textContent === "Directory")
+        requestAnimationFrame(() => done(performance.now()));
+    else
+        requestAnimationFrame(look);
+}
+look();
+"""
+
+
+CLICK_TO_FRAME = """
+const [selector, text, changed, done] = [arguments[0], arguments[1], arguments[2],
+                                         arguments[arguments.length - 1]];
+const target = Array.from(document.querySelectorAll(selector))
+    .find(e => e.textContent === text && e.offsetParent !== null);
+const check = new Function(changed);
+const start = performance.now();
+target.click();
+function look() {
+    if (check())
+        requestAnimationFrame(() => done(performance.now() - start));
+    else
+        requestAnimationFrame(look);
+}
+look();
+"""
+
+
+def main():
+    editor, hosting = sys.argv[1:3]
+    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 10
+    with tempfile.TemporaryDirectory() as empty, tempfile.TemporaryDirectory() as loaded:
+        os.makedirs(f"{loaded}/env")
+        shutil.copy(hosting, f"{loaded}/env/quillmarsh.prefs")
+        print("protocol bytes:")
+        protocol_bytes(editor, {"QUILLMARSH_ENV": f"{empty}/env",
+                                "QUILLMARSH_ENVARC": f"{empty}/envarc"}, "no file")
+        protocol_bytes(editor, {"QUILLMARSH_ENV": f"{loaded}/env",
+                                "QUILLMARSH_ENVARC": f"{loaded}/envarc"}, "hosting file")
+    if os.geteuid() != 0:
+        print("the browser's figures need root (a user made for the run): skipped")
+        return 0
+    # A timeout's SIGTERM still removes the users made and ends the console.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    users = e2e.Users()
+    port = e2e.free_port()
+    profile = tempfile.mkdtemp()
+    console = browser = None
+    try:
+        users.make()
+        e2e.install_page(users, editor, os.path.join(HERE, "..", "data", "cockpit"))
+        home = users.home(users.admin)
+        static = os.path.join(home, ".local/share/cockpit/qmstatic")
+        shutil.copytree(os.path.join(HERE, "web_static"), static)
+        subprocess.run(["chown", "-R", f"{users.admin}:{users.admin}", static], check=True)
+        console = subprocess.Popen([e2e.COCKPIT_WS, "--no-tls", "--address=127.0.0.1",
+                                    f"--port={port}"], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        browser = e2e.Browser(port, profile)
+        browser.login(users.admin, users.password)
+        driver = browser.driver
+
+        # Each time is the page's own, from the start of its navigation.
+        def static_page():
+            driver.get(browser.base + "/cockpit/@localhost/qmstatic/index.html")
+            browser.wait.until(EC.presence_of_element_located((By.CSS_SELECTOR, "body.qm-ready")))
+            return driver.execute_script("return window.qmReadyAt")
+
+        def editor_page():
+            browser.open_page()
+            return driver.execute_async_script(OPEN_TO_FRAME)
+
+        def with_prefs(text):
+            path = e2e.prefs_path(home, "env")
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w") as prefs:
+                prefs.write(text)
+            subprocess.run(["chown", "-R", f"{users.admin}:{users.admin}",
+                            os.path.join(home, ".config")], check=True)
+
+        static_page()
+        anchor = timed(static_page, runs)
+        shutil.rmtree(os.path.join(home, ".config"), ignore_errors=True)
+        alone = timed(editor_page, runs)
+        with open(hosting) as source:
+            with_prefs(source.read())
+        loaded_ms = timed(editor_page, runs)
+        print(f"page drawn in the browser, median of {runs}:")
+        print(f"  Cockpit page with one static form   {anchor:7.1f} ms")
+        print(f"  editor's main window, no file       {alone:7.1f} ms  ({alone / anchor:.2f} x the form)")
+        print(f"  editor's main window, hosting file  {loaded_ms:7.1f} ms  "
+              f"({loaded_ms / anchor:.2f} x the form)")
+
+        shutil.rmtree(os.path.join(home, ".config"), ignore_errors=True)
+        editor_page()
+        browser.wait_main_window()
+        tabs = []
+        for _ in range(runs):
+            for tab, index in (("Servers", 1), ("Basic Settings", 0)):
+                changed = (f"return document.querySelectorAll('[role=tabpanel]')[{index}]"
+                           ".hidden === false;")
+                tabs.append(driver.execute_async_script(CLICK_TO_FRAME, "[role=tab]", tab,
+                                                        changed))
+        rows = []
+        for count in range(runs):
+            changed = (f"return document.querySelectorAll('.qm-field-list')[0]"
+                       f".querySelectorAll('[role=option]').length === {5 + count};")
+            rows.append(driver.execute_async_script(CLICK_TO_FRAME, "button", "New", changed))
+        print("a click to the changed window drawn (to the next frame):")
+        print(f"  a page of tabs chosen   median {statistics.median(tabs):5.1f} ms, "
+              f"worst {max(tabs):5.1f} ms")
+        print(f"  a new index file's row  median {statistics.median(rows):5.1f} ms, "
+              f"worst {max(rows):5.1f} ms")
+    finally:
+        if browser:
+            browser.quit()
+        if console:
+            console.terminate()
+            console.wait()
+        users.remove()
+        shutil.rmtree(profile, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

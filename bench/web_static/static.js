@@ -1,0 +1,7 @@
+"use strict";
+// Ready once the page has its channel to the bridge, as the editor's page;
+// the time since the navigation began is kept for the benchmark.
+cockpit.transport.wait(() => {
+    window.qmReadyAt = performance.now();
+    document.body.classList.add("qm-ready");
+});
