@@ -18,6 +18,25 @@
 
 namespace {
 
+// What a strict read keeps of the values of the line being read: the
+// values its keyword takes, how many of them were read, the position right
+// after the last, and how the reader took them.
+struct ValuesRead {
+    const LineShape* shape = nullptr;
+    int count = 0;
+    int end = 0;
+    LineChanges changes;
+
+    // Makes ready for the values `line_shape` of a new line. Only the
+    // changes counted hold anything.
+    void start(const LineShape* line_shape) {
+        shape = line_shape;
+        count = 0;
+        changes.count = 0;
+        changes.ended = false;
+    }
+};
+
 struct Reader {
     LinePlace line;                 // the line being read
     StrictLines* strict = nullptr;  // none unless the read is strict
@@ -29,6 +48,7 @@ struct Reader {
     bool hosts_in_order = true;
     bool paths_in_order = true;
     bool value_cut = false;  // a value of the line was cut, on a strict read
+    ValuesRead values = {};  // on a strict read
 
     void print(const ReaderMessage& message) const {
         print_message(message, line.file_name, line.number);
@@ -61,6 +81,32 @@ std::uint8_t low8(std::int32_t n) { return static_cast<std::uint8_t>(n); }
     }
 }
 
+// Notes, on a strict read, a value of the line read up to `end`.
+inline void note_value(Reader& reader, int end) {
+    if (reader.strict != nullptr && end >= 0) {
+        reader.values.count++;
+        reader.values.end = end;
+    }
+}
+
+// The largest count of characters, blanks and sign included, of a number
+// that parse_number reads without wrapping.
+constexpr int LONGEST_UNWRAPPED = 9;
+
+// Notes, on a strict read, how the reader took the number `value` that it
+// read from `start` up to `end` of `line`, against the field of the value.
+inline void note_number(Reader& reader, const char* line, int start, int end, std::int32_t value) {
+    if (reader.strict == nullptr || end < 0) {
+        return;
+    }
+    ValuesRead& values = reader.values;
+    const ValueField& field = values.shape->fields[values.count];
+    values.changes.add(end - start <= LONGEST_UNWRAPPED ? number_change_of(value, line + end, field)
+                                                        : number_change(line + start, field),
+                       field);
+    note_value(reader, end);
+}
+
 // A quoted value read into `destination` and seen as `value`, cut to
 // `limit` - 1 characters, as the field it goes to takes it. A strict read
 // reports the cut.
@@ -71,17 +117,22 @@ inline int quoted(Reader& reader, char* line, char* destination, int position, s
     if (read.cut && position >= 0) [[unlikely]] {
         report_cut(reader, limit);
     }
-    *value = std::string_view(destination, read.stored);
+    note_value(reader, position);
+    *value = std::string_view(read.chars, read.stored);
     return position;
 }
 
 int number(Reader& reader, char* line, std::int32_t* destination, int position) {
-    return parse_number(line, position, reader.line, destination);
+    int end = parse_number(line, position, reader.line, destination);
+    note_number(reader, line, position, end, *destination);
+    return end;
 }
 
-// The place where the value after `value`, read at `place`, lands in the
-// line buffer.
-char* behind(char* place, std::string_view value) { return place + value.size() + 1; }
+// The place where the value after `value`, which lies in `line`, lands in
+// the line buffer: right behind its terminating zero.
+char* behind(char* line, std::string_view value) {
+    return line + (value.data() - line) + value.size() + 1;
+}
 
 // The reader puts each host and path at the tail of its list, in file order,
 // and sorts a list that did not come in order once no more entries can come
@@ -454,7 +505,9 @@ void print_changes(const Reader& reader, const LineChanges& found) {
 
 // Handles one line on a strict read; returns false when it was rejected
 // with a message, also for a value the reader took other than written.
-// Its values are checked before the handler, which reads them in place.
+// Its values are checked as the handler reads them, and what follows the
+// last once it has. A handler that takes a line without reading its values
+// leaves them as they are, to be checked on their own.
 bool handle_line_strictly(Reader& reader, char* line) {
     int position = skip_blanks(line, 0);
     const Keyword* keyword = keyword_of(line + position);
@@ -462,9 +515,15 @@ bool handle_line_strictly(Reader& reader, char* line) {
         return no_keyword(reader, line + position);
     }
     int values = position + static_cast<int>(keyword->word.size());
-    LineChanges found = line_changes(line + values, keyword->shape);
+    reader.values.start(&keyword->shape);
     if (!keyword->handle(reader, *keyword, line, values)) {
         return false;
+    }
+    LineChanges& found = reader.values.changes;
+    if (reader.values.count == keyword->shape.count) {
+        found.add_rest(line + reader.values.end);
+    } else {
+        found = line_changes(line + values, keyword->shape);
     }
     print_changes(reader, found);
     return found.count == 0;

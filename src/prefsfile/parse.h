@@ -30,7 +30,8 @@ void print_number_expected(const LinePlace& place);
 
 // Where a quoted value goes, and what it came to: at most `limit` - 1
 // characters and a terminating zero at `chars`, of which `stored` were
-// kept; `cut` when the value has more in the file.
+// kept; `cut` when the value has more in the file. A value that is read as
+// it stands in the line stays there: `chars` then points at it.
 struct QuotedValue {
     char* chars;
     std::size_t limit;
@@ -40,9 +41,11 @@ struct QuotedValue {
 
 // Reads a quoted value that starts at `position` (after blanks) of the
 // line at `place` into `value`. A backslash takes the next character as it
-// is. `value->chars` may lie in `line` at or before `position`. Returns the
-// position right after the closing quote, or -1 after printing "Syntax
-// error in '%s', line %ld\n" or "Missing quote in '%s', line %ld\n".
+// is. `value->chars` may lie in `line` at or before `position`; a value
+// without a backslash that its field holds whole is left in the line, its
+// closing quote made its terminating zero. Returns the position right after
+// the closing quote, or -1 after printing "Syntax error in '%s', line
+// %ld\n" or "Missing quote in '%s', line %ld\n".
 inline int parse_quoted(char* line, int position, const LinePlace& place, QuotedValue* value) {
     position = skip_blanks(line, position);
     if (line[position] != '\'') {
@@ -50,6 +53,13 @@ inline int parse_quoted(char* line, int position, const LinePlace& place, Quoted
         return -1;
     }
     ++position;
+    std::size_t whole = std::strcspn(line + position, "'\\");
+    if (line[position + whole] == '\'' && whole < value->limit) {
+        value->chars = line + position;
+        value->chars[whole] = '\0';
+        value->stored = whole;
+        return position + static_cast<int>(whole) + 1;
+    }
     char* destination = value->chars;
     std::size_t room = value->limit - 1;
     std::size_t stored = 0;

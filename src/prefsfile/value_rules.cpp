@@ -72,10 +72,13 @@ ValueChange number_change(const char* text, const ValueField& field, const char*
     if (end != nullptr) {
         *end = text;
     }
-    if (!is_blank(*text) && !is_line_end(text)) {
+    return number_change_of(negative ? -value : value, text, field);
+}
+
+ValueChange number_change_of(std::int64_t value, const char* after, const ValueField& field) {
+    if (!is_blank(*after) && !is_line_end(after)) {
         return VALUE_FOLLOWED;
     }
-    value = negative ? -value : value;
     if (value < field.least || value > field.most) {
         return field.kind == FIELD_CHECKBOX ? VALUE_NOT_CHECKBOX : VALUE_OUT_OF_RANGE;
     }
@@ -96,10 +99,27 @@ std::string value_change_text(ValueChange change, const ValueField& field) {
     return "";
 }
 
+void LineChanges::add(ValueChange change, const ValueField& field) {
+    if (ended || change == VALUE_AS_WRITTEN) {
+        return;
+    }
+    changes[count] = change;
+    fields[count++] = &field;
+    ended = change == VALUE_FOLLOWED;
+}
+
+void LineChanges::add_rest(const char* rest) {
+    if (!ended && !is_line_end(skip_blanks(rest))) {
+        // What follows the last value belongs to no field: its message
+        // names none.
+        add(VALUE_MORE_VALUES, QUOTED_FIELD);
+    }
+}
+
 LineChanges line_changes(const char* values, const LineShape& shape) {
     LineChanges found;
     const char* at = values;
-    for (int i = 0; i < shape.count; ++i) {
+    for (int i = 0; i < shape.count && !found.ended; ++i) {
         const ValueField& field = shape.fields[i];
         ValueChange change = VALUE_AS_WRITTEN;
         if (field.kind == FIELD_QUOTED) {
@@ -113,19 +133,8 @@ LineChanges line_changes(const char* values, const LineShape& shape) {
         if (change == VALUE_NOT_A_NUMBER) {
             return found;
         }
-        if (change != VALUE_AS_WRITTEN) {
-            found.changes[found.count] = change;
-            found.fields[found.count++] = &field;
-        }
-        if (change == VALUE_FOLLOWED) {
-            return found;
-        }
+        found.add(change, field);
     }
-    if (!is_line_end(skip_blanks(at))) {
-        // What follows the last value belongs to no field: its message
-        // names none.
-        found.changes[found.count] = VALUE_MORE_VALUES;
-        found.fields[found.count++] = &QUOTED_FIELD;
-    }
+    found.add_rest(at);
     return found;
 }

@@ -70,6 +70,10 @@ enum ValueChange {
 // newline. `*end` is set to the character after its digits.
 ValueChange number_change(const char* text, const ValueField& field, const char** end = nullptr);
 
+// How the reader would take, for `field`, a number of `value` (its sign
+// included) whose digits end right before `after`.
+ValueChange number_change_of(std::int64_t value, const char* after, const ValueField& field);
+
 // The words of a message about `change` of a value for `field`, as a
 // strict read prints them with the file and the line.
 std::string value_change_text(ValueChange change, const ValueField& field);
@@ -83,6 +87,15 @@ struct LineChanges {
     ValueChange changes[MOST];       // the first `count` of them
     const ValueField* fields[MOST];  // the field of each, in the shape
     int count = 0;
+    bool ended = false;  // a number followed by other characters ended the list
+
+    // Adds `change` of the next value, read for `field`, unless the list
+    // has ended.
+    void add(ValueChange change, const ValueField& field);
+
+    // Adds, unless the list has ended, that more values follow the last one
+    // when `rest`, what follows it, holds more than blanks.
+    void add_rest(const char* rest);
 };
 
 LineChanges line_changes(const char* values, const LineShape& shape);

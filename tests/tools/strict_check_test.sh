@@ -25,7 +25,9 @@ printf "server 'x' 99999\nserver 'y' -1\nvhost 'h' 128\nvhost 'h' -129\npath '/'
     > "$work/out_of_field.prefs"
 printf "logsize -5\nlogsize 99999999999999999999\nlogsize 4294967296\ndyndns_frequency 9\ndyndns_frequency 961\n" \
     > "$work/out_of_control.prefs"
-printf "logsize 64k\nlogsize 12abc\nserver 'a' 80x\nvhost 'h' 1'\npath '/' '/' 1 2 3 4x\n" \
+# A userflags line before any user is taken without its value being read;
+# a number followed by a negative one ends the path's list of changes.
+printf "logsize 64k\nlogsize 12abc\nserver 'a' 80x\nvhost 'h' 1'\npath '/' '/' 1 2 3 4x\nuserflags 3x\npath '/' '/' 1 2-3 4 999\n" \
     > "$work/followed.prefs"
 printf "logsize 1 2 3\nlogdir 'x' y\nmimetype 'a' 'b' 'c'\nserver 'a' 80 81\nvhost 'h' 0 #\n" \
     > "$work/more_values.prefs"
@@ -33,7 +35,7 @@ printf "dyndns_active 7\ndyndns_webip -1\ndyndns_active 2x\n" > "$work/checkbox.
 # A value that reaches its capacity right before an escaped character.
 printf "mimetype '%s\\\\'' 'x'\n" "$(repeat 15 e)" > "$work/cut_at_escape.prefs"
 # Numbers at the ends of their fields, blanks after the last value.
-printf "server 'x' 65535\nserver 'y' 0 \nvhost 'h' -128\nvhost 'i' 127\t\npath '/' '/' 0 255 0 255\r\nuser 'u'\nuserlevel 65535\nuserflags 0\nlogsize 4194304\nlogsize 0\ndyndns_frequency 10\ndyndns_frequency 960\ndyndns_active 0\ndyndns_active 1\n" \
+printf "server 'x' 65535\nserver 'y' 0 \nvhost 'h' -128\nvhost 'i' 127\t\npath '/' '/' 0 255 0 255\r\nuser 'u'\nuserlevel 65535\nuserflags 0\nlogsize 4194304\nlogsize 0\ndyndns_frequency 10\ndyndns_frequency 960\ndyndns_active 0\ndyndns_active 1\nlogsize 00000000004194304\nlogsize   -0\n" \
     > "$work/at_limits.prefs"
 # Blanks, comments and values right at their capacity (escapes count once)
 # are clean; so is a last line of 3111 bytes without its newline.
@@ -98,6 +100,8 @@ Characters right after a number in 'FILE', line 2
 Characters right after a number in 'FILE', line 3
 Characters right after a number in 'FILE', line 4
 Characters right after a number in 'FILE', line 5
+Characters right after a number in 'FILE', line 6
+Characters right after a number in 'FILE', line 7
 
 more_values 0 1
 More values than the keyword takes in 'FILE', line 1

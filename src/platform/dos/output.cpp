@@ -2,10 +2,10 @@
 
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 
 #include "platform/dos/file.h"
+#include "platform/dos/signals_held.h"
 
 namespace dos {
 
@@ -18,13 +18,9 @@ ConsoleFile* held = nullptr;
 // Holds a message with every signal blocked, and its text flushed to the
 // held buffer, so that a signal handler finds the buffer whole.
 void hold_message(const char* format, const FormatArg* args, std::size_t count) {
-    sigset_t all;
-    sigset_t before;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &before);
+    SignalsHeld signals;
     write_formatted(held, format, args, count);
     std::fflush(held->stream);
-    sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 }  // namespace

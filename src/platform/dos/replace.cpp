@@ -20,6 +20,7 @@
 #include "platform/dos/dos.h"
 #include "platform/dos/new_place.h"
 #include "platform/dos/shown_name.h"
+#include "platform/dos/signals_held.h"
 #include "platform/dos/volumes.h"
 #include "platform/dos/walk.h"
 
@@ -287,12 +288,19 @@ int open_temporary(NewFile* file, const Place& place) {
     file->replaces = place.end >= 0;
     file->old_device = place.info.st_dev;
     file->old_inode = place.info.st_ino;
-    file->descriptor = make_temporary(file->folder, file->name, &file->temporary);
+    {
+        // Made and known to the clean-up in one step, so that a signal in
+        // between cannot leave it behind.
+        SignalsHeld signals;
+        file->descriptor = make_temporary(file->folder, file->name, &file->temporary);
+        if (file->descriptor >= 0) {
+            set_unfinished(file->folder, file->temporary);
+        }
+    }
     if (file->descriptor < 0) {
         file->temporary.clear();
         return temporary_error(folder_part(place.shown));
     }
-    set_unfinished(file->folder, file->temporary);
     return place.end >= 0 ? keep_identity(file->descriptor, place.end, place.info)
                           : take_folder_owner(file->descriptor, folder);
 }

@@ -3,11 +3,11 @@
 #define NCURSES_NOMACROS
 #include <ncursesw/curses.h>
 
-#include <algorithm>
 #include <climits>
 #include <cwchar>
 
 #include "platform/intuition/description.h"
+#include "platform/intuition/marked_text.h"
 #include "platform/intuition/terminal/gadgets.h"
 #include "platform/intuition/terminal/layout.h"
 #include "platform/intuition/terminal/listbrowser.h"
@@ -217,11 +217,8 @@ std::string requester_of(Object* window_object) {
     if (!window->has_requester) {
         return "";
     }
-    std::string text = window->requester.title + "|" + window->requester.body;
-    for (const std::string& button : window->requester.buttons) {
-        text += "|" + button;
-    }
-    return text;
+    return requester_text(window->requester.title, window->requester.body,
+                          window->requester.buttons);
 }
 
 void answer_requester(Object* window_object, const char* name) {
@@ -229,11 +226,7 @@ void answer_requester(Object* window_object, const char* name) {
     if (!window->has_requester) {
         return;
     }
-    const std::vector<std::string>& buttons = window->requester.buttons;
-    auto named = name != nullptr ? std::find(buttons.begin(), buttons.end(), name) : buttons.end();
-    std::size_t at = named != buttons.end() ? static_cast<std::size_t>(named - buttons.begin())
-                                            : buttons.size() - 1;
-    window->press_requester_button(static_cast<int>(at));
+    window->press_requester_button(static_cast<int>(button_named(window->requester.buttons, name)));
 }
 
 void escape_requester(Object* window_object) {

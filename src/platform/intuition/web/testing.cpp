@@ -4,11 +4,11 @@
 // the port keeps it as the page does.
 #include "platform/intuition/testing.h"
 
-#include <algorithm>
 
 #include "platform/intuition/as_kind.h"
 #include "platform/intuition/description.h"
 #include "platform/intuition/focus_rules.h"
+#include "platform/intuition/marked_text.h"
 #include "platform/intuition/web/json.h"
 #include "platform/intuition/web/protocol.h"
 #include "platform/intuition/web/web_testing.h"
@@ -243,11 +243,8 @@ std::string requester_of(Object* window_object) {
     if (!window->has_requester) {
         return "";
     }
-    std::string text = window->requester.title + "|" + window->requester.body;
-    for (const std::string& button : window->requester.buttons) {
-        text += "|" + button;
-    }
-    return text;
+    return requester_text(window->requester.title, window->requester.body,
+                          window->requester.buttons);
 }
 
 void answer_requester(Object* window_object, const char* name) {
@@ -255,11 +252,8 @@ void answer_requester(Object* window_object, const char* name) {
     if (!window->has_requester) {
         return;
     }
-    const std::vector<std::string>& buttons = window->requester.buttons;
-    auto named = name != nullptr ? std::find(buttons.begin(), buttons.end(), name) : buttons.end();
-    std::size_t at = named != buttons.end() ? static_cast<std::size_t>(named - buttons.begin())
-                                            : buttons.size() - 1;
-    send("answer", window, ",\"button\":" + std::to_string(at));
+    send("answer", window,
+         ",\"button\":" + std::to_string(button_named(window->requester.buttons, name)));
 }
 
 // The page's alert takes Escape as its last button.
