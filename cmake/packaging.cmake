@@ -1,6 +1,7 @@
 # What the installed tree holds beside the programs, and the Debian packages
 # made of it with `cpack`: the desktop editor and the terminal editor, each
-# with the file checker, which comes in a package of its own.
+# with the file checker and the command line for edits, which come in a
+# package of their own.
 
 set(QM_APP_ID org.quillmarsh.Prefs)
 set(QM_MAINTAINER "The QuillMarsh developers <prefs@quillmarsh.org>")
@@ -31,19 +32,13 @@ string(REPLACE "\n\n" "\n.\n" license "${license}")
 string(REPLACE "\n" "\n " QM_LICENSE_TEXT " ${license}")
 configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright.in ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
 
-# A program of `component` with its man page, and the changelog and the
-# copyright file that every package carries. A stripped install (`cpack`,
+# A program of `component` with its man page. A stripped install (`cpack`,
 # `cmake --install --strip`) also drops the compiler's notes of the
 # program, as Debian's own packages do.
-function(qm_install_package_files component program)
-    set(package ${QM_PACKAGE_${component}})
+function(qm_install_program component program)
     file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/compressed/${component})
     qm_install_compressed(${CMAKE_SOURCE_DIR}/man/${program}.1 ${program}.1
                           ${CMAKE_INSTALL_MANDIR}/man1 ${component})
-    qm_install_compressed(${CMAKE_SOURCE_DIR}/packaging/changelog changelog
-                          ${CMAKE_INSTALL_DATADIR}/doc/${package} ${component})
-    install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
     install(CODE "
         if(CMAKE_INSTALL_DO_STRIP)
             execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
@@ -52,7 +47,21 @@ function(qm_install_package_files component program)
         endif()" COMPONENT ${component})
 endfunction()
 
+# The package of `component` with its first program, and the changelog and
+# the copyright file that every package carries.
+function(qm_install_package_files component program)
+    set(package ${QM_PACKAGE_${component}})
+    qm_install_program(${component} ${program})
+    qm_install_compressed(${CMAKE_SOURCE_DIR}/packaging/changelog changelog
+                          ${CMAKE_INSTALL_DATADIR}/doc/${package} ${component})
+    install(FILES ${CMAKE_BINARY_DIR}/packaging/copyright
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package} COMPONENT ${component})
+endfunction()
+
 qm_install_package_files(checker quillmarsh-prefs-check)
+# The command line for edits shares the checker's needs and its users
+# (scripts, deploy tools), so it comes in the checker's package.
+qm_install_program(checker quillmarsh-prefs-cli)
 # With the checker: the page of the file format, and examples to start
 # from: a commented file and the deploy steps that check it.
 qm_install_compressed(${CMAKE_SOURCE_DIR}/man/quillmarsh.prefs.5 quillmarsh.prefs.5
@@ -110,11 +119,13 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "")
 set(CPACK_COMPONENTS_ALL checker)
 set(CPACK_DEBIAN_CHECKER_PACKAGE_NAME ${QM_PACKAGE_checker})
 set(CPACK_COMPONENT_CHECKER_DESCRIPTION [=[
-checker of the preferences file of the QuillMarsh web server
+checker and command line of the preferences of the QuillMarsh web server
 quillmarsh-prefs-check reads a preferences file of the QuillMarsh web server
 as its preferences editors do, reports the lines they would reject and can
 write the file back as their Save would. It suits configuration management
-as the validation step of a deployed file.]=])
+as the validation step of a deployed file. quillmarsh-prefs-cli shows the
+preferences as text or JSON and makes every edit of the editors as one
+command, for scripts, hosting panels and configuration management.]=])
 if(QM_GUI)
     list(APPEND CPACK_COMPONENTS_ALL desktop)
     set(CPACK_DEBIAN_DESKTOP_PACKAGE_NAME ${QM_PACKAGE_desktop})

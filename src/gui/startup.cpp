@@ -43,22 +43,6 @@ using Build = Object* (*)(BuildTable*);
 const Build builds[WINDOW_COUNT] = {build_main_window, build_server_window, build_vhost_window,
                                     build_path_window, build_user_window};
 
-const struct {
-    const char* extension;
-    const char* type;
-} default_mime_types[] = {
-    {"html", "text/html; charset=ISO-8859-1"},
-    {"htm", "text/html; charset=ISO-8859-1"},
-    {"txt", "text/plain; charset=ISO-8859-1"},
-    {"png", "image/png"},
-    {"jpg", "image/jpeg"},
-    {"jpeg", "image/jpeg"},
-    {"gif", "image/gif"},
-};
-
-const char* const default_index_files[] = {"index.html", "index.htm", "default.html",
-                                           "default.htm"};
-
 // Builds a window; only a window built whole enters its controls in the
 // gadget table.
 bool build_window(WindowIndex which) {
@@ -116,15 +100,6 @@ bool build_property_windows() {
         }
     }
     return true;
-}
-
-void add_defaults() {
-    for (const auto& mime : default_mime_types) {
-        mime_add(mime.extension, mime.type);
-    }
-    for (const char* name : default_index_files) {
-        index_add(name);
-    }
 }
 
 // What went wrong with the file in use: "" when it was read to its end,

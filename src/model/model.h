@@ -29,6 +29,10 @@ int model_lists_new();
 // "mime_init(): Out of memory\n".
 int mime_init();
 
+// Appends the seven default MIME types and the four default index file
+// names, with which a start without a preferences file begins.
+void add_defaults();
+
 // Releases the MIME type list with its entries; detaches GID_MIME_LIST first.
 void mime_free();
 

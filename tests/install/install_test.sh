@@ -12,12 +12,14 @@ DESTDIR="$work" cmake --install "$build" --prefix /usr > /dev/null || { echo "FA
 for file in \
     usr/bin/quillmarsh-prefs \
     usr/bin/quillmarsh-prefs-check \
+    usr/bin/quillmarsh-prefs-cli \
     usr/bin/quillmarsh-prefs-tui \
     usr/share/applications/org.quillmarsh.Prefs.desktop \
     usr/share/metainfo/org.quillmarsh.Prefs.metainfo.xml \
     usr/share/icons/hicolor/scalable/apps/org.quillmarsh.Prefs.svg \
     usr/share/man/man1/quillmarsh-prefs.1.gz \
     usr/share/man/man1/quillmarsh-prefs-check.1.gz \
+    usr/share/man/man1/quillmarsh-prefs-cli.1.gz \
     usr/share/man/man1/quillmarsh-prefs-tui.1.gz \
     usr/share/doc/quillmarsh-prefs/changelog.gz \
     usr/share/doc/quillmarsh-prefs/copyright \
@@ -33,7 +35,7 @@ for file in \
     usr/share/doc/quillmarsh-prefs-check/examples/pre-commit-config.yaml; do
     [ -s "$work/$file" ] || fail "missing /$file"
 done
-for program in quillmarsh-prefs quillmarsh-prefs-check quillmarsh-prefs-tui; do
+for program in quillmarsh-prefs quillmarsh-prefs-check quillmarsh-prefs-cli quillmarsh-prefs-tui; do
     [ -x "$work/usr/bin/$program" ] || fail "$program is not executable"
 done
 
@@ -43,8 +45,8 @@ desktop-file-validate "$work/usr/share/applications/org.quillmarsh.Prefs.desktop
     fail "desktop-file-validate"
 appstreamcli validate --no-net "$work/usr/share/metainfo/org.quillmarsh.Prefs.metainfo.xml" > /dev/null ||
     fail "appstreamcli validate"
-for page in man1/quillmarsh-prefs.1 man1/quillmarsh-prefs-check.1 man1/quillmarsh-prefs-tui.1 \
-    man5/quillmarsh.prefs.5; do
+for page in man1/quillmarsh-prefs.1 man1/quillmarsh-prefs-check.1 man1/quillmarsh-prefs-cli.1 \
+    man1/quillmarsh-prefs-tui.1 man5/quillmarsh.prefs.5; do
     man -l "$work/usr/share/man/$page.gz" > /dev/null 2>&1 ||
         fail "the man page $page does not format"
 done
