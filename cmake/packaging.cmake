@@ -62,6 +62,18 @@ qm_install_package_files(checker quillmarsh-prefs-check)
 # The command line for edits shares the checker's needs and its users
 # (scripts, deploy tools), so it comes in the checker's package.
 qm_install_program(checker quillmarsh-prefs-cli)
+# With the checker: the page of the file format, and examples to start
+# from: a commented file and the deploy steps that check it.
+qm_install_compressed(${CMAKE_SOURCE_DIR}/man/quillmarsh.prefs.5 quillmarsh.prefs.5
+                      ${CMAKE_INSTALL_MANDIR}/man5 checker)
+set(QM_EXAMPLES_DIR ${CMAKE_INSTALL_DATADIR}/doc/${QM_PACKAGE_checker}/examples)
+install(FILES docs/examples/quillmarsh.prefs docs/examples/pre-commit-config.yaml
+              docs/ansible/deploy-prefs.yml
+        DESTINATION ${QM_EXAMPLES_DIR} COMPONENT checker)
+install(FILES .pre-commit-hooks.yaml RENAME pre-commit-hooks.yaml
+        DESTINATION ${QM_EXAMPLES_DIR} COMPONENT checker)
+install(FILES docs/puppet/quillmarsh/manifests/prefs.pp
+        DESTINATION ${QM_EXAMPLES_DIR}/puppet/quillmarsh/manifests COMPONENT checker)
 if(QM_GUI)
     qm_install_package_files(desktop quillmarsh-prefs)
     install(FILES data/${QM_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include <string>
+
+#include "platform/dos/shown_name.h"
 #include "prefsfile/prefs_files.h"
 
 namespace {
@@ -39,12 +42,22 @@ const char* const usage_format =
     "\n"
     "Exit status, the worst of all files: 0 no line rejected, 1 some line\n"
     "rejected, 2 a FILE cannot be opened or read, 3 OUT cannot be written,\n"
-    "64 wrong arguments.\n";
+    "64 wrong arguments.\n"
+    "\n"
+    "man quillmarsh-prefs-check tells more, with examples; man quillmarsh.prefs\n"
+    "tells every line of the file.\n";
 
 const char* const FORMAT_OPTION = "--format=";
 
 bool complain(const char* what) {
     std::fprintf(stderr, "quillmarsh-prefs-check: %s\n", what);
+    return false;
+}
+
+// Says what is wrong with `option`, shown as a message shows names.
+bool complain_about(const char* what, const char* option) {
+    std::string shown = dos::shown_name(option);
+    std::fprintf(stderr, "quillmarsh-prefs-check: %s '%s'\n", what, shown.c_str());
     return false;
 }
 
@@ -71,13 +84,16 @@ bool parse_option(int argc, char** argv, int* i, Arguments* arguments) {
         arguments->mode = READ_STRICT;
     } else if (std::strncmp(option, FORMAT_OPTION, std::strlen(FORMAT_OPTION)) == 0) {
         return parse_format(option + std::strlen(FORMAT_OPTION), arguments);
-    } else if (std::strcmp(option, "--rewrite") == 0 && *i + 1 < argc) {
+    } else if (std::strcmp(option, "--rewrite") == 0) {
+        if (*i + 1 == argc) {
+            return complain("--rewrite needs OUT, a file or - for standard output");
+        }
         if (arguments->rewrite != nullptr) {
             return complain("--rewrite can be given once");
         }
         arguments->rewrite = argv[++*i];
     } else {
-        return false;
+        return complain_about("unknown option", option);
     }
     return true;
 }

@@ -18,7 +18,7 @@ struct Arguments {
 
 // Reads the options and the files of `argv` into `arguments`. Returns
 // false on wrong arguments, after a line on standard error that says what
-// is wrong where the usage alone would not tell.
+// is wrong, naming the option.
 bool parse_arguments(int argc, char** argv, Arguments* arguments);
 
 // Prints the summary of the options (--help) on `stream`.

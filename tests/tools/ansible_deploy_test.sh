@@ -3,7 +3,8 @@
 # checker on this machine alone: on a fresh home a good file lands with the
 # service user's owner, group and mode in folders made for it; a file with a
 # rejected line, or one that only --strict rejects, fails the task and leaves
-# the file in use untouched; and the good file again changes nothing.
+# the file in use untouched; an inventory without a host in the group fails
+# the run; and the good file again changes nothing.
 # The README's Ansible lines, given this test's user and home, land the file
 # the same way. Arguments: the checker, the playbook, the README. Exits 77
 # (skipped) without ansible-playbook.
@@ -44,6 +45,23 @@ for name in rejected misspelt; do
     cmp -s "$work/good.prefs" "$dest" || fail "$name: the file in use is changed"
 done
 grep -q "Unknown keyword in '" "$work/output" || fail "--strict is not asked for"
+
+# An inventory without a host in the group fails the run, naming the group,
+# and deploys nothing; the group can be named.
+printf '[others]\nlocalhost ansible_connection=local\n' > "$work/other-inventory"
+mv "$dest" "$work/deployed.prefs"
+ansible-playbook -i "$work/other-inventory" "$playbook" -e "prefs_source=$work/good.prefs" \
+    -e "prefs_user=$owner" -e "prefs_home=$home" > "$work/output" 2>&1 &&
+    fail "no host in the group, and the run succeeds"
+grep -q "No host in the inventory group quillmarsh_servers" "$work/output" ||
+    fail "an empty group is not named: $(cat "$work/output")"
+[ -e "$dest" ] && fail "an empty group deploys the file"
+ansible-playbook -i "$work/other-inventory" "$playbook" -e prefs_hosts=others \
+    -e "prefs_source=$work/good.prefs" -e "prefs_user=$owner" -e "prefs_group=$group" \
+    -e "prefs_home=$home" > "$work/output" 2>&1 ||
+    fail "the group named with prefs_hosts is not deployed to: $(cat "$work/output")"
+cmp -s "$work/good.prefs" "$dest" || fail "the group named with prefs_hosts gets other bytes"
+mv "$work/deployed.prefs" "$dest"
 
 deploy "$work/good.prefs" || fail "the good file again fails: $(cat "$work/output")"
 grep -q "changed=0 " "$work/output" || fail "the same file again is reported changed"

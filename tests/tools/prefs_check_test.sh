@@ -236,7 +236,29 @@ for option in "--rewrite OUT" --strict --format=FORM --version; do
     grep -q -- "$option" "$work/out" || fail "help does not name $option"
 done
 
-"$check" --bogus > /dev/null 2>&1
-expect "unknown option exits 64" 64 $?
+# Wrong arguments: the first line names what is wrong, the usage follows,
+# and nothing is read. A table: the arguments, the first line.
+while IFS='|' read -r arguments said; do
+    # shellcheck disable=SC2086
+    "$check" $arguments "$work/clean.prefs" > "$work/out" 2> "$work/err"
+    expect "$arguments exits 64" 64 $?
+    expect "$arguments is named" "quillmarsh-prefs-check: $said" "$(head -n 1 "$work/err")"
+    sed -n 2p "$work/err" | grep -q '^Usage: quillmarsh-prefs-check ' ||
+        fail "$arguments: the usage does not follow: $(cat "$work/err")"
+    expect "$arguments prints nothing on standard output" "" "$(cat "$work/out")"
+done << 'EOF'
+--bogus|unknown option '--bogus'
+-x|unknown option '-x'
+--strict --stric|unknown option '--stric'
+--help=yes|unknown option '--help=yes'
+EOF
+"$check" "$work/clean.prefs" --rewrite > /dev/null 2> "$work/err"
+expect "--rewrite without OUT exits 64" 64 $?
+expect "--rewrite without OUT says so" \
+    "quillmarsh-prefs-check: --rewrite needs OUT, a file or - for standard output" \
+    "$(head -n 1 "$work/err")"
+"$check" "$(printf -- '--\033[2J')" > /dev/null 2> "$work/err"
+expect "an unknown option is shown escaped" "quillmarsh-prefs-check: unknown option '--\\x1b[2J'" \
+    "$(head -n 1 "$work/err")"
 
 finish "file checker"

@@ -5,9 +5,11 @@
 # service user's owner, group and mode in folders made for it; a file with a
 # rejected line, or one that only --strict rejects, fails the resource with
 # the checker's message and leaves the file in use; the good file again
-# changes nothing. The README's Puppet lines, given this test's user and
-# home, land the file the same way. Arguments: the checker, the folder of
-# the Puppet module, the README. Exits 77 (skipped) without puppet.
+# changes nothing; the file can be given as content or as a source, and
+# the module needs no files/ folder. The README's Puppet lines, given this
+# test's user and home, land the file the same way. Arguments: the checker,
+# the folder of the Puppet module, the README. Exits 77 (skipped) without
+# puppet.
 set -u
 check=$1
 module=$2
@@ -22,7 +24,7 @@ code="$work/code"
 modules="$code/environments/production/modules"
 mkdir -p "$work/conf" "$work/var" "$work/run" "$work/log" "$work/home" "$modules"
 cp -R "$module" "$modules/quillmarsh"
-mkdir -p "$modules/quillmarsh/files"
+[ -e "$modules/quillmarsh/files" ] && fail "the module comes with a files/ folder"
 export HOME="$work/home"
 export PATH="$(cd "$(dirname "$check")" && pwd):$PATH"
 chown "$owner:$group" "$home" "$work/srv"
@@ -31,17 +33,25 @@ printf "logdir 'logs'\nserver 'web' 8080\nvhost 'example.org' 0\n" > "$work/good
 printf "logdir 'other'\nlogsize lots\n" > "$work/rejected.prefs"
 printf "logdir 'other'\nlogsiz 4096\n" > "$work/misspelt.prefs"
 
-# Applies the manifest $2 (by default the class) with the file $1 as the
-# module's file; prints Puppet's status (--detailed-exitcodes: 0 nothing
-# changed, 2 changes, 4 failures), its output in $work/output.
-deploy() {
-    cp "$1" "$modules/quillmarsh/files/quillmarsh.prefs"
-    printf "class { 'quillmarsh::prefs': user => '%s', group => '%s', home => '%s' }\n" \
-        "$owner" "$group" "$home" > "$work/class.pp"
+# Applies the manifest $1; prints Puppet's status (--detailed-exitcodes: 0
+# nothing changed, 2 changes, 4 failures), its output in $work/output.
+apply() {
     puppet apply --confdir "$work/conf" --vardir "$work/var" --codedir "$code" \
         --rundir "$work/run" --logdir "$work/log" --color false --detailed-exitcodes \
-        "${2:-$work/class.pp}" > "$work/output" 2>&1
+        "$1" > "$work/output" 2>&1
     echo $?
+}
+
+# Applies the class with the parameters $1 after the user, group and home.
+apply_class() {
+    printf "class { 'quillmarsh::prefs': user => '%s', group => '%s', home => '%s', %s }\n" \
+        "$owner" "$group" "$home" "$1" > "$work/class.pp"
+    apply "$work/class.pp"
+}
+
+# Applies the class with the text of the file $1 as its content.
+deploy() {
+    apply_class "content => file('$1')"
 }
 
 status=$(deploy "$work/good.prefs")
@@ -65,17 +75,37 @@ status=$(deploy "$work/good.prefs")
 [ "$(stat -c '%i %Y %s' "$dest")" = "$before" ] || fail "the same file again replaces the file"
 [ "$(kept)" = "$expected" ] || fail "owners and modes after the runs: $(kept)"
 
+# The file as a source, instead of its content; with neither or both the
+# class fails, naming the two, and leaves the file in use.
+rm -rf "$home/.config"
+status=$(apply_class "source => '$work/good.prefs'")
+[ "$status" = 2 ] || fail "a source is not deployed ($status): $(cat "$work/output")"
+cmp -s "$work/good.prefs" "$dest" || fail "a source deploys other bytes"
+[ "$(kept)" = "$expected" ] || fail "owners and modes of a source: $(kept)"
+for parameters in "mode => '0600'" \
+    "source => '$work/rejected.prefs', content => file('$work/rejected.prefs')"; do
+    status=$(apply_class "$parameters")
+    [ "$status" = 1 ] || [ "$status" = 4 ] || [ "$status" = 6 ] ||
+        fail "$parameters: the class does not fail ($status)"
+    grep -q "takes the file as one of content and source" "$work/output" ||
+        fail "$parameters: the failure does not say why: $(cat "$work/output")"
+    cmp -s "$work/good.prefs" "$dest" || fail "$parameters: the file in use is changed"
+done
+
 # The README's lines as written, but for the user and the home of this test.
 sed -n "/^    file { '\/home\/www\/.config':/,/^    # or, with the module/p" "$readme" | sed '$d' |
     sed -e "s|/home/www|$home|g" -e "s|'www'|'$owner'|" -e "s|group  *=> '$owner'|group => '$group'|" \
     > "$work/readme.pp"
 grep -q validate_cmd "$work/readme.pp" || fail "no Puppet lines in the README"
 rm -rf "$home/.config"
-status=$(deploy "$work/good.prefs" "$work/readme.pp")
+mkdir "$modules/quillmarsh/files"
+cp "$work/good.prefs" "$modules/quillmarsh/files/quillmarsh.prefs"
+status=$(apply "$work/readme.pp")
 [ "$status" = 2 ] || fail "the README's lines do not deploy ($status): $(cat "$work/output")"
 cmp -s "$work/good.prefs" "$dest" || fail "the README's lines deploy other bytes"
 [ "$(kept)" = "$expected" ] || fail "owners and modes of the README's lines: $(kept)"
-status=$(deploy "$work/misspelt.prefs" "$work/readme.pp")
+cp "$work/misspelt.prefs" "$modules/quillmarsh/files/quillmarsh.prefs"
+status=$(apply "$work/readme.pp")
 [ "$status" = 4 ] || [ "$status" = 6 ] || fail "the README's lines deploy a file --strict rejects"
 
 finish "Puppet deployment through the checker"

@@ -4,7 +4,6 @@
 // the port keeps it as the page does.
 #include "platform/intuition/testing.h"
 
-
 #include "platform/intuition/as_kind.h"
 #include "platform/intuition/description.h"
 #include "platform/intuition/focus_rules.h"
