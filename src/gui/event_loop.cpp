@@ -1,9 +1,8 @@
 #include "gui/event_loop.h"
 
-#include "gui/commands.h"
 #include "gui/gui_state.h"
 #include "gui/startup.h"
-#include "gui/window_protocol.h"
+#include "gui/window_table.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/stamp.h"
 #include "platform/exec/signals.h"
@@ -12,37 +11,34 @@ using namespace intuition;
 
 namespace {
 
-using Command = void (*)(int id, bool* close_request);
+// The order the windows are drained in, property windows first, the most
+// nested first.
+constexpr WindowIndex DRAIN_ORDER[WINDOW_COUNT] = {WINDOW_USER, WINDOW_PATH, WINDOW_VHOST,
+                                                   WINDOW_SERVER, WINDOW_MAIN};
 
-// Drains a property window; closes it when asked, once its queue is empty.
-void drain_property_window(WindowSlot& slot, Command command, void (*close)()) {
+// Drains a window; closes it when asked, once its queue is empty.
+void drain_window(const WindowEntry& entry) {
     bool close_request = false;
-    for (std::uint32_t event; (event = WM_HANDLEINPUT(slot.object)) != 0;) {
+    for (std::uint32_t event; (event = WM_HANDLEINPUT(entry.slot.object)) != 0;) {
         std::uint32_t kind = event & WMHI_CLASSMASK;
         if (kind == WMHI_CLOSEWINDOW) {
             close_request = true;
         } else if (kind == WMHI_GADGETUP) {
-            command(static_cast<int>(event & WMHI_GADGETMASK), &close_request);
+            entry.command(static_cast<int>(event & WMHI_GADGETMASK), &close_request);
         }
     }
     if (close_request) {
-        close();
+        entry.close();
     }
 }
 
-// The main window's close gadget ends the loop; the window stays on screen
-// until shutdown disposes it.
-void drain_main_window() {
-    WindowSlot& slot = slots().main;
-    for (std::uint32_t event; (event = WM_HANDLEINPUT(slot.object)) != 0;) {
-        std::uint32_t kind = event & WMHI_CLASSMASK;
-        if (kind == WMHI_CLOSEWINDOW) {
-            slot.window = nullptr;
-            loop_state().quit = true;
-        } else if (kind == WMHI_GADGETUP) {
-            main_command(static_cast<int>(event & WMHI_GADGETMASK));
-        }
+// The signals of the open windows.
+std::uint32_t window_signals() {
+    std::uint32_t mask = 0;
+    for (WindowIndex which : DRAIN_ORDER) {
+        mask |= slot_of(which).signal_mask;
     }
+    return mask;
 }
 
 }  // namespace
@@ -60,28 +56,16 @@ void start_loop() {
 }
 
 void run_pass() {
-    WindowSlots& windows = slots();
     std::uint32_t received =
-        exec::Wait(windows.main.signal_mask | windows.server.signal_mask |
-                   windows.vhost.signal_mask | windows.path.signal_mask | windows.user.signal_mask |
-                   loop_state().port_mask | exec::SIGBREAKF_CTRL_C);
+        exec::Wait(window_signals() | loop_state().port_mask | exec::SIGBREAKF_CTRL_C);
     if (received & exec::SIGBREAKF_CTRL_C) {
         loop_state().quit = true;
     }
-    if (windows.user.signal_mask & received) {
-        drain_property_window(windows.user, user_command, close_user_window);
-    }
-    if (windows.path.signal_mask & received) {
-        drain_property_window(windows.path, path_command, close_path_window);
-    }
-    if (windows.vhost.signal_mask & received) {
-        drain_property_window(windows.vhost, vhost_command, close_vhost_window);
-    }
-    if (windows.server.signal_mask & received) {
-        drain_property_window(windows.server, server_command, close_server_window);
-    }
-    if (windows.main.signal_mask & received) {
-        drain_main_window();
+    for (WindowIndex which : DRAIN_ORDER) {
+        const WindowEntry& entry = window_entry(which);
+        if (entry.slot.signal_mask & received) {
+            drain_window(entry);
+        }
     }
 }
 

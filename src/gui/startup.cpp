@@ -7,8 +7,7 @@
 #include "gui/control_settings.h"
 #include "gui/controls/controls.h"
 #include "gui/gui_state.h"
-#include "gui/window_protocol.h"
-#include "gui/windows.h"
+#include "gui/window_table.h"
 #include "model/basic_settings.h"
 #include "model/list_views.h"
 #include "model/model.h"
@@ -38,17 +37,13 @@ const char* const toolkit_names[TOOLKIT_LIBRARY_COUNT] = {
 // In the order they are closed, as indexes of toolkit_names.
 const int close_order[TOOLKIT_LIBRARY_COUNT] = {0, 10, 9, 8, 7, 6, 5, 4, 1, 2, 3, 11};
 
-using Build = Object* (*)(BuildTable*);
-
-const Build builds[WINDOW_COUNT] = {build_main_window, build_server_window, build_vhost_window,
-                                    build_path_window, build_user_window};
-
 // Builds a window; only a window built whole enters its controls in the
 // gadget table.
 bool build_window(WindowIndex which) {
+    const WindowEntry& entry = window_entry(which);
     BuildTable table;
-    Object* window = builds[which](&table);
-    slot_of(which).object = window;
+    Object* window = entry.build(&table);
+    entry.slot.object = window;
     if (window == nullptr) {
         return false;
     }

@@ -39,13 +39,6 @@ WindowSlots& slots() {
     return records;
 }
 
-WindowSlot& slot_of(WindowIndex which) {
-    WindowSlots& records = slots();
-    WindowSlot* const in_order[WINDOW_COUNT] = {&records.main, &records.server, &records.vhost,
-                                                &records.path, &records.user};
-    return *in_order[which];
-}
-
 void open_server_window(ServerNode* server) {
     ServerSlot& slot = slots().server;
     slot.shown = server;

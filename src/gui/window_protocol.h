@@ -67,7 +67,7 @@ struct WindowSlots {
 
 WindowSlots& slots();
 
-// The record of the window `which`.
+// The record of the window `which`, as the window table has it.
 WindowSlot& slot_of(WindowIndex which);
 
 // The window object of `which`; none before start-up has built it.
