@@ -42,6 +42,7 @@ public:
 };
 
 struct ButtonObject : Object {
+    ButtonObject() : Object(Kind::BUTTON) {}
     QWidget* make_widget() override {
         QPushButton* button = new QPushButton(text);
         button->setAutoDefault(false);
@@ -59,6 +60,7 @@ struct ButtonObject : Object {
 };
 
 struct IntegerObject : Object {
+    IntegerObject() : Object(Kind::INTEGER) {}
     QWidget* make_widget() override {
         QSpinBox* spin = new QSpinBox;
         spin->setRange(minimum, maximum);
@@ -74,6 +76,7 @@ struct IntegerObject : Object {
 };
 
 struct CheckBoxObject : Object {
+    CheckBoxObject() : Object(Kind::CHECKBOX) {}
     QWidget* make_widget() override {
         QCheckBox* box = new QCheckBox(text);
         box->setChecked(checked);
@@ -90,6 +93,7 @@ struct CheckBoxObject : Object {
 };
 
 struct SpaceObject : Object {
+    SpaceObject() : Object(Kind::SPACE) {}
     QWidget* make_widget() override {
         QWidget* space = new QWidget;
         space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -98,6 +102,7 @@ struct SpaceObject : Object {
 };
 
 struct BevelObject : Object {
+    BevelObject() : Object(Kind::BEVEL) {}
     QWidget* make_widget() override {
         QFrame* line = new QFrame;
         line->setFrameShape(QFrame::HLine);
@@ -132,7 +137,6 @@ Object* NewButton(int id, const char* text) {
     ButtonObject* object = made<ButtonObject>();
     if (object != nullptr) {
         object->text = shortcut_text(text);
-        object->kind = Kind::BUTTON;
         object->id = id;
     }
     return object;
@@ -144,7 +148,6 @@ Object* NewString(int id, int max_chars, const char* text, FieldOptions options)
         object->max_length = max_chars - 1;
         object->text = from_bytes(text).left(object->max_length);
         object->hidden = options.hidden;
-        object->kind = Kind::STRING;
         object->reports = options.reports;
         object->id = id;
     }
@@ -157,7 +160,6 @@ Object* NewInteger(int id, std::int32_t minimum, std::int32_t maximum, std::int3
         object->minimum = minimum;
         object->maximum = maximum;
         object->number = std::clamp(number, minimum, maximum);
-        object->kind = Kind::INTEGER;
         object->id = id;
     }
     return object;
@@ -168,28 +170,15 @@ Object* NewCheckBox(int id, const char* text, CheckBoxOptions options) {
     if (object != nullptr) {
         object->text = from_bytes(text);
         object->checked = options.selected;
-        object->kind = Kind::CHECKBOX;
         object->reports = options.reports;
         object->id = id;
     }
     return object;
 }
 
-Object* NewSpace() {
-    Object* object = made<SpaceObject>();
-    if (object != nullptr) {
-        object->kind = Kind::SPACE;
-    }
-    return object;
-}
+Object* NewSpace() { return made<SpaceObject>(); }
 
-Object* NewBevel() {
-    Object* object = made<BevelObject>();
-    if (object != nullptr) {
-        object->kind = Kind::BEVEL;
-    }
-    return object;
-}
+Object* NewBevel() { return made<BevelObject>(); }
 
 void set_accessible_name(Object* gadget, const char* name) {
     gadget->accessible_name = from_bytes(name);

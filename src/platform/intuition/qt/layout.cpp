@@ -20,6 +20,7 @@ namespace {
 
 // A label image that names its field, for the keyboard and for screen readers.
 struct LabelObject : Object {
+    LabelObject() : Object(Kind::LABEL) {}
     QWidget* make_widget() override {
         field->build();
         QLabel* label = new QLabel(text);
@@ -38,7 +39,6 @@ Object* new_label(const char* text, Object* field) {
     LabelObject* label = new LabelObject;
     label->text = from_bytes(text);
     label->field = field;
-    label->kind = Kind::LABEL;
     field->accessible_name = label->text;
     return label;
 }
@@ -145,6 +145,7 @@ void lay_out_with_footer(QWidget* box, const std::vector<Cell>& cells) {
 }
 
 struct GroupObject : Object {
+    GroupObject() : Object(Kind::GROUP) {}
     QWidget* make_widget() override {
         QWidget* box = framed ? new QGroupBox(frame_label) : new QWidget;
         if (footer_in_view) {
@@ -190,6 +191,7 @@ protected:
 };
 
 struct ClickTabObject : Object {
+    ClickTabObject() : Object(Kind::CLICKTAB) {}
     QWidget* make_widget() override {
         QTabWidget* strip = new QTabWidget;
         // Every tab stays in sight: the window grows to hold them all.
@@ -261,7 +263,6 @@ Object* NewPageGroup(std::initializer_list<Object*> pages) {
         return nullptr;
     }
     Object* group = new PagesObject;
-    group->kind = Kind::PAGES;
     for (Object* page : pages) {
         group->adopt(page);
     }
@@ -274,7 +275,6 @@ Object* NewClickTab(int id, std::initializer_list<const char*> tabs, Object* pag
     }
     ClickTabObject* strip = new ClickTabObject;
     strip->id = id;
-    strip->kind = Kind::CLICKTAB;
     for (const char* tab : tabs) {
         strip->tabs.push_back(from_bytes(tab));
     }

@@ -213,7 +213,8 @@ private:
 // made with the window's widgets.
 struct ListBrowserObject : Object {
     ListBrowserObject(std::vector<Column> columns, bool column_titles)
-        : rows(new RowModel(std::move(columns))),
+        : Object(Kind::LISTBROWSER),
+          rows(new RowModel(std::move(columns))),
           selection(new QItemSelectionModel(rows)),
           titles(column_titles) {}
 
@@ -308,7 +309,6 @@ Object* NewListBrowser(int id, std::initializer_list<Column> columns, bool colum
     }
     ListBrowserObject* object = new ListBrowserObject(std::vector<Column>(columns), column_titles);
     object->id = id;
-    object->kind = Kind::LISTBROWSER;
     object->on(object->selection, &QItemSelectionModel::selectionChanged, [object] {
         if (!object->selecting) {
             object->report();

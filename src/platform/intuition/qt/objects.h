@@ -26,7 +26,7 @@ class WindowObject;
 // when the test port or widget_of needs them, and show every attribute set
 // before.
 struct Object : ObjectTree<Object, WindowObject> {
-    Object() = default;
+    explicit Object(Kind kind) : kind(kind) {}
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -44,8 +44,8 @@ struct Object : ObjectTree<Object, WindowObject> {
     }
 
     QWidget* widget = nullptr;
-    Kind kind = Kind::GROUP;  // what the description tells it is
-    bool reports = false;     // a string gadget or checkbox that reports
+    const Kind kind;       // given by the kind of object at its making
+    bool reports = false;  // a string gadget or checkbox that reports
     bool disabled = false;
     QString accessible_name;
     std::vector<QMetaObject::Connection> connections;
@@ -66,6 +66,7 @@ private:
 // those of each other page when it is first shown, when something needs
 // them, or after the window is first drawn, whichever comes first.
 struct PagesObject : Object {
+    PagesObject() : Object(Kind::PAGES) {}
     QWidget* make_widget() override { return nullptr; }
     void build_children() override;
 
@@ -85,6 +86,7 @@ void make_every_page(Object* object);
 
 // The string gadget's text, and its bytes kept for text_of.
 struct StringObject : Object {
+    StringObject() : Object(Kind::STRING) {}
     QWidget* make_widget() override;
 
     int max_length = 0;

@@ -166,9 +166,9 @@ void make_dialog_of_application_window(QWidget* dialog) {
 
 }  // namespace
 
-WindowObject::WindowObject(const WindowSpec& spec, int signal_bit) : WindowCore(signal_bit) {
+WindowObject::WindowObject(const WindowSpec& spec, int signal_bit)
+    : Object(Kind::WINDOW), WindowCore(signal_bit) {
     widget = new WindowWidget(this);
-    kind = Kind::WINDOW;
     widget->setWindowTitle(from_bytes(spec.title));
     widget->setProperty("qm_screen_title", from_bytes(spec.screen_title));
     Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
