@@ -10,9 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 shift || true
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQM_GUI=OFF -DQM_FUZZ=ON > /dev/null
-cmake --build build-fuzz --target fuzz_reader
+source scripts/fuzz-build.sh
+build_fuzz_target fuzz_reader
 scratch=$(mktemp -d /dev/shm/qmfuzz-run.XXXXXX)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/corpus" build-fuzz/crashes
