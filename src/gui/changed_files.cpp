@@ -44,9 +44,13 @@ const char* change_text(dos::FileChange change) {
 }  // namespace
 
 void remember_prefs_files() {
-    for (Remembered& entry : remembered) {
-        entry.stamp = dos::stamp_of(entry.file);
-    }
+    remembered_of(PREFS_PERMANENT)->stamp = dos::stamp_of(PREFS_PERMANENT);
+    dos::stamp_next_read();
+}
+
+void remember_prefs_file_read() {
+    dos::FileStamp read = dos::last_read_stamp();
+    remembered_of(PREFS_IN_USE)->stamp = read.digested ? read : dos::stamp_of(PREFS_IN_USE);
 }
 
 void remember_prefs_file(const char* file) {

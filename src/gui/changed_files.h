@@ -13,8 +13,13 @@
 inline constexpr int ANSWER_WRITE_OVER = 1000;
 inline constexpr int ANSWER_GO_BACK = 1001;
 
-// Takes the stamps of both preferences files. Call it before they are read.
+// Takes the stamp of the permanent file, and has the stamp of the file in
+// use taken as it is read. Call it right before the file in use is read.
 void remember_prefs_files();
+
+// Takes the stamp of the file in use from its reading, once it is read;
+// anew when it was not read through.
+void remember_prefs_file_read();
 
 // Takes the stamp of `file`, one of the two, again, once the editor wrote it.
 void remember_prefs_file(const char* file);

@@ -198,6 +198,7 @@ int gui_init() {
     }
     remember_prefs_files();
     std::string unread = load_settings_in_use();
+    remember_prefs_file_read();
     slots().main.window = WM_OPEN(slots().main.object);
     if (slots().main.window == nullptr) {
         dos::Printf("Unable to open GUI\n");

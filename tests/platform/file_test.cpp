@@ -422,3 +422,105 @@ TEST(FileStamp, ABreakStopsTheDigest) {
     EXPECT_EQ(dos::change_between(before, now), dos::FILE_UNREADABLE);
     EXPECT_EQ(dos::change_between(before, dos::stamp_of(file.c_str())), dos::FILE_UNCHANGED);
 }
+
+// --- A stamp taken as the file is read ---
+
+// The file stamped as it is read gives the stamp that stamp_of gives when
+// it is read through, however the reads cut it; read in part or with a
+// failed read, it gives no digest, and the file opened after it is not
+// stamped at all.
+TEST(ReadStamp, IsTheStampOfTheFileReadThrough) {
+    std::string big;
+    for (int i = 0; big.size() < 200000; ++i) {
+        big += "path '/area" + std::to_string(i) + "/' 'work:sites/a' 0 0 0 5\n";
+    }
+    const struct {
+        const char* what;
+        std::string contents;
+        std::size_t limit;
+        long fail_at;
+        int lines_read;  // -1: every line
+        bool digested;
+        int error;
+    } cases[] = {
+        {"an empty file", "", 0, -1, -1, true, 0},
+        {"fewer bytes than a word", "one\n", 0, -1, -1, true, 0},
+        {"no newline at the end", "one\ntwo", 0, -1, -1, true, 0},
+        {"a file of many buffers", big, 0, -1, -1, true, 0},
+        {"one byte a read", "one\ntwo\nthree\n", 1, -1, -1, true, 0},
+        {"three bytes a read", "one\ntwo\nthree\n", 3, -1, -1, true, 0},
+        {"reads that cut words, many buffers", big, 4093, -1, -1, true, 0},
+        {"read in part", big, 0, -1, 2, false, 0},
+        {"a read fails", big, 0, 65536 * 2, -1, false, EIO},
+        {"the first read fails", "one\n", 0, 0, -1, false, EIO},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        std::string name = dir.file("f");
+        write_file(name, c.contents);
+        dos::FileStamp expected = dos::stamp_of(name.c_str());
+        dos::limit_reads(c.limit);
+        dos::fail_read_at(c.fail_at);
+        dos::stamp_next_read();
+        dos::File* file = dos::Open(name.c_str(), dos::MODE_OLDFILE);
+        ASSERT_NE(file, nullptr) << c.what;
+        char line[256];
+        for (int read = 0; c.lines_read < 0 || read < c.lines_read; ++read) {
+            if (dos::FGets(file, line, sizeof line) == nullptr) {
+                break;
+            }
+        }
+        dos::Close(file);
+        dos::limit_reads(0);
+        dos::fail_read_at(-1);
+        dos::FileStamp stamp = dos::last_read_stamp();
+        EXPECT_TRUE(stamp.exists) << c.what;
+        EXPECT_EQ(stamp.device, expected.device) << c.what;
+        EXPECT_EQ(stamp.inode, expected.inode) << c.what;
+        EXPECT_EQ(stamp.size, expected.size) << c.what;
+        EXPECT_EQ(stamp.modified_seconds, expected.modified_seconds) << c.what;
+        EXPECT_EQ(stamp.modified_nanoseconds, expected.modified_nanoseconds) << c.what;
+        EXPECT_EQ(stamp.digested, c.digested) << c.what;
+        EXPECT_EQ(stamp.error, c.error) << c.what;
+        if (c.digested) {
+            EXPECT_EQ(stamp.digest, expected.digest) << c.what;
+            EXPECT_EQ(dos::change_between(expected, stamp), dos::FILE_UNCHANGED) << c.what;
+        }
+
+        dos::File* other = dos::Open(name.c_str(), dos::MODE_OLDFILE);
+        ASSERT_NE(other, nullptr) << c.what;
+        while (dos::FGets(other, line, sizeof line) != nullptr) {
+        }
+        dos::Close(other);
+        EXPECT_EQ(dos::last_read_stamp().digested, c.digested) << c.what << ": only one file";
+    }
+}
+
+// Bytes that differ within one word or in the bytes after the last word
+// give another digest, however the pieces are cut.
+TEST(ReadStamp, DigestTellsBytesApart) {
+    const struct {
+        const char* what;
+        std::string a;
+        std::string b;
+    } cases[] = {
+        {"one byte of a word", "logdir 'before'\n", "logdir 'bafore'\n"},
+        {"a byte behind the last word", "abcdefgh12", "abcdefgh13"},
+        {"a byte more", "abcdefgh", "abcdefgh\n"},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t cut = 0; cut <= c.a.size(); ++cut) {
+            auto digest = [cut](const std::string& text) {
+                dos::Digest whole;
+                whole.take(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+                dos::Digest pieces;
+                auto bytes = reinterpret_cast<const unsigned char*>(text.data());
+                pieces.take(bytes, cut);
+                pieces.take(bytes + cut, text.size() - cut);
+                EXPECT_EQ(whole.value(), pieces.value()) << text << " cut at " << cut;
+                return pieces.value();
+            };
+            EXPECT_NE(digest(c.a), digest(c.b)) << c.what << " cut at " << cut;
+        }
+    }
+}

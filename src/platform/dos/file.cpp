@@ -66,6 +66,7 @@ bool refill(ReadFile* file) {
         return false;
     }
     ssize_t got = read_block(file);
+    file->stamp.take(file->descriptor, file->buffer, got);
     file->error = got < 0 ? errno : 0;
     last_error = file->error;
     if (got <= 0) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "platform/dos/stamp.h"
 
 namespace dos {
 
@@ -29,6 +30,7 @@ struct ReadFile : File {
     std::size_t end = 0;     // behind the last byte read
     std::size_t offset = 0;  // of the file, behind the last byte read
     int error = 0;           // of the first read that failed; it stays
+    ReadStamp stamp;         // of the file, when it is the one stamped as it is read
 };
 
 // A file written with FPrintf: its text goes to `stream`.

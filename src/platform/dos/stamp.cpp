@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -15,21 +16,16 @@ namespace dos {
 
 namespace {
 
-constexpr std::uint64_t DIGEST_START = 14695981039346656037ull;
 constexpr std::uint64_t DIGEST_PRIME = 1099511628211ull;
+constexpr std::size_t WORD = 8;
 
-// `hash` with the `count` bytes at `bytes` taken in: eight bytes a step, as
-// one word, and the bytes after the last whole word one by one.
-std::uint64_t digest_step(std::uint64_t hash, const unsigned char* bytes, std::size_t count) {
-    std::size_t at = 0;
-    for (; at + 8 <= count; at += 8) {
+// `hash` with the whole words at `bytes`, `words` of them, taken in.
+std::uint64_t take_words(std::uint64_t hash, const unsigned char* bytes, std::size_t words) {
+    for (std::size_t at = 0; at < words * WORD; at += WORD) {
         std::uint64_t word;
         std::memcpy(&word, bytes + at, sizeof word);
         hash = (hash ^ word) * DIGEST_PRIME;
         hash ^= hash >> 32;
-    }
-    for (; at < count; ++at) {
-        hash = (hash ^ bytes[at]) * DIGEST_PRIME;
     }
     return hash;
 }
@@ -37,36 +33,43 @@ std::uint64_t digest_step(std::uint64_t hash, const unsigned char* bytes, std::s
 bool (*interrupted)() = nullptr;
 
 // A 64-bit digest of the first `size` bytes of the open file `descriptor`
-// (fewer when it ends before), the same however the reads cut them; else
-// why not: a read failed, or a break asked the program to stop.
+// (fewer when it ends before); else why not: a read failed, or a break
+// asked the program to stop.
 int digest_of(int descriptor, std::int64_t size, std::uint64_t* digest) {
-    std::uint64_t hash = DIGEST_START;
+    Digest taken;
     unsigned char buffer[65536];
-    std::size_t kept = 0;  // bytes at the buffer's start, fewer than a word
     auto left = static_cast<std::uint64_t>(size);
     for (;;) {
         if (interrupted != nullptr && interrupted()) {
             return EINTR;
         }
-        std::size_t room = sizeof buffer - kept;
-        ssize_t got = read(descriptor, buffer + kept, left < room ? left : room);
+        ssize_t got = read(descriptor, buffer, left < sizeof buffer ? left : sizeof buffer);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0) {
             return errno;
         }
-        left -= static_cast<std::uint64_t>(got);
-        std::size_t held = kept + static_cast<std::size_t>(got);
-        std::size_t taken = got == 0 ? held : held - held % 8;
-        hash = digest_step(hash, buffer, taken);
         if (got == 0) {
-            *digest = hash;
+            *digest = taken.value();
             return 0;
         }
-        kept = held - taken;
-        std::memmove(buffer, buffer + taken, kept);
+        left -= static_cast<std::uint64_t>(got);
+        taken.take(buffer, static_cast<std::size_t>(got));
     }
+}
+
+// The stamp of the file stamped as it was read, once it is closed.
+bool next_read_stamped = false;
+FileStamp read_stamp;
+
+// What the status `info` tells into `stamp`.
+void take_status(const struct stat& info, FileStamp* stamp) {
+    stamp->device = info.st_dev;
+    stamp->inode = info.st_ino;
+    stamp->size = info.st_size;
+    stamp->modified_seconds = info.st_mtim.tv_sec;
+    stamp->modified_nanoseconds = info.st_mtim.tv_nsec;
 }
 
 bool same_times(const FileStamp& a, const FileStamp& b) {
@@ -75,6 +78,90 @@ bool same_times(const FileStamp& a, const FileStamp& b) {
 }
 
 }  // namespace
+
+void Digest::take(const unsigned char* bytes, std::size_t count) {
+    if (kept_count_ > 0) {
+        std::size_t filled = std::min(WORD - kept_count_, count);
+        std::memcpy(kept_ + kept_count_, bytes, filled);
+        kept_count_ += filled;
+        bytes += filled;
+        count -= filled;
+        if (kept_count_ < WORD) {
+            return;
+        }
+        hash_ = take_words(hash_, kept_, 1);
+        kept_count_ = 0;
+    }
+    hash_ = take_words(hash_, bytes, count / WORD);
+    kept_count_ = count % WORD;
+    std::memcpy(kept_, bytes + count - kept_count_, kept_count_);
+}
+
+// The bytes behind the last whole word are taken one by one.
+std::uint64_t Digest::value() const {
+    std::uint64_t hash = hash_;
+    for (std::size_t at = 0; at < kept_count_; ++at) {
+        hash = (hash ^ kept_[at]) * DIGEST_PRIME;
+    }
+    return hash;
+}
+
+void ReadStamp::start(int descriptor) {
+    taken_any_ = true;
+    on_ = next_read_stamped;
+    next_read_stamped = false;
+    if (!on_) {
+        return;
+    }
+    struct stat info;
+    stamp_.exists = true;
+    if (fstat(descriptor, &info) != 0) {
+        stamp_.error = errno;
+        ended_ = true;
+        return;
+    }
+    take_status(info, &stamp_);
+}
+
+// As stamp_of, the digest takes no more than the bytes the file had at its
+// first read. The reader's errno stays as the read left it.
+void ReadStamp::take_stamped(int descriptor, const char* bytes, ssize_t got) {
+    int error = errno;
+    if (!taken_any_) {
+        start(descriptor);
+        errno = error;
+    }
+    if (ended_) {
+        return;
+    }
+    if (got < 0) {
+        stamp_.error = error;
+        ended_ = true;
+        return;
+    }
+    auto left = static_cast<std::uint64_t>(stamp_.size) - digested_bytes_;
+    auto count = std::min(left, static_cast<std::uint64_t>(got));
+    digest_.take(reinterpret_cast<const unsigned char*>(bytes), count);
+    digested_bytes_ += count;
+    if (got == 0 || digested_bytes_ == static_cast<std::uint64_t>(stamp_.size)) {
+        stamp_.digested = true;
+        stamp_.digest = digest_.value();
+        ended_ = true;
+    }
+}
+
+ReadStamp::~ReadStamp() {
+    if (on_) {
+        read_stamp = stamp_;
+    }
+}
+
+void stamp_next_read() {
+    next_read_stamped = true;
+    read_stamp = FileStamp();
+}
+
+FileStamp last_read_stamp() { return read_stamp; }
 
 FileStamp stamp_of(const char* name) {
     FileStamp stamp;
@@ -90,11 +177,7 @@ FileStamp stamp_of(const char* name) {
         return stamp;
     }
     const struct stat& info = place.info;
-    stamp.device = info.st_dev;
-    stamp.inode = info.st_ino;
-    stamp.size = info.st_size;
-    stamp.modified_seconds = info.st_mtim.tv_sec;
-    stamp.modified_nanoseconds = info.st_mtim.tv_nsec;
+    take_status(info, &stamp);
     if (S_ISREG(info.st_mode)) {
         int descriptor = open_for_reading(place);
         stamp.error = descriptor < 0 ? errno : digest_of(descriptor, info.st_size, &stamp.digest);

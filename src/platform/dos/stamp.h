@@ -5,6 +5,9 @@
 // kept the size).
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <cstdint>
 
 namespace dos {
@@ -20,6 +23,64 @@ struct FileStamp {
     std::uint64_t digest = 0;
     int error = 0;  // why the file there could not be looked at or read whole, or 0
 };
+
+// The digest of a stamp: a 64-bit digest of bytes taken in pieces cut
+// anywhere, the same however they are cut.
+class Digest {
+public:
+    // Takes in the `count` bytes at `bytes`, behind those taken before.
+    void take(const unsigned char* bytes, std::size_t count);
+    // The digest of every byte taken so far.
+    std::uint64_t value() const;
+
+private:
+    std::uint64_t hash_ = 14695981039346656037ull;
+    unsigned char kept_[8] = {};  // the bytes behind the last whole word
+    std::size_t kept_count_ = 0;
+};
+
+// The stamp of a file taken as it is read once, so that it need not be
+// read a second time for its stamp: the file's status when its first read
+// is made, and the digest of its bytes as the reads give them. Only the
+// file opened first after stamp_next_read is stamped; the others cost
+// nothing. Its stamp is handed to last_read_stamp when the file is closed.
+class ReadStamp {
+public:
+    ReadStamp() = default;
+    ReadStamp(const ReadStamp&) = delete;
+    ReadStamp& operator=(const ReadStamp&) = delete;
+    ~ReadStamp();
+
+    // Takes in one read of the open file `descriptor`, which gave `got`
+    // bytes at `bytes` (0: its end; below 0: it failed, with errno set).
+    void take(int descriptor, const char* bytes, ssize_t got) {
+        if (!taken_any_ || on_) {
+            take_stamped(descriptor, bytes, got);
+        }
+    }
+
+private:
+    void take_stamped(int descriptor, const char* bytes, ssize_t got);
+    void start(int descriptor);
+
+    bool taken_any_ = false;
+    bool on_ = false;     // this file is the one stamped
+    bool ended_ = false;  // its digest is whole, or a read failed
+    std::uint64_t digested_bytes_ = 0;
+    Digest digest_;
+    FileStamp stamp_;
+};
+
+// The next file opened for reading is stamped as it is read (ReadStamp),
+// and the stamp of a file read before is forgotten.
+void stamp_next_read();
+
+// The stamp of the file stamped as it was read, once it is closed: the
+// same as stamp_of would have given for that file at its first read when
+// it was read through to its end (or to the size it had then); without a
+// digest when it was not, with the error of a read that failed. A stamp
+// that says no file exists when no file was stamped since stamp_next_read.
+FileStamp last_read_stamp();
 
 // How a file differs from an earlier stamp of it.
 enum FileChange {
