@@ -154,8 +154,8 @@ std::string normalised_virtual_path(const char* text) {
 }
 
 // "work:site/" becomes "work:site": an actual path ends without its last "/".
-template <std::size_t N>
-void drop_last_slash(Text<N>* path) {
+template <std::size_t N, std::size_t FIELD>
+void drop_last_slash(Text<N, FIELD>* path) {
     std::size_t length = path->length();
     if (length > 0 && path->c_str()[length - 1] == '/') {
         path->data()[length - 1] = '\0';
@@ -163,8 +163,8 @@ void drop_last_slash(Text<N>* path) {
 }
 
 bool apply_path(PathNode* path) {
-    NewText<capacity_of(&PathNode::virtual_path)> virtual_path;
-    NewText<capacity_of(&PathNode::actual_path)> actual_path;
+    NewText<decltype(PathNode::virtual_path)> virtual_path;
+    NewText<decltype(PathNode::actual_path)> actual_path;
     if (!virtual_path.text.set(normalised_virtual_path(text_of(gadget(GID_PATH_VIRTUAL)))) ||
         !actual_path.text.set(text_of(gadget(GID_PATH_ACTUAL)))) {
         return false;
@@ -183,8 +183,8 @@ bool apply_path(PathNode* path) {
 // --- User Properties ---
 
 bool apply_user(UserNode* user) {
-    NewText<capacity_of(&UserNode::name)> name;
-    NewText<capacity_of(&UserNode::password)> password;
+    NewText<decltype(UserNode::name)> name;
+    NewText<decltype(UserNode::password)> password;
     if (!name.text.set(text_of(gadget(GID_USR_NAME))) ||
         !password.text.set(text_of(gadget(GID_USR_PASSWORD)))) {
         return false;

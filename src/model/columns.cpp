@@ -1,4 +1,6 @@
 // The texts that the entries' rows show, column by column.
+#include <cstring>
+
 #include "model/entries.h"
 #include "model/model.h"
 
@@ -8,6 +10,17 @@ const char* ServerNode::column_text(const ServerNode& server, int column) {
 
 const char* VHostNode::column_text(const VHostNode& host, int column) {
     return column == 0 ? host.pattern.c_str() : host.priority_text.c_str();
+}
+
+std::size_t PathNode::room() const {
+    const char* room = reinterpret_cast<const char*>(this + 1);
+    std::size_t bytes = 0;
+    for (int text = 0; text < texts_behind; ++text) {
+        TextBlockBase::Size size;
+        std::memcpy(&size, room + bytes, sizeof size);
+        bytes += size;
+    }
+    return bytes;
 }
 
 const char* PathNode::column_text(const PathNode& path, int column) {

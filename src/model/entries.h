@@ -45,15 +45,21 @@ struct VHostNode : intuition::ListBrowserNode {
 enum PathLevel { LEVEL_READ, LEVEL_DIRLIST, LEVEL_SUBDIRS, LEVEL_LINKS, LEVEL_COUNT };
 
 // Columns "Virtual", "Actual", "R", "D", "S", "F"; a level's column shows
-// its `level_text`.
+// its `level_text`. A path is one block: the texts it is made with lie in
+// the room behind it, each behind its size, unless their fields hold them.
 struct PathNode : intuition::ListBrowserNode {
     std::uint8_t level[LEVEL_COUNT] = {};
+    std::uint8_t texts_behind = 0;  // how many texts the room behind the path was made for
     VHostNode* vhost = nullptr;
-    Text<1024> virtual_path;
-    Text<2048> actual_path;
+    CompactText<1024> virtual_path;
+    CompactText<2048> actual_path;
 
     static const char* column_text(const PathNode& path, int column);
+    // The bytes of the room behind the path; 0 when it has none.
+    std::size_t room() const;
 };
+
+static_assert(sizeof(PathNode) == 48, "the texts' count fills the row header's last byte");
 
 // Columns "Name", "Password" (one "*" per character) and "Access level".
 struct UserNode : intuition::ListBrowserNode {

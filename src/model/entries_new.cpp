@@ -58,14 +58,16 @@ VHostNode* vhost_new(std::string_view pattern, std::int8_t priority) {
 
 PathNode* path_new(std::string_view virtual_path, std::string_view actual_path, std::uint8_t read,
                    std::uint8_t dirlist, std::uint8_t subdirs, std::uint8_t links) {
-    PathNode* path = AllocListBrowserNode<PathNode>(6);
+    std::size_t virtual_room = decltype(PathNode::virtual_path)::room_for(virtual_path);
+    std::size_t actual_room = decltype(PathNode::actual_path)::room_for(actual_path);
+    PathNode* path = AllocListBrowserNode<PathNode>(6, virtual_room + actual_room);
     if (path == nullptr) {
         return nullptr;
     }
-    if (!path->virtual_path.set(virtual_path) || !path->actual_path.set(actual_path)) {
-        path_free(path);
-        return nullptr;
-    }
+    char* room = reinterpret_cast<char*>(path + 1);
+    path->virtual_path.place(room, virtual_path);
+    path->actual_path.place(room + virtual_room, actual_path);
+    path->texts_behind = static_cast<std::uint8_t>((virtual_room != 0) + (actual_room != 0));
     const std::uint8_t levels[LEVEL_COUNT] = {read, dirlist, subdirs, links};
     for (int i = 0; i < LEVEL_COUNT; ++i) {
         path_set_level(path, static_cast<PathLevel>(i), levels[i]);

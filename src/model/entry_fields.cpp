@@ -11,7 +11,7 @@ namespace {
 // are written there, and take no memory.
 template <std::size_t N>
 void write_decimal(Text<N>* text, long value) {
-    static_assert(std::is_same_v<TextStorage<N>, TextInPlace<N>>);
+    static_assert(std::is_same_v<typename Text<N>::Storage, TextInPlace<N>>);
     char* chars = text->data();
     *std::to_chars(chars, chars + N - 1, value).ptr = '\0';
 }

@@ -79,9 +79,10 @@ void global_users_free() {
 }
 
 void path_free(PathNode* path) {
+    std::size_t room = path->room();
     path->virtual_path.release();
     path->actual_path.release();
-    FreeListBrowserNode(path);
+    FreeListBrowserNode(path, room);
 }
 
 void vhost_free(VHostNode* host) {

@@ -5,8 +5,9 @@
 // A field no larger than a text block keeps its characters in place; a
 // longer one keeps them in a text block, in place while they are few, else
 // in a block of the model's memory that the entry gives back with `release`
-// (or which goes with every other block of the model at exit). Setting such
-// a text may move its characters.
+// (or which goes with every other block of the model at exit), or in a room
+// behind the entry made with it. Setting such a text may move its
+// characters.
 #pragma once
 
 #include <algorithm>
@@ -30,6 +31,9 @@ public:
         chars_[length] = '\0';
         return true;
     }
+    // A short text takes no room behind its entry: it is held in place.
+    static std::size_t room_for(std::size_t) { return 0; }
+    void place(char*, const char* chars, std::size_t length) { assign(chars, length); }
     // Leaves the empty text.
     void release() { chars_[0] = '\0'; }
     // Trades texts with `other`.
@@ -42,19 +46,35 @@ private:
     char chars_[N];
 };
 
-template <std::size_t N>
-using TextStorage = std::conditional_t<(N <= sizeof(TextBlock)), TextInPlace<N>, TextBlock>;
+template <std::size_t N, std::size_t FIELD>
+using TextStorage = std::conditional_t<(N <= FIELD), TextInPlace<N>, TextBlockOf<FIELD>>;
 
-template <std::size_t N>
+// A text field of the capacity N whose own bytes are FIELD: 16, which hold
+// up to fifteen characters, or 8 (CompactText) for a text that mostly lies
+// in the room behind its entry.
+template <std::size_t N, std::size_t FIELD = TextBlock::ROOM>
 class Text {
 public:
     static constexpr std::size_t capacity = N;
     static_assert(N >= 2 && N - 1 <= TextBlock::LONGEST_TEXT);
+    using Storage = TextStorage<N, FIELD>;
 
     // Holds `text`, cut to N - 1 characters. Returns false when memory runs
     // out; the text is then as it was.
     bool set(std::string_view text) {
         return storage_.assign(text.data(), std::min(text.size(), N - 1));
+    }
+
+    // The bytes of a room behind an entry that holds `text`, cut to N - 1
+    // characters, as `place` puts it there; 0 for a text kept in the field.
+    static std::size_t room_for(std::string_view text) {
+        return Storage::room_for(std::min(text.size(), N - 1));
+    }
+
+    // Holds `text`, cut to N - 1 characters, in the room of room_for(text)
+    // bytes at `room`, behind the entry, or in the field. Never fails.
+    void place(char* room, std::string_view text) {
+        storage_.place(room, text.data(), std::min(text.size(), N - 1));
     }
 
     // Gives back the memory the text takes and leaves it empty.
@@ -73,14 +93,18 @@ public:
     char* data() { return storage_.data(); }
 
 private:
-    TextStorage<N> storage_;
+    Storage storage_;
 };
 
-// A text made apart from its entry, for a change that sets several texts
-// at once: each is made first, and only when every one was made do they
-// replace the entry's (`replace`), so that memory running out leaves the
-// entry as it was. What it holds when it goes is given back.
 template <std::size_t N>
+using CompactText = Text<N, ShortTextBlock::ROOM>;
+
+// A text made apart from its entry for its field of the type Field, for a
+// change that sets several texts at once: each is made first, and only
+// when every one was made do they replace the entry's (`replace`), so that
+// memory running out leaves the entry as it was. What it holds when it
+// goes is given back.
+template <class Field>
 class NewText {
 public:
     NewText() = default;
@@ -90,14 +114,14 @@ public:
 
     // Puts the new text into `field`; the field's old text is given back
     // when this goes.
-    void replace(Text<N>* field) { field->swap(text); }
+    void replace(Field* field) { field->swap(text); }
 
-    Text<N> text;
+    Field text;
 };
 
 // The capacity of the text field `field` of `Entry`, terminating zero
 // included: `capacity_of(&PathNode::virtual_path)`.
-template <class Entry, std::size_t N>
-constexpr std::size_t capacity_of(Text<N> Entry::*) {
+template <class Entry, std::size_t N, std::size_t FIELD>
+constexpr std::size_t capacity_of(Text<N, FIELD> Entry::*) {
     return N;
 }

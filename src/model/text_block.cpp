@@ -1,11 +1,28 @@
 #include "model/text_block.h"
 
+#include <cassert>
+
 #include "platform/exec/alloc.h"
 #include "platform/exec/pool.h"
 
+std::size_t TextBlockBase::block_for(std::size_t length) {
+    constexpr std::size_t grain = exec::Pool::GRAIN;
+    return (sizeof(Size) + length + 1 + grain - 1) / grain * grain;
+}
+
+// The address lies in the first bytes, its last byte under the mark.
+template <std::size_t FIELD>
+char* TextBlockOf<FIELD>::block_chars() const {
+    std::uintptr_t address;
+    std::memcpy(&address, bytes_, sizeof address);
+    constexpr int mark_shift = 8 * (sizeof address - 1);
+    return reinterpret_cast<char*>(address & ~(std::uintptr_t{0xff} << mark_shift));
+}
+
 // The characters are copied before the old block goes, so that a text may
 // be set from a part of itself.
-bool TextBlock::assign_elsewhere(const char* chars, std::size_t length) {
+template <std::size_t FIELD>
+bool TextBlockOf<FIELD>::assign_elsewhere(const char* chars, std::size_t length) {
     if (length <= LONGEST_IN_PLACE) {
         leave_block(chars, length);
         return true;
@@ -13,16 +30,39 @@ bool TextBlock::assign_elsewhere(const char* chars, std::size_t length) {
     return assign_in_block(chars, length);
 }
 
-void TextBlock::leave_block(const char* chars, std::size_t length) {
-    char* held = block_chars();
+template <std::size_t FIELD>
+void TextBlockOf<FIELD>::leave_block(const char* chars, std::size_t length) {
+    char* held = in_block() ? block_chars() - sizeof(Size) : nullptr;
     std::size_t size = block_size();
     std::memmove(bytes_, chars, length);
     bytes_[length] = '\0';
     bytes_[ROOM - 1] = '\0';
-    exec::free_block(held - sizeof(Size), size);
+    exec::free_block(held, size);
 }
 
-bool TextBlock::assign_in_block(const char* chars, std::size_t length) {
+template <std::size_t FIELD>
+void TextBlockOf<FIELD>::place(char* room, const char* chars, std::size_t length) {
+    if (length <= LONGEST_IN_PLACE) {
+        assign(chars, length);
+    } else {
+        hold(room, static_cast<Size>(room_for(length)), chars, length, IN_ENTRY);
+    }
+}
+
+template <std::size_t FIELD>
+void TextBlockOf<FIELD>::hold(char* block, Size size, const char* chars, std::size_t length,
+                              char where) {
+    std::memcpy(block, &size, sizeof size);
+    char* target = block + sizeof size;
+    std::memmove(target, chars, length);
+    target[length] = '\0';
+    assert(reinterpret_cast<std::uintptr_t>(target) >> (8 * (sizeof target - 1)) == 0);
+    std::memcpy(bytes_, &target, sizeof target);
+    bytes_[ROOM - 1] = where;
+}
+
+template <std::size_t FIELD>
+bool TextBlockOf<FIELD>::assign_in_block(const char* chars, std::size_t length) {
     std::size_t needed = sizeof(Size) + length + 1;
     if (needed <= block_size()) {
         char* target = block_chars();
@@ -30,39 +70,40 @@ bool TextBlock::assign_in_block(const char* chars, std::size_t length) {
         target[length] = '\0';
         return true;
     }
-    constexpr std::size_t grain = exec::Pool::GRAIN;
-    Size size = static_cast<Size>((needed + grain - 1) / grain * grain);
+    auto size = static_cast<Size>(block_for(length));
     char* block = static_cast<char*>(exec::alloc_block(size));
     if (block == nullptr) {
         return false;
     }
-    std::memcpy(block, &size, sizeof size);
-    char* target = block + sizeof size;
-    std::memcpy(target, chars, length);
-    target[length] = '\0';
-    give_back_block();
-    std::memcpy(bytes_, &target, sizeof target);
-    bytes_[ROOM - 1] = IN_BLOCK;
+    char* held = in_block() ? block_chars() - sizeof(Size) : nullptr;
+    std::size_t held_size = block_size();
+    hold(block, size, chars, length, IN_BLOCK);
+    exec::free_block(held, held_size);
     return true;
 }
 
-void TextBlock::release() {
+template <std::size_t FIELD>
+void TextBlockOf<FIELD>::release() {
     give_back_block();
-    bytes_[0] = '\0';
-    bytes_[ROOM - 1] = '\0';
+    std::memset(bytes_, 0, sizeof bytes_);
 }
 
-void TextBlock::give_back_block() {
+template <std::size_t FIELD>
+void TextBlockOf<FIELD>::give_back_block() {
     if (in_block()) {
         exec::free_block(block_chars() - sizeof(Size), block_size());
     }
 }
 
-std::size_t TextBlock::block_size() const {
-    if (!in_block()) {
+template <std::size_t FIELD>
+std::size_t TextBlockOf<FIELD>::block_size() const {
+    if (!elsewhere()) {
         return 0;
     }
     Size size;
     std::memcpy(&size, block_chars() - sizeof size, sizeof size);
     return size;
 }
+
+template class TextBlockOf<8>;
+template class TextBlockOf<16>;

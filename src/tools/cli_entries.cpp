@@ -63,8 +63,8 @@ std::string find_one(EntryKind kind, const exec::List* list, const std::string& 
 
 std::uint8_t low8(std::int64_t n) { return static_cast<std::uint8_t>(n); }
 
-template <std::size_t N>
-bool set_text(Text<N>* text, const FieldValue& value) {
+template <std::size_t N, std::size_t FIELD>
+bool set_text(Text<N, FIELD>* text, const FieldValue& value) {
     return text->set(value.text);
 }
 

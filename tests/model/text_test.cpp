@@ -105,4 +105,78 @@ TEST_F(Texts, ASetThatRunsOutOfMemoryKeepsTheText) {
     }
 }
 
+// A path is one block with the texts it is made with behind it; a text is
+// set in place while it fits its room, moves to a block of its own when set
+// longer or to the field when set short, and the path goes whole with its
+// room wherever its texts went. Memory running out leaves the text there.
+TEST_F(Texts, APathsTextsLieBehindItUntilSetLonger) {
+    const std::string made = "work:sites/site12345-0/area0";  // 28 characters: 32 bytes of room
+    const struct {
+        const char* what;
+        std::string virtual_path;  // more than seven characters: 16 bytes of room before
+        std::string set;
+        bool fails;
+        long blocks_after;  // the path's own, and one for a text that moved out
+        bool behind;        // the text still lies in the path's room
+    } cases[] = {
+        {"the same text again", "/area0/", made, false, 1, true},
+        {"a shorter text", "/area0/", "work:sites/site1-0/area0", false, 1, true},
+        {"as long as the room holds", "/area0/", std::string(29, 'r'), false, 1, true},
+        {"a longer text", "/area0/", std::string(30, 'l'), false, 2, false},
+        {"a longer text, memory runs out", "/area0/", std::string(30, 'l'), true, 1, true},
+        {"a text for the field", "/area0/", "htdocs", false, 1, false},
+        {"the empty text", "/area0/", "", false, 1, false},
+        {"behind a virtual path", "/a-longer/", std::string(29, 'r'), false, 1, true},
+        {"behind a virtual path, longer", "/a-longer/", std::string(30, 'l'), false, 2, false},
+    };
+    for (const auto& c : cases) {
+        std::size_t bytes = exec::live_block_bytes();
+        long blocks = exec::live_allocations();
+        PathNode* path = path_new(c.virtual_path, made, 0, 0, 0, 5);
+        ASSERT_NE(path, nullptr) << c.what;
+        std::size_t before_actual = c.virtual_path.size() > 7 ? 16 : 0;
+        EXPECT_EQ(exec::live_allocations() - blocks, 1) << c.what << ": one block";
+        EXPECT_EQ(exec::live_block_bytes() - bytes, sizeof(PathNode) + before_actual + 32)
+            << c.what;
+        EXPECT_EQ(path->room(), before_actual + 32) << c.what;
+        const char* room = reinterpret_cast<const char*>(path + 1) + before_actual;
+        const char* chars = room + sizeof(TextBlockBase::Size);
+        EXPECT_EQ(path->actual_path.c_str(), chars) << c.what;
+
+        exec::fail_allocation(c.fails ? 1 : 0);
+        EXPECT_EQ(path->actual_path.set(c.set), !c.fails) << c.what;
+        exec::fail_allocation(0);
+        EXPECT_EQ(path->actual_path.c_str(), c.fails ? made : c.set) << c.what;
+        EXPECT_EQ(path->actual_path.c_str() == chars, c.behind) << c.what;
+        EXPECT_EQ(exec::live_allocations() - blocks, c.blocks_after) << c.what;
+        EXPECT_STREQ(PathNode::column_text(*path, 0), c.virtual_path.c_str()) << c.what;
+        EXPECT_STREQ(PathNode::column_text(*path, 1), path->actual_path.c_str()) << c.what;
+
+        // A window's change sets the texts made apart in their stead.
+        NewText<decltype(PathNode::actual_path)> edited;
+        ASSERT_TRUE(edited.text.set("work:sites/an-edited-actual-path")) << c.what;
+        edited.replace(&path->actual_path);
+        EXPECT_STREQ(path->actual_path.c_str(), "work:sites/an-edited-actual-path") << c.what;
+        edited.text.release();
+        EXPECT_EQ(exec::live_allocations() - blocks, 2) << c.what << ": the path, the edited text";
+        path_free(path);
+        EXPECT_EQ(exec::live_allocations(), blocks) << c.what;
+        EXPECT_EQ(exec::live_block_bytes(), bytes) << c.what;
+    }
+}
+
+// Texts that their fields hold take no room behind the path.
+TEST_F(Texts, APathWithShortTextsHasNoRoom) {
+    std::size_t bytes = exec::live_block_bytes();
+    PathNode* path = path_new("/", "htdocs", 0, 0, 0, 5);
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(exec::live_block_bytes() - bytes, sizeof(PathNode));
+    EXPECT_EQ(path->room(), 0u);
+    ASSERT_TRUE(path->actual_path.set("a longer actual path than the field holds"));
+    ASSERT_TRUE(path->virtual_path.set("/a-longer-virtual-path/"));
+    EXPECT_STREQ(path->virtual_path.c_str(), "/a-longer-virtual-path/");
+    path_free(path);
+    EXPECT_EQ(exec::live_block_bytes(), bytes);
+}
+
 }  // namespace

@@ -77,20 +77,22 @@ void free_all_objects() {
     free_all_blocks();
 }
 
-// A new object of type T, default-initialized, or none. One allocation.
+// A new object of type T, default-initialized, followed by `room` bytes of
+// its own, or none. One allocation.
 template <class T>
-T* alloc_object() {
+T* alloc_object(std::size_t room = 0) {
     static_assert(alignof(T) <= Pool::GRAIN, "a block is aligned to the pool's grain");
-    void* block = alloc_block(sizeof(T));
+    void* block = alloc_block(sizeof(T) + room);
     return block != nullptr ? new (block) T : nullptr;
 }
 
-// Destroys and frees an object of alloc_object; none is allowed.
+// Destroys and frees an object of alloc_object, made with `room`; none is
+// allowed.
 template <class T>
-void free_object(T* object) {
+void free_object(T* object, std::size_t room = 0) {
     if (object != nullptr) {
         object->~T();
-        free_block(object, sizeof(T));
+        free_block(object, sizeof(T) + room);
     }
 }
 

@@ -59,13 +59,13 @@ std::uint8_t row_kind() {
     return kind;
 }
 
-// A new row of type T with `columns` columns, or none when memory runs out.
-// One allocation. T derives from ListBrowserNode and has a static
-// `const char* column_text(const T& row, int column)`, which gives the text
-// of each column from the row's fields.
+// A new row of type T with `columns` columns, or none when memory runs out,
+// followed by `room` bytes for its texts. One allocation. T derives from ListBrowserNode and has a
+// static `const char* column_text(const T& row, int column)`, which gives the text of each column
+// from the row's fields.
 template <class T>
-T* AllocListBrowserNode(int columns) {
-    T* node = exec::alloc_object<T>();
+T* AllocListBrowserNode(int columns, std::size_t room = 0) {
+    T* node = exec::alloc_object<T>(room);
     if (node != nullptr) {
         node->column_count = static_cast<std::uint8_t>(columns);
         node->kind = row_kind<T>();
@@ -116,10 +116,11 @@ private:
     mutable bool taken_ = false;
 };
 
-// Frees a row made by AllocListBrowserNode, with the entry it holds.
+// Frees a row made by AllocListBrowserNode, with the entry it holds and the
+// `room` it was made with.
 template <class T>
-void FreeListBrowserNode(T* node) {
-    exec::free_object(node);
+void FreeListBrowserNode(T* node, std::size_t room = 0) {
+    exec::free_object(node, room);
 }
 
 }  // namespace intuition
