@@ -9,7 +9,17 @@ const char* ServerNode::column_text(const ServerNode& server, int column) {
 }
 
 const char* VHostNode::column_text(const VHostNode& host, int column) {
-    return column == 0 ? host.pattern.c_str() : host.priority_text.c_str();
+    return column == 0 ? host.pattern.c_str() : priority_text(host.priority());
+}
+
+std::size_t VHostNode::room() const {
+    std::size_t bytes = sizeof(exec::List);
+    if (pattern_behind) {
+        TextBlockBase::Size size;
+        std::memcpy(&size, reinterpret_cast<const char*>(this + 1) + bytes, sizeof size);
+        bytes += size;
+    }
+    return bytes;
 }
 
 std::size_t PathNode::room() const {

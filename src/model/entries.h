@@ -29,17 +29,24 @@ struct ServerNode : intuition::ListBrowserNode {
     static const char* column_text(const ServerNode& server, int column);
 };
 
-// Columns "Pattern" and "Pri". The priority is the node's list priority.
+// Columns "Pattern" and "Pri". The priority is the node's list priority;
+// its column shows its `priority_text`. A virtual host is one block: its
+// path list and the pattern it is made with lie in the room behind it, the
+// pattern behind its size, unless its field holds it.
 struct VHostNode : intuition::ListBrowserNode {
-    Text<5> priority_text;
+    bool pattern_behind = false;  // the room behind the host holds its pattern too
     ServerNode* server = nullptr;
-    Text<128> pattern;
-    exec::List* paths = nullptr;
+    CompactText<128> pattern;
+    exec::List* paths = nullptr;  // the list in the room behind the host
 
     std::int8_t priority() const { return pri; }
 
     static const char* column_text(const VHostNode& host, int column);
+    // The bytes of the room behind the host.
+    std::size_t room() const;
 };
+
+static_assert(sizeof(VHostNode) == 48, "the flag of the pattern fills the row header's last byte");
 
 // The four access levels of a path, in file and column order.
 enum PathLevel { LEVEL_READ, LEVEL_DIRLIST, LEVEL_SUBDIRS, LEVEL_LINKS, LEVEL_COUNT };

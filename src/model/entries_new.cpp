@@ -1,5 +1,6 @@
 // Making and placing entries.
 #include <algorithm>
+#include <new>
 
 #include "model/list_views.h"
 #include "model/model.h"
@@ -43,15 +44,16 @@ ServerNode* server_new(std::string_view name, std::uint16_t port) {
 }
 
 VHostNode* vhost_new(std::string_view pattern, std::int8_t priority) {
-    VHostNode* host = AllocListBrowserNode<VHostNode>(2);
+    std::size_t pattern_room = decltype(VHostNode::pattern)::room_for(pattern);
+    VHostNode* host = AllocListBrowserNode<VHostNode>(2, sizeof(exec::List) + pattern_room);
     if (host == nullptr) {
         return nullptr;
     }
-    host->paths = exec::AllocList();
-    if (host->paths == nullptr || !host->pattern.set(pattern)) {
-        vhost_free(host);
-        return nullptr;
-    }
+    char* room = reinterpret_cast<char*>(host + 1);
+    host->paths = new (room) exec::List;
+    exec::NewList(host->paths);
+    host->pattern.place(room + sizeof(exec::List), pattern);
+    host->pattern_behind = pattern_room != 0;
     vhost_set_priority(host, priority);
     return host;
 }

@@ -31,10 +31,29 @@ struct LevelTexts {
 
 const LevelTexts level_texts;
 
+// The texts of the priorities -128 to 127 in decimal, from the lowest.
+struct PriorityTexts {
+    static constexpr int LOWEST = -128;
+    static constexpr int COUNT = 256;
+    char texts[COUNT][5] = {};
+
+    PriorityTexts() {
+        for (int at = 0; at < COUNT; ++at) {
+            *std::to_chars(texts[at], texts[at] + 4, LOWEST + at).ptr = '\0';
+        }
+    }
+};
+
+const PriorityTexts priority_texts;
+
 }  // namespace
 
 const char* level_text(std::uint16_t level) {
     return level_texts.texts[std::min<int>(level, LevelTexts::DECIMAL)];
+}
+
+const char* priority_text(std::int8_t priority) {
+    return priority_texts.texts[priority - PriorityTexts::LOWEST];
 }
 
 char* sanitize_server_name(char* name) {
@@ -53,10 +72,7 @@ void server_set_port(ServerNode* server, std::uint16_t port) {
     write_decimal(&server->port_text, port);
 }
 
-void vhost_set_priority(VHostNode* host, std::int8_t priority) {
-    host->pri = priority;
-    write_decimal(&host->priority_text, priority);
-}
+void vhost_set_priority(VHostNode* host, std::int8_t priority) { host->pri = priority; }
 
 void path_set_level(PathNode* path, PathLevel which, std::uint8_t level) {
     path->level[which] = level;

@@ -86,9 +86,12 @@ void path_free(PathNode* path) {
 }
 
 void vhost_free(VHostNode* host) {
-    free_list_with<PathNode>(host->paths, path_free);
+    for (PathNode* path : exec::entries<PathNode>(host->paths)) {
+        path_free(path);
+    }
+    std::size_t room = host->room();
     host->pattern.release();
-    FreeListBrowserNode(host);
+    FreeListBrowserNode(host, room);
 }
 
 void user_free(UserNode* user) {

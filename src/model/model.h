@@ -119,5 +119,9 @@ void index_entry_free(IndexNode* index);
 // The texts are the program's, made once, so a path keeps none of its own.
 const char* level_text(std::uint16_t level);
 
+// The column text of a host's priority, in decimal; the program's, made
+// once, so a host keeps none of its own.
+const char* priority_text(std::int8_t priority);
+
 // Removes every "#", "(", ")", "/", ":", "?" and "~" in place; returns `name`.
 char* sanitize_server_name(char* name);

@@ -47,7 +47,8 @@ TEST_F(Model, VirtualHostsGoByPriorityAndBehindTheirEquals) {
     }
     std::vector<VHostNode*> expected = {made[1], made[4], made[0], made[2], made[3]};
     EXPECT_EQ(entries_of<VHostNode>(server->vhosts), expected);
-    EXPECT_EQ(made[3]->priority_text.c_str(), std::string("-128"));
+    EXPECT_STREQ(VHostNode::column_text(*made[3], 1), "-128");
+    EXPECT_STREQ(VHostNode::column_text(*made[1], 1), "5");
     EXPECT_EQ(made[3]->server, server);
 }
 

@@ -179,4 +179,41 @@ TEST_F(Texts, APathWithShortTextsHasNoRoom) {
     EXPECT_EQ(exec::live_block_bytes(), bytes);
 }
 
+// A virtual host is one block with its path list and the pattern it is made
+// with behind it; it goes whole with its paths, wherever its pattern went.
+TEST_F(Texts, AHostsListAndPatternLieBehindIt) {
+    const struct {
+        const char* what;
+        const char* pattern;
+        std::size_t room;  // the list's 24 bytes, and the pattern's
+        const char* set;
+    } cases[] = {
+        {"a pattern behind the host", "#?site12345-0.example.com", 24 + 32,
+         "#?site1-0.example.com"},
+        {"set longer", "#?site12345-0.example.com", 24 + 32,
+         "#?a-longer-pattern-than-the-first.example.com"},
+        {"a pattern in its field", "#?", 24, "www.example.com"},
+    };
+    for (const auto& c : cases) {
+        std::size_t bytes = exec::live_block_bytes();
+        long blocks = exec::live_allocations();
+        VHostNode* host = vhost_new(c.pattern, -3);
+        ASSERT_NE(host, nullptr) << c.what;
+        EXPECT_EQ(exec::live_allocations() - blocks, 1) << c.what << ": one block";
+        EXPECT_EQ(host->room(), c.room) << c.what;
+        EXPECT_EQ(exec::live_block_bytes() - bytes, sizeof(VHostNode) + c.room) << c.what;
+        EXPECT_EQ(reinterpret_cast<char*>(host->paths), reinterpret_cast<char*>(host + 1))
+            << c.what;
+        EXPECT_STREQ(VHostNode::column_text(*host, 0), c.pattern) << c.what;
+        EXPECT_STREQ(VHostNode::column_text(*host, 1), "-3") << c.what;
+        vhost_append_path(host, path_new("/a-virtual-path/", "work:sites/a-site", 0, 0, 0, 5));
+        ASSERT_TRUE(host->pattern.set(c.set)) << c.what;
+        EXPECT_STREQ(VHostNode::column_text(*host, 0), c.set) << c.what;
+        EXPECT_EQ(host->room(), c.room) << c.what << ": the room stays";
+        vhost_free(host);
+        EXPECT_EQ(exec::live_allocations(), blocks) << c.what;
+        EXPECT_EQ(exec::live_block_bytes(), bytes) << c.what;
+    }
+}
+
 }  // namespace
