@@ -507,6 +507,12 @@ TEST(ReadStamp, DigestTellsBytesApart) {
         {"one byte of a word", "logdir 'before'\n", "logdir 'bafore'\n"},
         {"a byte behind the last word", "abcdefgh12", "abcdefgh13"},
         {"a byte more", "abcdefgh", "abcdefgh\n"},
+        {"a byte of a later block", std::string(150, 'p') + "a" + std::string(49, 'q'),
+         std::string(150, 'p') + "b" + std::string(49, 'q')},
+        {"two words of a block traded", "aaaaaaaabbbbbbbb" + std::string(48, 'c'),
+         "bbbbbbbbaaaaaaaa" + std::string(48, 'c')},
+        {"a word behind the last block", std::string(64, 'b') + "12345678",
+         std::string(64, 'b') + "12345679"},
     };
     for (const auto& c : cases) {
         for (std::size_t cut = 0; cut <= c.a.size(); ++cut) {

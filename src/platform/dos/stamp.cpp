@@ -19,15 +19,21 @@ namespace {
 constexpr std::uint64_t DIGEST_PRIME = 1099511628211ull;
 constexpr std::size_t WORD = 8;
 
-// `hash` with the whole words at `bytes`, `words` of them, taken in.
-std::uint64_t take_words(std::uint64_t hash, const unsigned char* bytes, std::size_t words) {
-    for (std::size_t at = 0; at < words * WORD; at += WORD) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + at, sizeof word);
-        hash = (hash ^ word) * DIGEST_PRIME;
-        hash ^= hash >> 32;
+// `hash` with one word taken in.
+std::uint64_t take_word(std::uint64_t hash, const unsigned char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    hash = (hash ^ word) * DIGEST_PRIME;
+    return hash ^ (hash >> 32);
+}
+
+// `lanes` with the whole blocks at `bytes`, `blocks` of them, taken in.
+void take_blocks(std::uint64_t* lanes, const unsigned char* bytes, std::size_t blocks) {
+    for (std::size_t block = 0; block < blocks; ++block, bytes += Digest::BLOCK) {
+        for (std::size_t lane = 0; lane < Digest::LANES; ++lane) {
+            lanes[lane] = take_word(lanes[lane], bytes + lane * WORD);
+        }
     }
-    return hash;
 }
 
 bool (*interrupted)() = nullptr;
@@ -81,26 +87,34 @@ bool same_times(const FileStamp& a, const FileStamp& b) {
 
 void Digest::take(const unsigned char* bytes, std::size_t count) {
     if (kept_count_ > 0) {
-        std::size_t filled = std::min(WORD - kept_count_, count);
+        std::size_t filled = std::min(BLOCK - kept_count_, count);
         std::memcpy(kept_ + kept_count_, bytes, filled);
         kept_count_ += filled;
         bytes += filled;
         count -= filled;
-        if (kept_count_ < WORD) {
+        if (kept_count_ < BLOCK) {
             return;
         }
-        hash_ = take_words(hash_, kept_, 1);
+        take_blocks(lanes_, kept_, 1);
         kept_count_ = 0;
     }
-    hash_ = take_words(hash_, bytes, count / WORD);
-    kept_count_ = count % WORD;
+    take_blocks(lanes_, bytes, count / BLOCK);
+    kept_count_ = count % BLOCK;
     std::memcpy(kept_, bytes + count - kept_count_, kept_count_);
 }
 
-// The bytes behind the last whole word are taken one by one.
+// The lanes folded into one, then the words and the bytes behind the last
+// whole block, one by one.
 std::uint64_t Digest::value() const {
-    std::uint64_t hash = hash_;
-    for (std::size_t at = 0; at < kept_count_; ++at) {
+    std::uint64_t hash = lanes_[0];
+    for (std::size_t lane = 1; lane < LANES; ++lane) {
+        hash = take_word(hash, reinterpret_cast<const unsigned char*>(&lanes_[lane]));
+    }
+    std::size_t at = 0;
+    for (; at + WORD <= kept_count_; at += WORD) {
+        hash = take_word(hash, kept_ + at);
+    }
+    for (; at < kept_count_; ++at) {
         hash = (hash ^ kept_[at]) * DIGEST_PRIME;
     }
     return hash;

@@ -25,7 +25,9 @@ struct FileStamp {
 };
 
 // The digest of a stamp: a 64-bit digest of bytes taken in pieces cut
-// anywhere, the same however they are cut.
+// anywhere, the same however they are cut. It takes them in blocks of eight
+// words, each word of a block into a lane of its own, so that the lanes'
+// steps overlap.
 class Digest {
 public:
     // Takes in the `count` bytes at `bytes`, behind those taken before.
@@ -33,9 +35,22 @@ public:
     // The digest of every byte taken so far.
     std::uint64_t value() const;
 
+    static constexpr std::size_t LANES = 8;
+    static constexpr std::size_t BLOCK = LANES * 8;
+
 private:
-    std::uint64_t hash_ = 14695981039346656037ull;
-    unsigned char kept_[8] = {};  // the bytes behind the last whole word
+    // Each lane starts from its own value.
+    static constexpr std::uint64_t START = 14695981039346656037ull;
+    static constexpr std::uint64_t LANE_STEP = 0x9e3779b97f4a7c15ull;
+    std::uint64_t lanes_[LANES] = {START,
+                                   START ^ LANE_STEP,
+                                   START ^ 2 * LANE_STEP,
+                                   START ^ 3 * LANE_STEP,
+                                   START ^ 4 * LANE_STEP,
+                                   START ^ 5 * LANE_STEP,
+                                   START ^ 6 * LANE_STEP,
+                                   START ^ 7 * LANE_STEP};
+    unsigned char kept_[BLOCK] = {};  // the bytes behind the last whole block
     std::size_t kept_count_ = 0;
 };
 
