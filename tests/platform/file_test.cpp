@@ -222,6 +222,48 @@ TEST(FileRead, ShortAndFailedReads) {
     dos::fail_read_at(-1);
 }
 
+// ReadLine gives the lines that FGets would, each with its length, a NUL
+// byte within it included, whether it lies whole in the file's buffer or
+// is copied; a line changed where it lies leaves the lines after it whole.
+TEST(FileRead, ReadLineLendsEachLine) {
+    using Lines = std::vector<std::string>;
+    const std::string nul_line("nul\0byte\n", 9);
+    const struct {
+        const char* what;
+        std::string contents;
+        std::size_t limit;
+        Lines lines;
+    } cases[] = {
+        {"lines in one block", "one\ntwo\n\nthree\n", 0, {"one\n", "two\n", "\n", "three\n"}},
+        {"a last line without a newline", "one\ntwo", 0, {"one\n", "two"}},
+        {"a NUL byte", "a\n" + nul_line + "b\n", 0, {"a\n", nul_line, "b\n"}},
+        {"lines across short reads", "one\ntwo\nthree\n", 3, {"one\n", "two\n", "three\n"}},
+        {"a line longer than the buffer",
+         "abcdefghijklmnopqrstuvwxyz\nend\n",
+         0,
+         {"abcdefghijklmno", "pqrstuvwxyz\n", "end\n"}},
+        {"carriage returns", "one\r\ntwo\r", 0, {"one\r\n", "two\r"}},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        write_file(dir.file("f"), c.contents);
+        dos::limit_reads(c.limit);
+        dos::File* file = dos::Open(dir.file("f").c_str(), dos::MODE_OLDFILE);
+        ASSERT_NE(file, nullptr) << c.what;
+        char buffer[16 + dos::READ_SLACK];
+        std::size_t length = 0;
+        Lines lines;
+        while (char* line = dos::ReadLine(file, buffer, 16, &length)) {
+            lines.emplace_back(line, length);
+            std::memset(line, 'x', length);
+        }
+        EXPECT_EQ(lines, c.lines) << c.what;
+        EXPECT_EQ(dos::IoErr(), 0) << c.what;
+        dos::Close(file);
+    }
+    dos::limit_reads(0);
+}
+
 TEST(FileRead, MissingFile) {
     TempDir dir;
     EXPECT_EQ(dos::Open(dir.file("absent").c_str(), dos::MODE_OLDFILE), nullptr);

@@ -74,6 +74,20 @@ int check_new_file(const char* name);
 // and every later call returns none with the same error.
 char* FGets(File* file, char* buffer, int size);
 
+// How many bytes behind the end of a line of ReadLine may be read, whatever
+// they hold; a buffer handed to ReadLine has this room behind its `size`
+// bytes.
+constexpr std::size_t READ_SLACK = 32;
+
+// Reads one line as FGets does, but lends it where it lies: in the file's
+// own buffer when it lies whole there, newline and all, with nothing written
+// behind it, else copied into `buffer` as FGets copies it. So the line ends
+// at its newline, or at a zero when it has none. Sets `*length` to the
+// line's length, its newline included, which tells a NUL byte in the line
+// from its end. The line may be changed up to its end, and holds until the
+// next read of the file. Not to be mixed with FGets on the same file.
+char* ReadLine(File* file, char* buffer, int size, std::size_t* length);
+
 // Why the last Open, FGets or Close that failed did so: a system error
 // number or one of Error; 0 after FGets met the end of a file.
 int IoErr();
