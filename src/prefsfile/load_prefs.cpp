@@ -546,7 +546,10 @@ bool handle_line_strictly(Reader& reader, char* line) {
     }
     LineChanges& found = reader.values.changes;
     if (reader.values.count == keyword->shape.count) {
-        found.add_rest(line + reader.values.end);
+        // Most lines end right after their last value.
+        if (line[reader.values.end] != '\n') {
+            found.add_rest(line + reader.values.end);
+        }
     } else {
         found = line_changes(line + values, keyword->shape);
     }

@@ -237,6 +237,7 @@ TEST(FileRead, ReadLineLendsEachLine) {
         {"lines in one block", "one\ntwo\n\nthree\n", 0, {"one\n", "two\n", "\n", "three\n"}},
         {"a last line without a newline", "one\ntwo", 0, {"one\n", "two"}},
         {"a NUL byte", "a\n" + nul_line + "b\n", 0, {"a\n", nul_line, "b\n"}},
+        {"a NUL byte across short reads", "a\n" + nul_line + "b\n", 4, {"a\n", nul_line, "b\n"}},
         {"lines across short reads", "one\ntwo\nthree\n", 3, {"one\n", "two\n", "three\n"}},
         {"a line longer than the buffer",
          "abcdefghijklmnopqrstuvwxyz\nend\n",

@@ -25,14 +25,9 @@ struct ReadFile : File {
     int descriptor;
     static constexpr std::size_t BUFFER_SIZE = 65536;
     // With the room behind the bytes read that a line lent in place may be
-    // read past its zero (READ_SLACK), and where that zero goes for a line
-    // that ends with the bytes read.
-    char buffer[BUFFER_SIZE + 1 + READ_SLACK];
-    std::size_t begin = 0;  // the first byte not yet handed out
-    // The byte that the zero behind the last line lent in place covers, and
-    // where; it goes back before the next line is read.
-    std::size_t zero_at = BUFFER_SIZE;
-    char under_zero = '\0';
+    // read past its end (READ_SLACK).
+    char buffer[BUFFER_SIZE + READ_SLACK];
+    std::size_t begin = 0;   // the first byte not yet handed out
     std::size_t end = 0;     // behind the last byte read
     std::size_t offset = 0;  // of the file, behind the last byte read
     int error = 0;           // of the first read that failed; it stays
