@@ -412,8 +412,8 @@ constexpr std::size_t HEAD_SIZE = HEAD_WORDS * sizeof(std::uint64_t);
 static_assert(HEAD_SIZE <= dos::READ_SLACK);
 
 // The first HEAD_SIZE characters of a text as numbers, to compare them a
-// word at a time; the bytes may lie behind the text's zero, in the line
-// room that dos::ReadLine leaves behind a line.
+// word at a time; the bytes may lie behind the line's end, in the room that
+// dos::ReadLine leaves behind a line.
 struct Head {
     std::uint64_t words[HEAD_WORDS];
 };
@@ -431,8 +431,9 @@ struct Candidate {
     Head head = {};
     Head mask = {};
 
-    // Whether `text` begins with the keyword. A zero ends a text, and no
-    // keyword holds one, so bytes behind the zero never make a match.
+    // Whether `text` begins with the keyword. A newline or a zero ends a
+    // line, and no keyword holds either, so bytes behind the line's end
+    // never make a match.
     bool begins(const char* text) const {
         Head text_head = head_of(text);
         if ((text_head.words[0] & mask.words[0]) != head.words[0] ||

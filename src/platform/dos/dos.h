@@ -88,8 +88,9 @@ constexpr std::size_t READ_SLACK = 32;
 // next read of the file. Not to be mixed with FGets on the same file.
 char* ReadLine(File* file, char* buffer, int size, std::size_t* length);
 
-// Why the last Open, FGets or Close that failed did so: a system error
-// number or one of Error; 0 after FGets met the end of a file.
+// Why the last Open, FGets, ReadLine or Close that failed did so: a system
+// error number or one of Error; 0 after FGets or ReadLine met the end of a
+// file.
 int IoErr();
 
 // The text of an error code of IoErr(), as "Permission denied" or "Not a
