@@ -101,10 +101,18 @@ inline int parse_quoted(char* line, int position, const LinePlace& place, Quoted
 // -1 after printing "Number expected at line %ld of '%s'\n".
 inline int parse_number(const char* line, int position, const LinePlace& place,
                         std::int32_t* destination) {
+    // Most numbers are one digit after one blank: read in one step. Each
+    // character as a digit: a character that is none gives more than 9.
+    if (line[position] == ' ') {
+        unsigned only = static_cast<unsigned char>(line[position + 1]) - unsigned{'0'};
+        if (only <= 9 && static_cast<unsigned char>(line[position + 2]) - unsigned{'0'} > 9) {
+            *destination = static_cast<std::int32_t>(only);
+            return position + 2;
+        }
+    }
     const char* at = line + skip_blanks(line, position);
     bool negative = *at == '-';
     at += negative;
-    // Each character as a digit: a character that is none gives more than 9.
     unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
     if (digit > 9) {
         print_number_expected(place);
