@@ -523,11 +523,15 @@ def main():
             if owner != service_uid:
                 fail(f"{path} is not the service user's after the save: {owner}")
 
-        # A server named as markup is text.
-        write_service_file(users, f"server '{MARKUP_NAME}' 80\n")
+        # A server named as markup is text; a list longer than the rows made
+        # at once gets the others after.
+        others = [f"s{number}.example.org" for number in range(250)]
+        write_service_file(users, f"server '{MARKUP_NAME}' 80\n" +
+                           "".join(f"server '{name}' 81\n" for name in others))
         browser.open_service_users(users.service)
         browser.tab("Servers").click()
-        browser.wait.until(lambda driver: browser.rows("Servers") == [MARKUP_NAME + "|80"])
+        browser.wait.until(lambda driver: browser.rows("Servers") ==
+                           [MARKUP_NAME + "|80"] + [name + "|81" for name in others])
         images = browser.driver.execute_script("return document.querySelectorAll('img').length")
         ran = browser.driver.execute_script("return window.qmScriptRan === 1")
         if images != 0 or ran:
