@@ -93,7 +93,10 @@
         // has acknowledged the last: a blank line, which the editor takes as
         // nothing, answers the bridge's ready and each piece of a long line
         // at once, so that the first window need not wait for that.
-        const answer = () => run.channel.send("\n");
+        const answer = () => {
+            if (run.channel.valid)
+                run.channel.send("\n");
+        };
         run.channel.addEventListener("ready", () => {
             performance.mark("qm-started");
             answer();
