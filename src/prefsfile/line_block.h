@@ -30,7 +30,13 @@ public:
     // "\" that it holds.
     void quoted(const char* value);
     // Appends `number` in decimal.
-    void number(long number);
+    void number(long number) {
+        if (number >= 0 && number <= 9 && used_ < SIZE) {
+            chars_[used_++] = static_cast<char>('0' + number);
+            return;
+        }
+        number_in_full(number);
+    }
 
     // Hands what the block holds to the file, which then knows its lines
     // (dos::LongestLine).
@@ -39,6 +45,8 @@ public:
 private:
     static constexpr std::size_t SIZE = 16384;
 
+    // Appends `number`, of any size, in decimal.
+    void number_in_full(long number);
     // Appends `text` across the end of the block.
     void text_in_pieces(std::string_view text);
 
@@ -51,5 +59,5 @@ private:
 
     dos::File* file_;
     std::size_t used_ = 0;
-    char chars_[SIZE + 1];  // and the zero that ends the text handed over
+    char chars_[SIZE];
 };

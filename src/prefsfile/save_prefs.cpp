@@ -1,5 +1,6 @@
 #include "prefsfile/save_prefs.h"
 
+#include <charconv>
 #include <cstddef>
 #include <string>
 
@@ -57,16 +58,25 @@ void write_users(Writer& w, const exec::List* users) {
     }
 }
 
+// The levels of a path line, each after a space, and the newline: made
+// apart and appended at once, as they are most of the line's pieces.
+std::string_view path_levels(const PathNode* path, char (&text)[4 * LEVEL_COUNT + 1]) {
+    char* end = text;
+    for (std::uint8_t level : path->level) {
+        *end++ = ' ';
+        end = std::to_chars(end, end + 3, level).ptr;
+    }
+    *end++ = '\n';
+    return {text, static_cast<std::size_t>(end - text)};
+}
+
 void write_path(Writer& w, const PathNode* path) {
     w.out.text("path ");
     w.out.quoted(path->virtual_path.c_str());
     w.out.text(" ");
     w.out.quoted(path->actual_path.c_str());
-    for (std::uint8_t level : path->level) {
-        w.out.text(" ");
-        w.out.number(level);
-    }
-    w.out.text("\n");
+    char levels[4 * LEVEL_COUNT + 1];
+    w.out.text(path_levels(path, levels));
 }
 
 void write_vhost(Writer& w, const VHostNode* host) {

@@ -362,6 +362,7 @@ TEST(QuotedName, AVolumeNameShowsItsHostPath) {
 
 namespace {
 
+// Written with FPrintf to a file and with Write to a line counter.
 TEST(FileWrite, LongestLineIsMeasuredAcrossWrites) {
     const struct {
         std::vector<const char*> writes;
@@ -372,6 +373,12 @@ TEST(FileWrite, LongestLineIsMeasuredAcrossWrites) {
         {{"ab\ncdef\ng\n"}, 5},
         {{"ab", "cd", "e\n", "f\n"}, 6},
         {{"one\n", "no newline at the end"}, 21},
+        {{"abc\nabc\nab\n"}, 4},
+        {{"abc\nab\nabcdefg\nab\n"}, 8},
+        {{"abcdef\n", "ab\ncd\nefghijkl\nab\n"}, 9},
+        {{"abcd\n", "ab", "cdef", "\n", "a\n"}, 7},
+        {{"abcd\nab", "cd\nabcde", "fgh\n"}, 9},
+        {{"abc\n", "ab", "cd\n"}, 5},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -381,7 +388,7 @@ TEST(FileWrite, LongestLineIsMeasuredAcrossWrites) {
         ASSERT_NE(counter, nullptr);
         for (const char* text : c.writes) {
             dos::FPrintf(file, "%s", text);
-            dos::FPrintf(counter, "%s", text);
+            dos::Write(counter, text, std::strlen(text));
         }
         EXPECT_EQ(dos::LongestLine(file), c.longest) << c.writes.size();
         EXPECT_EQ(dos::LongestLine(counter), c.longest) << c.writes.size();

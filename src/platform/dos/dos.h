@@ -108,8 +108,12 @@ void FPrintf(File* file, const char* format, Args... args) {
     write_formatted(file, format, values, sizeof...(args));
 }
 
-// The length of the longest line written so far with FPrintf to `file`, its
-// newline included; a last line without one counts as it stands.
+// Writes the `size` bytes at `data`, as they are, to a file opened with
+// MODE_NEWFILE or to a line counter.
+void Write(File* file, const char* data, std::size_t size);
+
+// The length of the longest line written so far with FPrintf or Write to
+// `file`, its newline included; a last line without one counts as it stands.
 std::size_t LongestLine(const File* file);
 
 // A file that keeps none of the text written to it, only the lengths of its

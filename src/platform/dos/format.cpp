@@ -10,17 +10,33 @@ namespace dos {
 
 namespace {
 
-// Keeps the length of the longest line written to `file`.
+// Keeps the length of the longest line written to `file`. Only a line
+// longer than the longest so far changes it, so where a newline lies within
+// that length of the line's start, every line up to the last such newline
+// is passed over at once; only a longer line is measured to its end.
 void measure_lines(WrittenFile* file, const char* data, std::size_t size) {
     const char* end = data + size;
-    for (const char* newline; (newline = static_cast<const char*>(std::memchr(
-                                   data, '\n', static_cast<std::size_t>(end - data)))) != nullptr;
-         data = newline + 1) {
-        std::size_t length = file->line_length + static_cast<std::size_t>(newline + 1 - data);
-        file->longest_line = std::max(file->longest_line, length);
+    while (data != end) {
+        std::size_t left = static_cast<std::size_t>(end - data);
+        std::size_t within = file->longest_line > file->line_length
+                                 ? std::min(left, file->longest_line - file->line_length)
+                                 : 0;
+        const char* last = static_cast<const char*>(memrchr(data, '\n', within));
+        if (last != nullptr) {
+            file->line_length = 0;
+            data = last + 1;
+            continue;
+        }
+        const char* newline =
+            static_cast<const char*>(std::memchr(data + within, '\n', left - within));
+        if (newline == nullptr) {
+            file->line_length += left;
+            return;
+        }
+        file->longest_line = file->line_length + static_cast<std::size_t>(newline + 1 - data);
         file->line_length = 0;
+        data = newline + 1;
     }
-    file->line_length += static_cast<std::size_t>(end - data);
 }
 
 // Collects the pieces of one formatted write, so that the stream takes them
@@ -77,6 +93,12 @@ void write_formatted(File* file, const char* format, const FormatArg* args, std:
         }
     }
     pieces.add(format, std::strlen(format));
+}
+
+void Write(File* file, const char* data, std::size_t size) {
+    WrittenFile* written = static_cast<WrittenFile*>(file);
+    measure_lines(written, data, size);
+    fwrite_unlocked(data, 1, size, written->stream);
 }
 
 std::size_t LongestLine(const File* file) {
