@@ -11,37 +11,31 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/intuition/kept_selection.h"
 #include "platform/intuition/listbrowser_node.h"
 #include "platform/intuition/qt/objects.h"
+#include "platform/intuition/shown_list.h"
 
 namespace intuition {
 
 namespace {
 
-// The rows of the list shown, in list order. The only place that knows
-// the row layout.
+// The rows of the list shown, in list order, as the views read them. The
+// only place that knows the row layout.
 class RowModel : public QAbstractTableModel {
 public:
-    explicit RowModel(std::vector<Column> columns) : columns_(std::move(columns)) {}
+    RowModel(std::vector<Column> columns, const ShownList* shown)
+        : columns_(std::move(columns)), shown_(shown) {}
 
-    void show(exec::List* list) {
+    // The rows change all at once between the two: the views forget theirs
+    // and the selection.
+    void begin_change() { beginResetModel(); }
+    void end_change() { endResetModel(); }
+
+    // The list browser goes before its view: from now on there are no rows.
+    void forget_rows() {
         beginResetModel();
-        shown_.show(list);
+        shown_ = nullptr;
         endResetModel();
-    }
-
-    exec::List* list() const { return shown_.list(); }
-    exec::Node* node_at(int row) const { return rows()[static_cast<std::size_t>(row)]; }
-
-    int row_of(const exec::Node* node) const {
-        const std::vector<ListBrowserNode*>& shown = rows();
-        for (std::size_t row = 0; row < shown.size(); ++row) {
-            if (shown[row] == node) {
-                return static_cast<int>(row);
-            }
-        }
-        return -1;
     }
 
     int width_percent(int column) const {
@@ -86,10 +80,13 @@ public:
     QString list_name;
 
 private:
-    const std::vector<ListBrowserNode*>& rows() const { return shown_.rows(); }
+    const std::vector<ListBrowserNode*>& rows() const {
+        static const std::vector<ListBrowserNode*> none;
+        return shown_ != nullptr ? shown_->rows() : none;
+    }
 
     std::vector<Column> columns_;
-    ShownRows shown_;
+    const ShownList* shown_;
 };
 
 // Columns take their shares of the width, as far as each holds its title.
@@ -211,10 +208,10 @@ private:
 
 // The rows and the selection exist from the start; the view over them is
 // made with the window's widgets.
-struct ListBrowserObject : Object {
+struct ListBrowserObject : Object, ShownList {
     ListBrowserObject(std::vector<Column> columns, bool column_titles)
         : Object(Kind::LISTBROWSER),
-          rows(new RowModel(std::move(columns))),
+          rows(new RowModel(std::move(columns), this)),
           selection(new QItemSelectionModel(rows)),
           titles(column_titles) {}
 
@@ -222,10 +219,22 @@ struct ListBrowserObject : Object {
         if (view == nullptr) {
             delete selection;
             delete rows;
+            return;
         }
+        selecting = true;
+        rows->forget_rows();
     }
 
     QWidget* make_widget() override;
+
+    int selected_row() const override;
+    void select_row(int row) override;
+    void show_rows(exec::List* list) override;
+    void detaching(exec::List* list) override;
+    void attached(exec::List* list, int kept_row) override;
+    // The keyboard stands on `row` (the last where the list is shorter),
+    // none selected.
+    void put_cursor(int row);
 
     RowModel* rows;
     QItemSelectionModel* selection;
@@ -234,8 +243,6 @@ struct ListBrowserObject : Object {
     int visible_row = -1;  // the row to scroll into view when the view is made
     // While the program selects a row, the selection reports nothing.
     bool selecting = false;
-    // What a detach left, to select again when the same list comes back.
-    KeptSelection kept;
     // The list detached and the row the keyboard stood on, for the keyboard
     // to stand on the same place (the next row, after a delete) when that
     // list comes back with no row selected.
@@ -271,35 +278,57 @@ QWidget* ListBrowserObject::make_widget() {
     return view;
 }
 
-namespace {
+int ListBrowserObject::selected_row() const {
+    QModelIndexList selected = selection->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
 
-ListBrowserObject* as_listbrowser(Object* object) { return as_kind<ListBrowserObject>(object); }
-
-void select_row(ListBrowserObject* browser, int row) {
-    browser->selecting = true;
-    QItemSelectionModel* selection = browser->selection;
+void ListBrowserObject::select_row(int row) {
+    selecting = true;
     if (row < 0) {
         selection->clearSelection();
         selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     } else {
-        selection->setCurrentIndex(browser->rows->index(row, 0),
+        selection->setCurrentIndex(rows->index(row, 0),
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    browser->selecting = false;
+    selecting = false;
 }
 
-// The keyboard stands on `row` (the last where the list is shorter), none
-// selected.
-void put_cursor(ListBrowserObject* browser, int row) {
-    int last = browser->rows->rowCount({}) - 1;
+void ListBrowserObject::show_rows(exec::List* list) {
+    visible_row = -1;
+    selecting = true;
+    rows->begin_change();
+    ShownList::show_rows(list);
+    rows->end_change();
+    selecting = false;
+}
+
+void ListBrowserObject::detaching(exec::List* list) {
+    cursor_list = list;
+    cursor_row = selection->currentIndex().row();
+}
+
+void ListBrowserObject::attached(exec::List* list, int kept_row) {
+    if (kept_row < 0 && list != nullptr && list == cursor_list) {
+        put_cursor(cursor_row);
+    }
+    cursor_list = nullptr;
+}
+
+void ListBrowserObject::put_cursor(int row) {
+    int last = row_count() - 1;
     if (row < 0 || last < 0) {
         return;
     }
-    browser->selecting = true;
-    browser->selection->setCurrentIndex(browser->rows->index(std::min(row, last), 0),
-                                        QItemSelectionModel::NoUpdate);
-    browser->selecting = false;
+    selecting = true;
+    selection->setCurrentIndex(rows->index(std::min(row, last), 0), QItemSelectionModel::NoUpdate);
+    selecting = false;
 }
+
+namespace {
+
+ListBrowserObject* as_listbrowser(Object* object) { return as_kind<ListBrowserObject>(object); }
 
 }  // namespace
 
@@ -317,34 +346,7 @@ Object* NewListBrowser(int id, std::initializer_list<Column> columns, bool colum
     return object;
 }
 
-void set_labels(Object* listbrowser, exec::List* list) {
-    ListBrowserObject* browser = as_listbrowser(listbrowser);
-    exec::Node* keep =
-        browser->kept.attach(list, browser->rows->list(), selected_node_of(listbrowser));
-    browser->visible_row = -1;
-    browser->selecting = true;
-    browser->rows->show(list);
-    browser->selecting = false;
-    int kept_row = keep != nullptr ? browser->rows->row_of(keep) : -1;
-    if (keep != nullptr) {
-        select_row(browser, kept_row);
-    }
-    if (kept_row < 0 && list != nullptr && list == browser->cursor_list) {
-        put_cursor(browser, browser->cursor_row);
-    }
-    browser->cursor_list = nullptr;
-}
-
-void detach_labels(Object* listbrowser) {
-    ListBrowserObject* browser = as_listbrowser(listbrowser);
-    browser->kept.detach(browser->rows->list(), selected_node_of(listbrowser));
-    browser->cursor_list = browser->rows->list();
-    browser->cursor_row = browser->selection->currentIndex().row();
-    browser->visible_row = -1;
-    browser->selecting = true;
-    browser->rows->show(nullptr);
-    browser->selecting = false;
-}
+ShownList* shown_list_of(Object* listbrowser) { return as_listbrowser(listbrowser); }
 
 std::vector<DescribedColumn> columns_of(Object* listbrowser) {
     const RowModel* rows = as_listbrowser(listbrowser)->rows;
@@ -354,21 +356,6 @@ std::vector<DescribedColumn> columns_of(Object* listbrowser) {
             {to_bytes(rows->title(column)).toStdString(), rows->width_percent(column)});
     }
     return columns;
-}
-
-exec::List* labels_of(Object* listbrowser) { return as_listbrowser(listbrowser)->rows->list(); }
-
-exec::Node* selected_node_of(Object* listbrowser) {
-    ListBrowserObject* browser = as_listbrowser(listbrowser);
-    QModelIndexList rows = browser->selection->selectedRows();
-    return rows.isEmpty() ? nullptr : browser->rows->node_at(rows.first().row());
-}
-
-int select_node(Object* listbrowser, exec::Node* node) {
-    ListBrowserObject* browser = as_listbrowser(listbrowser);
-    int row = node != nullptr ? browser->rows->row_of(node) : -1;
-    select_row(browser, row);
-    return row;
 }
 
 void make_visible(Object* listbrowser, int index) {

@@ -128,11 +128,6 @@ bool ListBrowser::cursor(int* x, int* y) const {
     return true;
 }
 
-void ListBrowser::show(exec::List* list) {
-    shown_.show(list);
-    selected_ = -1;
-}
-
 void ListBrowser::keep_cursor_on_a_row() {
     cursor_ = std::clamp(cursor_, 0, std::max(row_count() - 1, 0));
 }
@@ -142,13 +137,7 @@ void ListBrowser::settle_view() {
     scroll_to(cursor_);
 }
 
-int ListBrowser::row_of(const exec::Node* node) const {
-    const std::vector<ListBrowserNode*>& shown = rows();
-    auto found = std::find(shown.begin(), shown.end(), node);
-    return found == shown.end() ? -1 : static_cast<int>(found - shown.begin());
-}
-
-void ListBrowser::select(int row) {
+void ListBrowser::select_row(int row) {
     selected_ = row >= 0 && row < row_count() ? row : -1;
     if (selected_ >= 0) {
         cursor_ = selected_;
@@ -177,35 +166,7 @@ Object* NewListBrowser(int id, std::initializer_list<Column> columns, bool colum
     return browser;
 }
 
-void set_labels(Object* listbrowser, exec::List* list) {
-    ListBrowser* browser = as_listbrowser(listbrowser);
-    exec::Node* keep = browser->kept.attach(list, browser->list(), selected_node_of(listbrowser));
-    browser->show(list);
-    if (keep != nullptr) {
-        browser->select(browser->row_of(keep));
-    }
-}
-
-void detach_labels(Object* listbrowser) {
-    ListBrowser* browser = as_listbrowser(listbrowser);
-    browser->kept.detach(browser->list(), selected_node_of(listbrowser));
-    browser->show(nullptr);
-}
-
-exec::List* labels_of(Object* listbrowser) { return as_listbrowser(listbrowser)->list(); }
-
-exec::Node* selected_node_of(Object* listbrowser) {
-    ListBrowser* browser = as_listbrowser(listbrowser);
-    int row = browser->selected();
-    return row < 0 ? nullptr : const_cast<ListBrowserNode*>(browser->row(row));
-}
-
-int select_node(Object* listbrowser, exec::Node* node) {
-    ListBrowser* browser = as_listbrowser(listbrowser);
-    int row = node != nullptr ? browser->row_of(node) : -1;
-    browser->select(row);
-    return row;
-}
+ShownList* shown_list_of(Object* listbrowser) { return as_listbrowser(listbrowser); }
 
 void make_visible(Object* listbrowser, int index) {
     if (index >= 0) {

@@ -5,13 +5,13 @@
 
 #include <vector>
 
-#include "platform/intuition/kept_selection.h"
 #include "platform/intuition/listbrowser_node.h"
+#include "platform/intuition/shown_list.h"
 #include "platform/intuition/terminal/objects.h"
 
 namespace intuition {
 
-class ListBrowser : public Object {
+class ListBrowser : public Object, public ShownList {
 public:
     ListBrowser(std::initializer_list<Column> columns, bool column_titles);
     Kind kind() const override { return Kind::LISTBROWSER; }
@@ -25,24 +25,15 @@ public:
     void click(int x, int y) override;
     bool cursor(int* x, int* y) const override;
 
-    void show(exec::List* list);
-    exec::List* list() const { return shown_.list(); }
-    int row_count() const { return static_cast<int>(rows().size()); }
-    const ListBrowserNode* row(int index) const { return rows()[static_cast<std::size_t>(index)]; }
-    int row_of(const exec::Node* node) const;
-    int selected() const { return selected_; }
-    // Selects `row` (-1: none) as the program does: nothing reports.
-    void select(int row);
+    int selected_row() const override { return selected_; }
+    void select_row(int row) override;
     // Selects `row` as a person does: reports when the selection changes.
     void choose(int row);
     void scroll_to(int row);
     const std::vector<Column>& columns() const { return columns_; }
     bool has_titles() const { return titles_; }
 
-    KeptSelection kept;
-
 private:
-    const std::vector<ListBrowserNode*>& rows() const { return shown_.rows(); }
     // Keeps the cursor on a row of the list shown, which may have fewer
     // rows than the list before.
     void keep_cursor_on_a_row();
@@ -53,7 +44,6 @@ private:
 
     std::vector<Column> columns_;
     bool titles_;
-    ShownRows shown_;
     int selected_ = -1;
     int cursor_ = 0;
     int top_ = 0;

@@ -208,7 +208,7 @@ std::vector<std::string> rows_of(Object* listbrowser) {
     return rows;
 }
 
-int selected_row(Object* listbrowser) { return as_kind<ListBrowser>(listbrowser)->selected(); }
+int selected_row(Object* listbrowser) { return as_kind<ListBrowser>(listbrowser)->selected_row(); }
 
 int current_tab(Object* clicktab) { return as_kind<ClickTab>(clicktab)->current(); }
 

@@ -203,12 +203,12 @@ Refusal take_row(const JsonObject& message) {
     if (list == nullptr) {
         return refusal;
     }
-    int row = index_member(message, "row", static_cast<long>(list->shown.rows().size()));
+    int row = index_member(message, "row", list->shown.row_count());
     if (row < 0) {
         return "no such row";
     }
-    if (row != list->selected) {
-        list->selected = row;
+    if (row != list->shown.selected_row()) {
+        list->shown.select_row(row);
         list->report();
     }
     return "";

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/intuition/description.h"
-#include "platform/intuition/kept_selection.h"
 #include "platform/intuition/listbrowser_node.h"
 #include "platform/intuition/object_count.h"
 #include "platform/intuition/object_tree.h"
+#include "platform/intuition/shown_list.h"
 
 namespace intuition {
 
@@ -22,6 +22,16 @@ class WindowObject;
 struct WebColumn {
     std::string title;
     int width_percent;
+};
+
+// A list browser's rows and the row selected, as the page is told them.
+class SelectedRows : public ShownList {
+public:
+    int selected_row() const override { return selected_; }
+    void select_row(int row) override { selected_ = row; }
+
+private:
+    int selected_ = -1;
 };
 
 struct Object : ObjectTree<Object, WindowObject> {
@@ -72,9 +82,7 @@ struct Object : ObjectTree<Object, WindowObject> {
     // A list browser.
     std::vector<WebColumn> columns;
     bool titles = false;
-    ShownRows shown;
-    int selected = -1;
-    KeptSelection kept;
+    SelectedRows shown;
 
     ObjectCount count;
 };

@@ -88,7 +88,8 @@ std::string changing_members(const Object& object) {
         case Kind::INTEGER: return member("number", number(object.number));
         case Kind::CHECKBOX: return member("on", boolean(object.checked));
         case Kind::LISTBROWSER:
-            return member("rows", rows_json(object)) + member("selected", number(object.selected));
+            return member("rows", rows_json(object)) +
+                   member("selected", number(object.shown.selected_row()));
         case Kind::CLICKTAB: return member("current", number(object.pages->current));
         case Kind::PAGES: return member("current", number(object.current));
         default: return "";

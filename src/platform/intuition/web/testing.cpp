@@ -128,7 +128,7 @@ Described read_object(const Object* object) {
     switch (object->kind) {
         case Kind::CLICKTAB: out.number = object->pages->current; break;
         case Kind::INTEGER: out.number = object->number; break;
-        case Kind::LISTBROWSER: out.number = static_cast<long>(object->shown.rows().size()); break;
+        case Kind::LISTBROWSER: out.number = object->shown.row_count(); break;
         default: break;
     }
     return out;
@@ -233,7 +233,7 @@ std::vector<std::string> rows_of(Object* listbrowser) {
     return rows;
 }
 
-int selected_row(Object* listbrowser) { return listbrowser->selected; }
+int selected_row(Object* listbrowser) { return listbrowser->shown.selected_row(); }
 
 int current_tab(Object* clicktab) { return clicktab->pages->current; }
 
