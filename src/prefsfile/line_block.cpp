@@ -17,8 +17,10 @@ bool word_holds(std::uint64_t word, unsigned char c) {
     return ((differences - EVERY_BYTE_ONE) & ~differences & EVERY_BYTE_HIGH) != 0;
 }
 
-bool word_needs_escapes(std::uint64_t word) {
-    return word_holds(word, '\'') || word_holds(word, '\\');
+// Whether `word` holds a byte that a quoted value cannot take as it is: a
+// "'" or a "\", or a newline, which ends a line.
+bool word_needs_care(std::uint64_t word) {
+    return word_holds(word, '\'') || word_holds(word, '\\') || word_holds(word, '\n');
 }
 
 // The `length` characters at `chars`, fewer than eight, in one word: read
@@ -42,22 +44,22 @@ std::uint64_t short_word(const char* chars, std::size_t length) {
     return length == 1 ? static_cast<unsigned char>(chars[0]) : 0;
 }
 
-// Whether the `length` characters at `chars` hold a "'" or a "\", looked
-// at eight at a time; the last eight of a longer text may overlap those
-// before them.
-bool needs_escapes(const char* chars, std::size_t length) {
+// Whether the `length` characters at `chars` hold a "'", a "\" or a
+// newline, looked at eight at a time; the last eight of a longer text may
+// overlap those before them.
+bool needs_care(const char* chars, std::size_t length) {
     if (length < sizeof(std::uint64_t)) {
-        return word_needs_escapes(short_word(chars, length));
+        return word_needs_care(short_word(chars, length));
     }
     std::uint64_t word;
     for (std::size_t at = 0; at + sizeof word < length; at += sizeof word) {
         std::memcpy(&word, chars + at, sizeof word);
-        if (word_needs_escapes(word)) {
+        if (word_needs_care(word)) {
             return true;
         }
     }
     std::memcpy(&word, chars + length - sizeof word, sizeof word);
-    return word_needs_escapes(word);
+    return word_needs_care(word);
 }
 
 // Copies the `length` characters at `chars` to `out` with a backslash in
@@ -74,13 +76,22 @@ char* copy_escaped(char* out, const char* chars, std::size_t length) {
 
 }  // namespace
 
-void LineBlock::text_in_pieces(std::string_view text) {
+void LineBlock::in_pieces(std::string_view text) {
     while (!text.empty()) {
         room_for(std::min(text.size(), SIZE));
         std::size_t piece = std::min(text.size(), SIZE - used_);
         std::memcpy(chars_ + used_, text.data(), piece);
+        note_lines(used_, used_ + piece);
         used_ += piece;
         text.remove_prefix(piece);
+    }
+}
+
+void LineBlock::note_lines(std::size_t begin, std::size_t end) {
+    for (const void* newline;
+         (newline = std::memchr(chars_ + begin, '\n', end - begin)) != nullptr;) {
+        begin = static_cast<std::size_t>(static_cast<const char*>(newline) - chars_) + 1;
+        line_ended_at(begin);
     }
 }
 
@@ -89,8 +100,10 @@ void LineBlock::quoted(const char* value) {
     room_for(2 * length + 2);  // every character escaped, and the quotes
     char* out = chars_ + used_;
     *out++ = '\'';
-    if (needs_escapes(value, length)) {
+    if (needs_care(value, length)) {
+        char* copy = out;
         out = copy_escaped(out, value, length);
+        note_lines(static_cast<std::size_t>(copy - chars_), static_cast<std::size_t>(out - chars_));
     } else {
         std::memcpy(out, value, length);
         out += length;
@@ -107,9 +120,10 @@ void LineBlock::number_in_full(long number) {
 }
 
 void LineBlock::flush() {
-    if (used_ == 0) {
-        return;
+    if (file_ != nullptr && used_ > 0) {
+        dos::Write(file_, chars_, used_);
     }
-    dos::Write(file_, chars_, used_);
+    line_before_ += used_ - line_start_;
+    line_start_ = 0;
     used_ = 0;
 }

@@ -301,6 +301,10 @@ const LongLine long_lines[] = {
      "(virtual host '#?' of the server 'web') would make a line of 3112 bytes, longer than the "
      "3111 that a line can have"},
     {"every_other_value_full", every_other_value_full, nullptr},
+    {"directory_of_a_newline_and_3122_bytes",
+     [](PlainSettings& s) { s.set_text(GID_LOGDIR, ("a\n" + std::string(1560, '\'')).c_str()); },
+     "Directory (Basic Settings) would make a line of 3122 bytes, longer than the 3111 that a "
+     "line can have"},
 };
 
 class WriterLongLine : public Writer, public ::testing::WithParamInterface<LongLine> {};

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -10,44 +9,14 @@ namespace dos {
 
 namespace {
 
-// Keeps the length of the longest line written to `file`. Only a line
-// longer than the longest so far changes it, so where a newline lies within
-// that length of the line's start, every line up to the last such newline
-// is passed over at once; only a longer line is measured to its end.
-void measure_lines(WrittenFile* file, const char* data, std::size_t size) {
-    const char* end = data + size;
-    while (data != end) {
-        std::size_t left = static_cast<std::size_t>(end - data);
-        std::size_t within = file->longest_line > file->line_length
-                                 ? std::min(left, file->longest_line - file->line_length)
-                                 : 0;
-        const char* last = static_cast<const char*>(memrchr(data, '\n', within));
-        if (last != nullptr) {
-            file->line_length = 0;
-            data = last + 1;
-            continue;
-        }
-        const char* newline =
-            static_cast<const char*>(std::memchr(data + within, '\n', left - within));
-        if (newline == nullptr) {
-            file->line_length += left;
-            return;
-        }
-        file->longest_line = file->line_length + static_cast<std::size_t>(newline + 1 - data);
-        file->line_length = 0;
-        data = newline + 1;
-    }
-}
-
 // Collects the pieces of one formatted write, so that the stream takes them
 // in one call (or in a few, for a very long line).
 class Pieces {
 public:
-    explicit Pieces(WrittenFile* file) : file_(file), stream_(file->stream) {}
+    explicit Pieces(WrittenFile* file) : stream_(file->stream) {}
     ~Pieces() { flush(); }
 
     void add(const char* data, std::size_t size) {
-        measure_lines(file_, data, size);
         if (size > sizeof buffer_ - used_) {
             flush();
             if (size > sizeof buffer_) {
@@ -65,7 +34,6 @@ private:
         used_ = 0;
     }
 
-    WrittenFile* file_;
     std::FILE* stream_;
     char buffer_[4096];
     std::size_t used_ = 0;
@@ -96,14 +64,7 @@ void write_formatted(File* file, const char* format, const FormatArg* args, std:
 }
 
 void Write(File* file, const char* data, std::size_t size) {
-    WrittenFile* written = static_cast<WrittenFile*>(file);
-    measure_lines(written, data, size);
-    fwrite_unlocked(data, 1, size, written->stream);
-}
-
-std::size_t LongestLine(const File* file) {
-    const WrittenFile* written = static_cast<const WrittenFile*>(file);
-    return std::max(written->longest_line, written->line_length);
+    fwrite_unlocked(data, 1, size, static_cast<WrittenFile*>(file)->stream);
 }
 
 }  // namespace dos
