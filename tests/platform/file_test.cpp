@@ -403,38 +403,6 @@ TEST(QuotedName, AVolumeNameShowsItsHostPath) {
 
 }  // namespace
 
-namespace {
-
-TEST(FileWrite, LongestLineIsMeasuredAcrossWrites) {
-    const struct {
-        std::vector<const char*> writes;
-        std::size_t longest;
-    } cases[] = {
-        {{}, 0},
-        {{"ab\n"}, 3},
-        {{"ab\ncdef\ng\n"}, 5},
-        {{"ab", "cd", "e\n", "f\n"}, 6},
-        {{"one\n", "no newline at the end"}, 21},
-    };
-    for (const auto& c : cases) {
-        TempDir dir;
-        dos::File* file = dos::Open(dir.file("f").c_str(), dos::MODE_NEWFILE);
-        dos::File* counter = dos::OpenLineCounter();
-        ASSERT_NE(file, nullptr);
-        ASSERT_NE(counter, nullptr);
-        for (const char* text : c.writes) {
-            dos::FPrintf(file, "%s", text);
-            dos::FPrintf(counter, "%s", text);
-        }
-        EXPECT_EQ(dos::LongestLine(file), c.longest) << c.writes.size();
-        EXPECT_EQ(dos::LongestLine(counter), c.longest) << c.writes.size();
-        dos::Discard(file);
-        EXPECT_EQ(dos::Close(counter), 1);
-    }
-}
-
-}  // namespace
-
 // --- What a stamp reads ---
 
 // A stamp reads only a regular file: a link to an endless device gives a

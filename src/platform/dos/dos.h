@@ -123,14 +123,9 @@ void FPrintf(File* file, const char* format, Args... args) {
     write_formatted(file, format, values, sizeof...(args));
 }
 
-// The length of the longest line written so far with FPrintf to `file`, its
-// newline included; a last line without one counts as it stands.
-std::size_t LongestLine(const File* file);
-
-// A file that keeps none of the text written to it, only the lengths of its
-// lines (LongestLine), for measuring what a writer would write; none when
-// it cannot be made. Close or Discard it when done.
-File* OpenLineCounter();
+// Writes the `size` bytes at `data`, as they are, to a file opened with
+// MODE_NEWFILE.
+void Write(File* file, const char* data, std::size_t size);
 
 // Closes `file`. For a new file returns 1 when every write, the close and
 // putting the file in place succeeded, else 0 (and the target is as it

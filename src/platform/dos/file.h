@@ -1,4 +1,4 @@
-// What an open file is, for the file services: one of four kinds, each of
+// What an open file is, for the file services: one of three kinds, each of
 // which releases what it holds when it is deleted.
 #pragma once
 
@@ -33,11 +33,9 @@ struct ReadFile : File {
     int error = 0;           // of the first read that failed; it stays
 };
 
-// A file written with FPrintf: its text goes to `stream`.
+// A file written with FPrintf or Write: its text goes to `stream`.
 struct WrittenFile : File {
     std::FILE* stream = nullptr;
-    std::size_t line_length = 0;   // of the line being written
-    std::size_t longest_line = 0;  // of the lines written whole
 };
 
 // Standard output, whose text is held until Close, so that a file
@@ -48,11 +46,6 @@ struct ConsoleFile : WrittenFile {
 
     char* held = nullptr;
     std::size_t held_size = 0;
-};
-
-// A file whose text goes nowhere, written to measure its lines.
-struct LineCounter : WrittenFile {
-    ~LineCounter() override;
 };
 
 // Sets what IoErr() returns from now on.
