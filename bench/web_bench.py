@@ -59,36 +59,51 @@ def lines_until_quiet(process, seconds=0.2):
     return got
 
 
+def walk_tree(node):
+    yield node
+    for child in node["children"]:
+        yield from walk_tree(child)
+
+
+def first_strip(tree):
+    return next(node for node in walk_tree(tree) if node["kind"] == "clicktab")
+
+
+def send_and_count(process, what, message):
+    line = (json.dumps(message, separators=(",", ":")) + "\n").encode()
+    process.stdin.write(line)
+    process.stdin.flush()
+    answer = lines_until_quiet(process)
+    print(f"  {what}: {len(line)} bytes in, {len(answer)} bytes out")
+
+
 def protocol_bytes(editor, environment, label):
     process = subprocess.Popen([editor], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                stderr=subprocess.DEVNULL, env=dict(os.environ, **environment))
     opened = process.stdout.readline()
     tree = json.loads(opened)["tree"]
     print(f"  first window, {label}: {len(opened)} bytes")
+    if label == "hosting file":
+        # A server of the 2,000 chosen on the Servers page: what it changes
+        # (its hosts' and users' lists) comes back, the servers' rows do not.
+        servers = next(node for node in walk_tree(tree) if node["kind"] == "listbrowser" and
+                       [column["title"] for column in node["columns"]] == ["Name", "Port"])
+        for what, message in [("a page chosen", {"type": "tab", "id": first_strip(tree)["id"],
+                                                 "tab": 1}),
+                              ("a server chosen", {"type": "row", "id": servers["id"], "row": 1}),
+                              ("the next server chosen",
+                               {"type": "row", "id": servers["id"], "row": 2})]:
+            send_and_count(process, what, message)
     if label == "no file":
         field = find(tree, "Directory")
-        tabs = next(o for o in [tree] if o)  # the window
-        strip = None
-
-        def walk(node):
-            nonlocal strip
-            if node["kind"] == "clicktab" and strip is None:
-                strip = node
-            for child in node["children"]:
-                walk(child)
-        walk(tabs)
         steps = [
             ("a character typed", {"type": "text", "id": field["id"], "text": "logsx"}),
             ("Return in the field", {"type": "edit", "id": field["id"], "text": "logsx",
                                      "end": "return"}),
-            ("a page chosen", {"type": "tab", "id": strip["id"], "tab": 1}),
+            ("a page chosen", {"type": "tab", "id": first_strip(tree)["id"], "tab": 1}),
         ]
         for what, message in steps:
-            line = (json.dumps(message, separators=(",", ":")) + "\n").encode()
-            process.stdin.write(line)
-            process.stdin.flush()
-            answer = lines_until_quiet(process)
-            print(f"  {what}: {len(line)} bytes in, {len(answer)} bytes out")
+            send_and_count(process, what, message)
     process.stdin.close()
     process.wait()
 

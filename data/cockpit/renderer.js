@@ -393,7 +393,7 @@ function QuillMarshRenderer(root, send) {
             object.control.value = String(state.number);
         if (state.on !== undefined)
             object.control.checked = state.on;
-        if (state.rows !== undefined)
+        if (state.rows !== undefined || state.selected !== undefined)
             showRows(object);
         if (state.current !== undefined)
             showCurrent(object);
