@@ -7,7 +7,6 @@
 #include "model/basic_settings.h"
 #include "model/model.h"
 #include "platform/dos/dos.h"
-#include "prefsfile/escape_buffer.h"
 #include "prefsfile/line_block.h"
 #include "prefsfile/line_check.h"
 
@@ -214,14 +213,3 @@ int save_prefs(const char* file_name, SaveReport* report, const dos::FileStamp* 
 std::string save_failure_reason(const SaveReport& report) {
     return report.overlong.empty() ? dos::error_text(report.error) : report.overlong;
 }
-
-namespace {
-
-// The buffer of quote_escape.
-EscapeBuffer escaped_value;
-
-}  // namespace
-
-const char* quote_escape(const char* text) { return escape_into(&escaped_value, text); }
-
-void save_prefs_free_buffers() { escape_buffer_free(&escaped_value); }

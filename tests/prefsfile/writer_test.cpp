@@ -132,13 +132,6 @@ TEST_F(Writer, EveryQuoteAndBackslashIsEscapedWhereverItStands) {
     EXPECT_EQ(lists.substr(0, lists.find("mimedefault")), expected);
 }
 
-TEST_F(Writer, QuoteEscape) {
-    const char* plain = "no quotes";
-    EXPECT_EQ(quote_escape(plain), plain) << "a plain text is not copied";
-    EXPECT_STREQ(quote_escape("'\\"), "\\'\\\\");
-    EXPECT_STREQ(quote_escape("a'b'c"), "a\\'b\\'c");
-}
-
 // A save that fails at any point leaves the previous file as it was and no
 // temporary file beside it.
 TEST_F(Writer, FailedSaveKeepsThePreviousFile) {
