@@ -90,12 +90,13 @@ if(QM_WEB)
     qm_install_package_files(cockpit quillmarsh-prefs-web)
     # The web console's page, which starts the installed program.
     set(QM_WEB_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}/quillmarsh-prefs-web)
-    configure_file(${CMAKE_SOURCE_DIR}/data/cockpit/program.js.in
-                   ${CMAKE_BINARY_DIR}/cockpit/program.js @ONLY)
-    install(FILES data/cockpit/manifest.json data/cockpit/index.html data/cockpit/renderer.js
-            data/cockpit/quillmarsh.js data/cockpit/quillmarsh.css
-            ${CMAKE_BINARY_DIR}/cockpit/program.js
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/cockpit/quillmarsh COMPONENT cockpit)
+    set(OUTPUT ${CMAKE_BINARY_DIR}/cockpit)
+    include(cockpit-page)
+    file(GLOB qm_page_sources ${CMAKE_SOURCE_DIR}/data/cockpit/*)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${qm_page_sources})
+    install(FILES ${OUTPUT}/manifest.json ${OUTPUT}/index.html ${OUTPUT}/quillmarsh.js
+            ${OUTPUT}/quillmarsh.css DESTINATION ${CMAKE_INSTALL_DATADIR}/cockpit/quillmarsh
+            COMPONENT cockpit)
     # The page is the program's, not documentation.
     install(FILES packaging/lintian/quillmarsh-prefs-cockpit
             DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT cockpit)

@@ -11,6 +11,8 @@ function QuillMarshRenderer(root, send) {
     const objects = new Map(); // id -> { state, element, control, parts }
     const windows = new Map(); // window id -> { element, dialog, requester, main }
     let mainWindow = null;
+    // While a window is built, before its pages are chosen.
+    let building = false;
 
     // --- Helpers ----------------------------------------------------------
 
@@ -155,22 +157,27 @@ function QuillMarshRenderer(root, send) {
         list.tabIndex = 0;
         list.setAttribute("role", "listbox");
         list.id = newId("qm-list");
+        // The columns' shares of the width, for the head and every row.
+        frame.style.setProperty("--qm-columns", description.columns.map(
+            column => "minmax(0, " + column.percent + "fr)").join(" ") || "minmax(0, 1fr)");
         if (description.titles) {
             const head = element("div", "qm-list-head");
             head.setAttribute("aria-hidden", "true");
-            for (const column of description.columns) {
-                const cell = element("span", "qm-cell", column.title);
-                cell.style.flex = column.percent + " 1 0";
-                head.append(cell);
-            }
+            for (const column of description.columns)
+                head.append(element("span", "qm-cell", column.title));
             frame.append(head);
         }
         frame.append(list);
-        object.columns = description.columns;
         object.control = list;
-        object.cursor = 0;
+        list.addEventListener("click", event => {
+            const row = event.target.closest(".qm-row");
+            if (row && row.parentElement === list) {
+                list.focus();
+                chooseRow(object, Array.prototype.indexOf.call(list.children, row));
+            }
+        });
         list.addEventListener("keydown", event => {
-            const count = list.children.length;
+            const count = object.state.rows.length;
             const selected = object.state.selected;
             let target = -1;
             if (event.key === "ArrowDown")
@@ -205,33 +212,78 @@ function QuillMarshRenderer(root, send) {
             send({ type: "row", id: object.state.id, row: row });
     }
 
-    function showRows(object) {
+    // The rows made at once when a list is drawn; the rest follow, a batch
+    // when the browser is idle after a frame, so that a list of thousands
+    // shows its first rows at once.
+    const ROWS_AT_ONCE = 100;
+
+    function sameRows(drawn, rows) {
+        return drawn !== undefined && drawn.length === rows.length &&
+            drawn.every((columns, index) => columns.length === rows[index].length &&
+                        columns.every((text, column) => text === rows[index][column]));
+    }
+
+    function makeRow(object, columns, index) {
+        const row = element("div", "qm-row");
+        row.setAttribute("role", "option");
+        row.id = object.control.id + "-row-" + index;
+        row.setAttribute("aria-selected", index === object.state.selected ? "true" : "false");
+        for (const text of columns)
+            row.append(element("span", "qm-cell", text));
+        return row;
+    }
+
+    // Appends the rows of `rows` up to `end` now and the others later, while
+    // they are still the ones the list shows.
+    function appendRows(object, rows, end) {
         const list = object.control;
-        list.textContent = "";
-        object.state.rows.forEach((columns, index) => {
-            const row = element("div", "qm-row");
-            row.setAttribute("role", "option");
-            row.id = list.id + "-row-" + index;
-            const chosen = index === object.state.selected;
-            row.setAttribute("aria-selected", chosen ? "true" : "false");
-            columns.forEach((text, column) => {
-                const cell = element("span", "qm-cell", text);
-                const width = object.columns[column] ? object.columns[column].percent : 100;
-                cell.style.flex = width + " 1 0";
-                row.append(cell);
-            });
-            row.addEventListener("click", () => {
-                list.focus();
-                chooseRow(object, index);
-            });
-            list.append(row);
-            if (chosen) {
-                list.setAttribute("aria-activedescendant", row.id);
-                row.scrollIntoView({ block: "nearest" });
-            }
-        });
-        if (object.state.selected < 0)
+        const made = document.createDocumentFragment();
+        for (let index = list.children.length; index < Math.min(end, rows.length); ++index)
+            made.append(makeRow(object, rows[index], index));
+        list.append(made);
+        if (list.children.length < rows.length) {
+            requestIdleCallback(() => {
+                if (object.drawnRows === rows && objects.get(object.state.id) === object)
+                    appendRows(object, rows, list.children.length + 5 * ROWS_AT_ONCE);
+            }, { timeout: 100 });
+        }
+    }
+
+    // The chosen row marked, for the eye and for screen readers, in view.
+    function markChosen(object) {
+        const list = object.control;
+        const row = list.children[object.state.selected] || null;
+        if (object.chosenRow && object.chosenRow !== row)
+            object.chosenRow.setAttribute("aria-selected", "false");
+        object.chosenRow = row;
+        if (row) {
+            row.setAttribute("aria-selected", "true");
+            list.setAttribute("aria-activedescendant", row.id);
+            row.scrollIntoView({ block: "nearest" });
+        } else {
             list.removeAttribute("aria-activedescendant");
+        }
+    }
+
+    // A list's rows are made when the list is shown: those of a list on a
+    // page not shown wait until it is. Rows as they were drawn stay, and
+    // only the chosen one changes.
+    function showRows(object) {
+        if (building || object.element.closest("[hidden]")) {
+            object.rowsWaiting = true;
+            return;
+        }
+        object.rowsWaiting = false;
+        const rows = object.state.rows;
+        const through = Math.max(ROWS_AT_ONCE, object.state.selected + 1);
+        if (!sameRows(object.drawnRows, rows)) {
+            object.drawnRows = rows;
+            object.control.replaceChildren();
+            appendRows(object, rows, through);
+        } else if (object.control.children.length < Math.min(through, rows.length)) {
+            appendRows(object, rows, through);
+        }
+        markChosen(object);
     }
 
     function makeTabs(object, description) {
@@ -341,10 +393,19 @@ function QuillMarshRenderer(root, send) {
             object.control.value = String(state.number);
         if (state.on !== undefined)
             object.control.checked = state.on;
-        if (state.rows !== undefined)
+        if (state.rows !== undefined || state.selected !== undefined)
             showRows(object);
         if (state.current !== undefined)
             showCurrent(object);
+    }
+
+    // The rows that wait of the lists shown within `container`.
+    function showWaitingRows(container) {
+        for (const object of objects.values()) {
+            if (object.rowsWaiting && container.contains(object.element) &&
+                !object.element.closest("[hidden]"))
+                showRows(object);
+        }
     }
 
     function showCurrent(object) {
@@ -352,6 +413,8 @@ function QuillMarshRenderer(root, send) {
             object.children.forEach((child, index) => {
                 objects.get(child).panel.hidden = index !== object.state.current;
             });
+            if (!building)
+                showWaitingRows(object.container);
             // The keyboard on a page turned away goes to the tab strip.
             const active = document.activeElement;
             const strip = objects.get(object.parent);
@@ -389,7 +452,10 @@ function QuillMarshRenderer(root, send) {
     // focus on a control that is disabled now goes on to the next one.
     function refreshDisabled(windowId, told) {
         const focused = document.activeElement;
-        const before = reachable(windowId);
+        // Without the focus in the window, nothing is laid out to find it.
+        const record = windows.get(windowId);
+        const inside = record !== undefined && record.element.contains(focused);
+        const before = inside ? reachable(windowId) : [];
         const at = before.indexOf(focused);
         for (const [id, object] of objects) {
             if (object.control && windowOf(id) === windowId) {
@@ -432,10 +498,15 @@ function QuillMarshRenderer(root, send) {
         const object = { state: {}, kind: "window", children: [], element: frame, container: frame };
         objects.set(tree.id, object);
         frame.append(title);
+        building = true;
         for (const child of tree.children) {
             object.children.push(child.id);
             frame.append(build(child, tree.id));
         }
+        building = false;
+        showWaitingRows(frame);
+        if (main)
+            performance.mark("qm-built");
         const record = { element: frame, title: title, main: main, requester: null };
         windows.set(message.window, record);
         apply(tree);
@@ -457,6 +528,8 @@ function QuillMarshRenderer(root, send) {
         const focus = objects.get(message.focus);
         if (focus && focus.control)
             focus.control.focus();
+        if (main)
+            performance.mark("qm-focused");
     }
 
     function closeWindow(id) {

@@ -216,7 +216,6 @@ void show_problem(const char* title, const std::string& lines) {
 }
 
 void gui_cleanup() {
-    save_prefs_free_buffers();
     mime_free();
     install_basic_settings(nullptr);
     for (int which = WINDOW_MAIN; which < WINDOW_COUNT; ++which) {

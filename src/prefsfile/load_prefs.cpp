@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "model/basic_settings.h"
@@ -93,18 +94,34 @@ inline void note_value(Reader& reader, int end) {
 // that parse_number reads without wrapping.
 constexpr int LONGEST_UNWRAPPED = 9;
 
-// Notes, on a strict read, how the reader took the number `value` that it
-// read from `start` up to `end` of `line`, against the field of the value.
+// Whether `after`, the character right after a number's digits, is a blank
+// or a newline: what follows a number as written in most lines.
+inline bool plainly_ended(char after) { return after == ' ' || after == '\n' || after == '\t'; }
+
+// Adds, on a strict read, how the reader took the number `value` that it
+// read from `start` up to `end` of `line`, against `field`, to the
+// changes of the line's values. Out of line: few numbers need it.
+[[gnu::noinline]] void add_number_change(Reader& reader, const char* line, int start, int end,
+                                         std::int32_t value, const ValueField& field) {
+    reader.values.changes.add(end - start <= LONGEST_UNWRAPPED
+                                  ? number_change_of(value, line + end, field)
+                                  : number_change(line + start, field),
+                              field);
+}
+
+// Notes, on a strict read, the number `value` that the reader read from
+// `start` up to `end` of `line`; a number read other than written adds its
+// change. A number of a few digits in its field's range, with a blank or
+// the newline behind it, is read as written.
 inline void note_number(Reader& reader, const char* line, int start, int end, std::int32_t value) {
-    if (reader.strict == nullptr || end < 0) {
-        return;
-    }
     ValuesRead& values = reader.values;
     const ValueField& field = values.shape->fields[values.count];
-    values.changes.add(end - start <= LONGEST_UNWRAPPED ? number_change_of(value, line + end, field)
-                                                        : number_change(line + start, field),
-                       field);
-    note_value(reader, end);
+    if (end - start > LONGEST_UNWRAPPED || !plainly_ended(line[end]) || value < field.least ||
+        value > field.most) [[unlikely]] {
+        add_number_change(reader, line, start, end, value, field);
+    }
+    values.count++;
+    values.end = end;
 }
 
 // A quoted value read into `destination` and seen as `value`, cut to
@@ -122,14 +139,19 @@ inline int quoted(Reader& reader, char* line, char* destination, int position, s
     return position;
 }
 
-int number(Reader& reader, char* line, std::int32_t* destination, int position) {
+[[gnu::always_inline]] inline int number(Reader& reader, char* line, std::int32_t* destination,
+                                         int position) {
     int end = parse_number(line, position, reader.line, destination);
-    note_number(reader, line, position, end, *destination);
+    if (reader.strict != nullptr && end >= 0) [[unlikely]] {
+        note_number(reader, line, position, end, *destination);
+    }
     return end;
 }
 
-// The place where the value after `value`, which lies in `line`, lands in
-// the line buffer: right behind its terminating zero.
+// The place where the value after `value`, which lies in `line`, lands
+// when it is copied: behind `value` and the character after it (its zero,
+// or its closing quote where it was left in the line), so that the first
+// value stays whole.
 char* behind(char* line, std::string_view value) {
     return line + (value.data() - line) + value.size() + 1;
 }
@@ -241,7 +263,7 @@ bool text_setting(Reader& reader, const Keyword& keyword, char* line, int positi
     if (quoted(reader, line, line, position, keyword.setting->capacity, &text) < 0) {
         return false;
     }
-    basic_settings().set_text(keyword.setting->id, text.data());
+    basic_settings().set_text(keyword.setting->id, std::string(text).c_str());
     return true;
 }
 
@@ -383,14 +405,15 @@ const Keyword keywords[] = {
 constexpr int KEYWORD_COUNT = sizeof keywords / sizeof keywords[0];
 
 // The keyword matcher reads the first HEAD_SIZE characters of a line at
-// once (`head_of`), however short the line is: the line buffer keeps that
-// many bytes of room behind the part that is read into.
+// once (`head_of`), however short the line is: a line of dos::ReadLine has
+// that many bytes of room behind it.
 constexpr std::size_t HEAD_WORDS = 2;
 constexpr std::size_t HEAD_SIZE = HEAD_WORDS * sizeof(std::uint64_t);
+static_assert(HEAD_SIZE <= dos::READ_SLACK);
 
 // The first HEAD_SIZE characters of a text as numbers, to compare them a
-// word at a time; the bytes may lie behind the text's zero, in the line
-// buffer's room (`load_prefs`).
+// word at a time; the bytes may lie behind the line's end, in the room that
+// dos::ReadLine leaves behind a line.
 struct Head {
     std::uint64_t words[HEAD_WORDS];
 };
@@ -408,8 +431,9 @@ struct Candidate {
     Head head = {};
     Head mask = {};
 
-    // Whether `text` begins with the keyword. A zero ends a text, and no
-    // keyword holds one, so bytes behind the zero never make a match.
+    // Whether `text` begins with the keyword. A newline or a zero ends a
+    // line, and no keyword holds either, so bytes behind the line's end
+    // never make a match.
     bool begins(const char* text) const {
         Head text_head = head_of(text);
         if ((text_head.words[0] & mask.words[0]) != head.words[0] ||
@@ -484,10 +508,12 @@ bool no_keyword(Reader& reader, const char* text) {
                            position + static_cast<int>(keyword->word.size()));
 }
 
-// Reads and handles every line of `file` into `line`, counting them and
-// those rejected in `found`.
-void read_lines(Reader& reader, dos::File* file, char* line, LoadReport* found) {
-    while (dos::FGets(file, line, LINE_BUFFER_SIZE) != nullptr) {
+// Reads and handles every line of `file`, with `buffer` for a line that
+// does not lie whole in the file's own, counting them and those rejected in
+// `found`.
+void read_lines(Reader& reader, dos::File* file, char* buffer, LoadReport* found) {
+    std::size_t length;
+    while (char* line = dos::ReadLine(file, buffer, LINE_BUFFER_SIZE, &length)) {
         reader.line.number++;
         if (!handle_line(reader, line)) {
             found->rejected++;
@@ -521,7 +547,10 @@ bool handle_line_strictly(Reader& reader, char* line) {
     }
     LineChanges& found = reader.values.changes;
     if (reader.values.count == keyword->shape.count) {
-        found.add_rest(line + reader.values.end);
+        // Most lines end right after their last value.
+        if (line[reader.values.end] != '\n') {
+            found.add_rest(line + reader.values.end);
+        }
     } else {
         found = line_changes(line + values, keyword->shape);
     }
@@ -531,15 +560,15 @@ bool handle_line_strictly(Reader& reader, char* line) {
 
 // The same for a strict read, which checks each line before it is handled
 // and reports each value cut or taken other than written.
-void read_lines_strictly(Reader& reader, dos::File* file, char* line, LoadReport* found) {
-    StrictLines strict(line);
+void read_lines_strictly(Reader& reader, dos::File* file, char* buffer, LoadReport* found) {
+    StrictLines strict;
     reader.strict = &strict;
-    while (dos::FGets(file, line, LINE_BUFFER_SIZE) != nullptr) {
+    std::size_t length;
+    while (char* line = dos::ReadLine(file, buffer, LINE_BUFFER_SIZE, &length)) {
         reader.line.number++;
         reader.value_cut = false;
-        bool clean = strict.check(reader.line.file_name, reader.line.number);
+        bool clean = strict.check(line, length, reader.line.file_name, reader.line.number);
         bool handled = handle_line_strictly(reader, line);
-        strict.done();
         if (!clean || !handled || reader.value_cut) {
             found->rejected++;
         }
@@ -561,13 +590,14 @@ int load_prefs(const char* file_name, LoadReport* report, ReadMode mode) {
     list_views().detach(GID_SRV_VHOST_LIST);
     LoadReport found;
     long failed_before = exec::failed_allocations();
-    // With room for the keyword matcher's head behind the line (HEAD_SIZE).
-    char line[LINE_BUFFER_SIZE + HEAD_SIZE] = {};
+    // For a line that does not lie whole in the file's buffer, with the room
+    // that dos::ReadLine leaves behind a line.
+    char buffer[LINE_BUFFER_SIZE + dos::READ_SLACK] = {};
     Reader reader{{file_name}};
     if (mode == READ_STRICT) {
-        read_lines_strictly(reader, file, line, &found);
+        read_lines_strictly(reader, file, buffer, &found);
     } else {
-        read_lines(reader, file, line, &found);
+        read_lines(reader, file, buffer, &found);
     }
     leave_vhost(reader);
     leave_server(reader);

@@ -31,7 +31,8 @@ void print_number_expected(const LinePlace& place);
 // Where a quoted value goes, and what it came to: at most `limit` - 1
 // characters and a terminating zero at `chars`, of which `stored` were
 // kept; `cut` when the value has more in the file. A value that is read as
-// it stands in the line stays there: `chars` then points at it.
+// it stands in the line stays there, with no zero behind it: `chars` then
+// points at it.
 struct QuotedValue {
     char* chars;
     std::size_t limit;
@@ -40,12 +41,13 @@ struct QuotedValue {
 };
 
 // Reads a quoted value that starts at `position` (after blanks) of the
-// line at `place` into `value`. A backslash takes the next character as it
-// is. `value->chars` may lie in `line` at or before `position`; a value
-// without a backslash that its field holds whole is left in the line, its
-// closing quote made its terminating zero. Returns the position right after
-// the closing quote, or -1 after printing "Syntax error in '%s', line
-// %ld\n" or "Missing quote in '%s', line %ld\n".
+// line at `place` into `value`; the line ends at its newline, or at a zero
+// (dos::ReadLine). A backslash takes the next character as it is.
+// `value->chars` may lie in `line` at or before `position`; a value without
+// a backslash that its field holds whole is left in the line as it is.
+// Returns the position right after the closing quote, or -1 after printing
+// "Syntax error in '%s', line %ld\n" or "Missing quote in '%s', line
+// %ld\n".
 inline int parse_quoted(char* line, int position, const LinePlace& place, QuotedValue* value) {
     position = skip_blanks(line, position);
     if (line[position] != '\'') {
@@ -53,10 +55,9 @@ inline int parse_quoted(char* line, int position, const LinePlace& place, Quoted
         return -1;
     }
     ++position;
-    std::size_t whole = std::strcspn(line + position, "'\\");
+    std::size_t whole = std::strcspn(line + position, "'\\\n");
     if (line[position + whole] == '\'' && whole < value->limit) {
         value->chars = line + position;
-        value->chars[whole] = '\0';
         value->stored = whole;
         return position + static_cast<int>(whole) + 1;
     }
@@ -66,7 +67,7 @@ inline int parse_quoted(char* line, int position, const LinePlace& place, Quoted
     bool cut = false;
     for (;;) {
         // The characters up to the next quote, backslash or end go in one copy.
-        std::size_t span = std::strcspn(line + position, "'\\");
+        std::size_t span = std::strcspn(line + position, "'\\\n");
         std::size_t kept = std::min(span, room - stored);
         std::memmove(destination + stored, line + position, kept);
         stored += kept;
@@ -81,7 +82,7 @@ inline int parse_quoted(char* line, int position, const LinePlace& place, Quoted
             value->cut = cut;
             return position + 1;
         }
-        if (c == '\0') {
+        if (c == '\0' || c == '\n') {
             print_missing_quote(place);
             return -1;
         }
@@ -100,20 +101,28 @@ inline int parse_quoted(char* line, int position, const LinePlace& place, Quoted
 // -1 after printing "Number expected at line %ld of '%s'\n".
 inline int parse_number(const char* line, int position, const LinePlace& place,
                         std::int32_t* destination) {
-    position = skip_blanks(line, position);
-    bool negative = line[position] == '-';
-    if (negative) {
-        ++position;
+    // Most numbers are one digit after one blank: read in one step. Each
+    // character as a digit: a character that is none gives more than 9.
+    if (line[position] == ' ') {
+        unsigned only = static_cast<unsigned char>(line[position + 1]) - unsigned{'0'};
+        if (only <= 9 && static_cast<unsigned char>(line[position + 2]) - unsigned{'0'} > 9) {
+            *destination = static_cast<std::int32_t>(only);
+            return position + 2;
+        }
     }
-    if (line[position] < '0' || line[position] > '9') {
+    const char* at = line + skip_blanks(line, position);
+    bool negative = *at == '-';
+    at += negative;
+    unsigned digit = static_cast<unsigned char>(*at) - unsigned{'0'};
+    if (digit > 9) {
         print_number_expected(place);
         return -1;
     }
     std::uint32_t value = 0;
-    while (line[position] >= '0' && line[position] <= '9') {
-        value = value * 10u + static_cast<std::uint32_t>(line[position] - '0');
-        ++position;
-    }
+    do {
+        value = value * 10u + digit;
+        digit = static_cast<unsigned char>(*++at) - unsigned{'0'};
+    } while (digit <= 9);
     *destination = static_cast<std::int32_t>(negative ? 0u - value : value);
-    return position;
+    return static_cast<int>(at - line);
 }

@@ -2,12 +2,10 @@
 
 #include "model/model.h"
 #include "platform/exec/alloc.h"
-#include "prefsfile/save_prefs.h"
 
 int prefs_model_new() { return model_lists_new() != 0 && mime_init() != 0 ? 1 : 0; }
 
 void prefs_model_free() {
-    save_prefs_free_buffers();
     mime_free();
     servers_free();
     index_files_free();
@@ -15,7 +13,6 @@ void prefs_model_free() {
 }
 
 void prefs_model_free_at_exit() {
-    save_prefs_free_buffers();
     model() = ModelLists();
     exec::free_all_objects<exec::List, ServerNode, VHostNode, PathNode, UserNode, MimeNode,
                            IndexNode>();

@@ -8,8 +8,7 @@
 // when one cannot be made; `prefs_model_free` releases what was made.
 int prefs_model_new();
 
-// Releases the writer's escape buffers and every list of the model with its
-// entries.
+// Releases every list of the model with its entries.
 void prefs_model_free();
 
 // The same for a program that ends right after: every entry goes at once,

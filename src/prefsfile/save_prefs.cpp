@@ -1,18 +1,19 @@
 #include "prefsfile/save_prefs.h"
 
+#include <charconv>
 #include <cstddef>
 #include <string>
 
 #include "model/basic_settings.h"
 #include "model/model.h"
 #include "platform/dos/dos.h"
-#include "prefsfile/escape_buffer.h"
 #include "prefsfile/line_block.h"
 #include "prefsfile/line_check.h"
 
 namespace {
 
-// The writer of one file: its lines go through a block of text.
+// The writer of one file, or of none to only measure its lines: its lines
+// go through a block of text.
 struct Writer {
     explicit Writer(dos::File* file) : out(file) {}
 
@@ -29,13 +30,16 @@ void write_setting(Writer& w, const SettingInfo& info) {
         case SETTING_NUMBER: w.out.number(settings.number(info.id)); break;
         case SETTING_CHECKBOX: w.out.number(settings.selected(info.id) ? 1 : 0); break;
     }
-    w.out.text("\n");
+    w.out.end_line();
 }
 
 // The header and every setting but mimedefault, which stands behind the
 // global users.
 void write_settings(Writer& w) {
-    w.out.text("# Created with QuillMarshPrefs\n#\n");
+    w.out.text("# Created with QuillMarshPrefs");
+    w.out.end_line();
+    w.out.text("#");
+    w.out.end_line();
     for (const SettingInfo& info : setting_table) {
         if (info.id != GID_MIME_DEFAULT) {
             write_setting(w, info);
@@ -47,14 +51,28 @@ void write_users(Writer& w, const exec::List* users) {
     for (const UserNode* u : exec::entries<UserNode>(users)) {
         w.out.text("user ");
         w.out.quoted(u->name.c_str());
-        w.out.text("\nuserpassword ");
+        w.out.end_line();
+        w.out.text("userpassword ");
         w.out.quoted(u->password.c_str());
-        w.out.text("\nuserlevel ");
+        w.out.end_line();
+        w.out.text("userlevel ");
         w.out.number(u->level);
-        w.out.text("\nuserflags ");
+        w.out.end_line();
+        w.out.text("userflags ");
         w.out.number(u->flags);
-        w.out.text("\n");
+        w.out.end_line();
     }
+}
+
+// The levels of a path line, each after a space: made apart and appended
+// at once, as they are most of the line's pieces.
+std::string_view path_levels(const PathNode* path, char (&text)[4 * LEVEL_COUNT]) {
+    char* end = text;
+    for (std::uint8_t level : path->level) {
+        *end++ = ' ';
+        end = std::to_chars(end, end + 3, level).ptr;
+    }
+    return {text, static_cast<std::size_t>(end - text)};
 }
 
 void write_path(Writer& w, const PathNode* path) {
@@ -62,11 +80,9 @@ void write_path(Writer& w, const PathNode* path) {
     w.out.quoted(path->virtual_path.c_str());
     w.out.text(" ");
     w.out.quoted(path->actual_path.c_str());
-    for (std::uint8_t level : path->level) {
-        w.out.text(" ");
-        w.out.number(level);
-    }
-    w.out.text("\n");
+    char levels[4 * LEVEL_COUNT];
+    w.out.text(path_levels(path, levels));
+    w.out.end_line();
 }
 
 void write_vhost(Writer& w, const VHostNode* host) {
@@ -74,7 +90,7 @@ void write_vhost(Writer& w, const VHostNode* host) {
     w.out.quoted(host->pattern.c_str());
     w.out.text(" ");
     w.out.number(host->priority());
-    w.out.text("\n");
+    w.out.end_line();
     for (const PathNode* p : exec::entries<PathNode>(host->paths)) {
         write_path(w, p);
     }
@@ -82,12 +98,13 @@ void write_vhost(Writer& w, const VHostNode* host) {
 
 void write_server(Writer& w, const ServerNode* server) {
     w.out.text("# ------------------ ");
-    w.out.text(server->name.c_str());
-    w.out.text("\nserver ");
+    w.out.unquoted(server->name.c_str());
+    w.out.end_line();
+    w.out.text("server ");
     w.out.quoted(server->name.c_str());
     w.out.text(" ");
     w.out.number(server->port);
-    w.out.text("\n");
+    w.out.end_line();
     for (const VHostNode* h : exec::entries<VHostNode>(server->vhosts)) {
         write_vhost(w, h);
     }
@@ -99,14 +116,14 @@ void write_lists(Writer& w) {
     for (const IndexNode* i : exec::entries<IndexNode>(lists.index_files)) {
         w.out.text("indexfile ");
         w.out.quoted(i->name.c_str());
-        w.out.text("\n");
+        w.out.end_line();
     }
     for (const MimeNode* m : exec::entries<MimeNode>(lists.mime_types)) {
         w.out.text("mimetype ");
         w.out.quoted(m->extension.c_str());
         w.out.text(" ");
         w.out.quoted(m->type.c_str());
-        w.out.text("\n");
+        w.out.end_line();
     }
     write_users(w, lists.global_users);
     write_setting(w, *setting_info(GID_MIME_DEFAULT));
@@ -115,21 +132,13 @@ void write_lists(Writer& w) {
     }
 }
 
-// The length of the longest line that `write` writes, measured with a file
-// that keeps no text; 0 when no such file can be had.
+// The length of the longest line that `write` writes, measured without a
+// file.
 template <class Write>
 std::size_t written_length(Write write) {
-    dos::File* counter = dos::OpenLineCounter();
-    if (counter == nullptr) {
-        return 0;
-    }
-    {
-        Writer w{counter};
-        write(w);
-    }
-    std::size_t bytes = dos::LongestLine(counter);
-    dos::Discard(counter);
-    return bytes;
+    Writer w{nullptr};
+    write(w);
+    return w.out.longest_line();
 }
 
 // What makes the first path line longer than the reader takes, or "".
@@ -182,12 +191,13 @@ int save_prefs(const char* file_name, SaveReport* report, const dos::FileStamp* 
         failure.error = dos::ERROR_NOT_AS_CHECKED;
         return failed(failure, report);
     }
+    std::size_t longest = 0;
     {
         Writer writer{file};
         write_settings(writer);
         write_lists(writer);
+        longest = writer.out.longest_line();
     }
-    std::size_t longest = dos::LongestLine(file);
     if (longest > LONGEST_LINE) {
         dos::Discard(file);
         failure.overlong = overlong_line(longest);
@@ -203,14 +213,3 @@ int save_prefs(const char* file_name, SaveReport* report, const dos::FileStamp* 
 std::string save_failure_reason(const SaveReport& report) {
     return report.overlong.empty() ? dos::error_text(report.error) : report.overlong;
 }
-
-namespace {
-
-// The buffer of quote_escape.
-EscapeBuffer escaped_value;
-
-}  // namespace
-
-const char* quote_escape(const char* text) { return escape_into(&escaped_value, text); }
-
-void save_prefs_free_buffers() { escape_buffer_free(&escaped_value); }

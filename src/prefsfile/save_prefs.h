@@ -27,11 +27,3 @@ int save_prefs(const char* file_name, SaveReport* report = nullptr,
 
 // The reason of a failed save, for a message.
 std::string save_failure_reason(const SaveReport& report);
-
-// A text for a quoted value: `text` itself when it holds no "'" and no "\",
-// else its escaped form in the writer's escape buffer, valid until the next
-// call. None when no buffer can be had for the whole escaped form.
-const char* quote_escape(const char* text);
-
-// Frees the buffer of quote_escape, if it was ever allocated.
-void save_prefs_free_buffers();

@@ -9,33 +9,12 @@
 
 namespace {
 
-// What the bytes of the buffer that no line has taken hold.
-constexpr char UNTAKEN = '\x7f';
-
 constexpr char BYTE_ORDER_MARK_BYTES[] = "\xef\xbb\xbf";
-
-// The bytes that dos::FGets put into `line`, without its terminating zero,
-// where the text of `line` is `length` long: the zero that stands last in
-// the buffer, since every byte behind what it put there is UNTAKEN. A line
-// that ends with its newline, or that fills the buffer, holds no NUL byte,
-// and its text's length tells.
-std::size_t taken_length(const char* line, std::size_t length) {
-    if ((length > 0 && line[length - 1] == '\n') || length == LONGEST_LINE) {
-        return length;
-    }
-    const void* last_zero = memrchr(line, '\0', LINE_BUFFER_SIZE);
-    return static_cast<std::size_t>(static_cast<const char*>(last_zero) - line);
-}
 
 }  // namespace
 
-StrictLines::StrictLines(char* line) : line_(line) {
-    std::memset(line_, UNTAKEN, LINE_BUFFER_SIZE);
-}
-
-bool StrictLines::check(const char* file_name, long line_number) {
-    std::size_t text_length = std::strlen(line_);
-    std::size_t length = taken_length(line_, text_length);
+bool StrictLines::check_closely(const char* line, std::size_t length, const char* file_name,
+                                long line_number) {
     bool clean = true;
     explained_ = false;
     if (goes_on_) {
@@ -44,21 +23,18 @@ bool StrictLines::check(const char* file_name, long line_number) {
         clean = false;
         explained_ = true;
     }
-    if (line_number == 1 && std::strncmp(line_, BYTE_ORDER_MARK_BYTES, 3) == 0) {
+    if (line_number == 1 && length >= 3 && std::memcmp(line, BYTE_ORDER_MARK_BYTES, 3) == 0) {
         print_message(BYTE_ORDER_MARK, file_name, line_number);
         clean = false;
         explained_ = true;
     }
-    if (text_length < length) {
+    if (std::memchr(line, '\0', length) != nullptr) {
         print_message(NUL_BYTE, file_name, line_number);
         clean = false;
     }
-    goes_on_ = length == LONGEST_LINE && line_[length - 1] != '\n';
-    bytes_ = length + 1;
+    goes_on_ = length == LONGEST_LINE && line[length - 1] != '\n';
     return clean;
 }
-
-void StrictLines::done() { std::memset(line_, UNTAKEN, bytes_); }
 
 bool is_comment_or_blank(const char* text) {
     return text[0] == '#' || text[0] == '\0' || text[0] == '\n' ||

@@ -7,34 +7,39 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
-// Watches the lines that dos::FGets reads into a line buffer of
-// LINE_BUFFER_SIZE bytes, so that the bytes of each can be told, NUL bytes
-// included: every byte of the buffer that a line has not taken is kept
-// other than zero.
+#include "prefsfile/line_check.h"
+
+// Watches the lines of a file as the reader reads them, each with its
+// length, so that the bytes of each can be told, NUL bytes included.
 class StrictLines {
 public:
-    // Watches `line`; its first LINE_BUFFER_SIZE bytes are overwritten.
-    explicit StrictLines(char* line);
-
-    // Checks the line just read into the buffer, line `line_number` of the
-    // file `file_name`: prints a message about a byte order mark before the
-    // first line, a NUL byte, and the line before it when this is the rest
-    // of a line that did not fit. Returns false when it printed one.
-    bool check(const char* file_name, long line_number);
+    // Checks `line` of `length` bytes, line `line_number` of the file
+    // `file_name`: prints a message about a byte order mark before the first
+    // line, a NUL byte, and the line before it when this is the rest of a
+    // line that did not fit. Returns false when it printed one.
+    bool check(const char* line, std::size_t length, const char* file_name, long line_number) {
+        if (goes_on_ || line_number == 1 || std::memchr(line, '\0', length) != nullptr)
+            [[unlikely]] {
+            return check_closely(line, length, file_name, line_number);
+        }
+        explained_ = false;
+        goes_on_ = length == LONGEST_LINE && line[length - 1] != '\n';
+        return true;
+    }
 
     // Whether the words of the line just checked are said for by check's
     // message, so that they are not reported as an unknown keyword: the
     // line begins with a byte order mark, or is the rest of a longer line.
     bool explained() const { return explained_; }
 
-    // Makes the buffer ready for the next line; after the line was handled.
-    void done();
-
 private:
-    char* line_;
-    std::size_t bytes_ = 0;   // what the line took of the buffer, its zero included
+    // check for a line that may hold what a message is printed for.
+    bool check_closely(const char* line, std::size_t length, const char* file_name,
+                       long line_number);
+
     bool goes_on_ = false;    // the line filled the buffer without its newline
     bool explained_ = false;  // see explained()
 };

@@ -14,6 +14,9 @@ const char* skip_blanks(const char* text) {
     return text;
 }
 
+// Whether `c` ends the text of a line: its zero, or its newline.
+bool ends_line(char c) { return c == '\0' || c == '\n'; }
+
 // Whether `text` is where a line ends: its end, or its newline, with or
 // without a carriage return before it.
 bool is_line_end(const char* text) {
@@ -33,11 +36,11 @@ const char* skip_quoted(const char* text) {
         return nullptr;
     }
     for (++text;; text += 2) {
-        text += std::strcspn(text, "'\\");
+        text += std::strcspn(text, "'\\\n");
         if (*text == '\'') {
             return text + 1;
         }
-        if (*text == '\0' || text[1] == '\0') {
+        if (ends_line(*text) || ends_line(text[1])) {
             return nullptr;
         }
     }

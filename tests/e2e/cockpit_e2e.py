@@ -8,7 +8,8 @@ byte. Then, with administrative access, the same on a service user's file,
 whose owner stays; a server named as markup runs no script; closing the tab
 ends the editor with nothing written.
 
-Arguments: the web editor, the page's folder, the folder for screenshots.
+Arguments: the web editor, the script that makes its page
+(cmake/cockpit-page.cmake), the folder for screenshots.
 Exits 77 when a piece is missing or the test cannot make users (not root).
 """
 import os
@@ -40,7 +41,6 @@ except ImportError:
 COCKPIT_WS = "/usr/lib/cockpit/cockpit-ws"
 CHROMIUM = "/usr/bin/chromium"
 DRIVER = "/usr/bin/chromedriver"
-PAGE_FILES = ["manifest.json", "index.html", "renderer.js", "quillmarsh.js", "quillmarsh.css"]
 WAIT = 20
 
 # What the whole edit writes, with the built-in defaults it starts from.
@@ -190,18 +190,15 @@ def editors_running(program):
     return found
 
 
-def install_page(users, program, page_folder):
-    """The page in the admin's own Cockpit packages, starting a copy of the
-    program that the admin and root can run."""
+def install_page(users, program, page_maker):
+    """The page, made by `page_maker`, in the admin's own Cockpit packages,
+    starting a copy of the program that the admin and root can run."""
     home = users.home(users.admin)
     folder = os.path.join(home, ".local/share/cockpit/quillmarsh")
     os.makedirs(folder)
-    for name in PAGE_FILES:
-        shutil.copy(os.path.join(page_folder, name), folder)
     copied = os.path.join(folder, "quillmarsh-prefs-web")
     shutil.copy(program, copied)
-    with open(os.path.join(folder, "program.js"), "w") as script:
-        script.write(f'const QUILLMARSH_PROGRAM = "{copied}";\n')
+    run("cmake", f"-DQM_WEB_PROGRAM={copied}", f"-DOUTPUT={folder}", "-P", page_maker)
     run("chown", "-R", f"{users.admin}:{users.admin}", os.path.join(home, ".local"))
     return copied
 
@@ -453,7 +450,7 @@ def check_bytes(path, expected, what):
 
 
 def main():
-    program, page_folder, shots = sys.argv[1:4]
+    program, page_maker, shots = sys.argv[1:4]
     missing = [p for p in (COCKPIT_WS, CHROMIUM, DRIVER, "/usr/share/cockpit/shell",
                            "/usr/share/cockpit/systemd") if not os.path.exists(p)]
     if missing:
@@ -472,7 +469,7 @@ def main():
     browser = None
     try:
         users.make()
-        copied = install_page(users, program, page_folder)
+        copied = install_page(users, program, page_maker)
         console = subprocess.Popen([COCKPIT_WS, "--no-tls", "--address=127.0.0.1",
                                     f"--port={port}"], stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
@@ -526,11 +523,15 @@ def main():
             if owner != service_uid:
                 fail(f"{path} is not the service user's after the save: {owner}")
 
-        # A server named as markup is text.
-        write_service_file(users, f"server '{MARKUP_NAME}' 80\n")
+        # A server named as markup is text; a list longer than the rows made
+        # at once gets the others after.
+        others = [f"s{number}.example.org" for number in range(250)]
+        write_service_file(users, f"server '{MARKUP_NAME}' 80\n" +
+                           "".join(f"server '{name}' 81\n" for name in others))
         browser.open_service_users(users.service)
         browser.tab("Servers").click()
-        browser.wait.until(lambda driver: browser.rows("Servers") == [MARKUP_NAME + "|80"])
+        browser.wait.until(lambda driver: browser.rows("Servers") ==
+                           [MARKUP_NAME + "|80"] + [name + "|81" for name in others])
         images = browser.driver.execute_script("return document.querySelectorAll('img').length")
         ran = browser.driver.execute_script("return window.qmScriptRan === 1")
         if images != 0 or ran:

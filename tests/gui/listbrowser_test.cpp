@@ -71,6 +71,15 @@ TEST_F(ListBrowser, ARefreshKeepsTheSelectedRowWhileItsEntryStays) {
     EXPECT_EQ(intuition::selected_node_of(browser_), rows_[1]);
 
     intuition::detach_labels(browser_);
+    exec::Remove(rows_[2]);
+    exec::Insert(&list_, rows_[2], nullptr);
+    intuition::set_labels(browser_, &list_);
+    EXPECT_EQ(intuition::selected_node_of(browser_), rows_[1]) << "found by its entry";
+    EXPECT_EQ(intuition::selected_row(browser_), 2) << "a row came in front";
+    intuition::set_labels(browser_, &list_);
+    EXPECT_EQ(intuition::selected_node_of(browser_), rows_[1]) << "the list shown attached again";
+
+    intuition::detach_labels(browser_);
     exec::Remove(rows_[1]);
     intuition::set_labels(browser_, &list_);
     EXPECT_EQ(intuition::selected_node_of(browser_), nullptr) << "a removed row leaves none";
@@ -83,6 +92,15 @@ TEST_F(ListBrowser, ListTakenAwayForGoodForgetsItsSelection) {
     intuition::set_labels(browser_, nullptr);
     intuition::set_labels(browser_, &list_);
     EXPECT_EQ(intuition::selected_node_of(browser_), nullptr);
+
+    exec::List other;
+    exec::NewList(&other);
+    intuition::select_node(browser_, rows_[2]);
+    intuition::detach_labels(browser_);
+    intuition::set_labels(browser_, &other);
+    intuition::set_labels(browser_, &list_);
+    EXPECT_EQ(intuition::selected_node_of(browser_), nullptr) << "another list came between";
+    EXPECT_EQ(intuition::select_node(browser_, nullptr), -1);
 }
 
 TEST_F(ListBrowser, OnlyTheUsersPickReports) {

@@ -222,6 +222,49 @@ TEST(FileRead, ShortAndFailedReads) {
     dos::fail_read_at(-1);
 }
 
+// ReadLine gives the lines that FGets would, each with its length, a NUL
+// byte within it included, whether it lies whole in the file's buffer or
+// is copied; a line changed where it lies leaves the lines after it whole.
+TEST(FileRead, ReadLineLendsEachLine) {
+    using Lines = std::vector<std::string>;
+    const std::string nul_line("nul\0byte\n", 9);
+    const struct {
+        const char* what;
+        std::string contents;
+        std::size_t limit;
+        Lines lines;
+    } cases[] = {
+        {"lines in one block", "one\ntwo\n\nthree\n", 0, {"one\n", "two\n", "\n", "three\n"}},
+        {"a last line without a newline", "one\ntwo", 0, {"one\n", "two"}},
+        {"a NUL byte", "a\n" + nul_line + "b\n", 0, {"a\n", nul_line, "b\n"}},
+        {"a NUL byte across short reads", "a\n" + nul_line + "b\n", 4, {"a\n", nul_line, "b\n"}},
+        {"lines across short reads", "one\ntwo\nthree\n", 3, {"one\n", "two\n", "three\n"}},
+        {"a line longer than the buffer",
+         "abcdefghijklmnopqrstuvwxyz\nend\n",
+         0,
+         {"abcdefghijklmno", "pqrstuvwxyz\n", "end\n"}},
+        {"carriage returns", "one\r\ntwo\r", 0, {"one\r\n", "two\r"}},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        write_file(dir.file("f"), c.contents);
+        dos::limit_reads(c.limit);
+        dos::File* file = dos::Open(dir.file("f").c_str(), dos::MODE_OLDFILE);
+        ASSERT_NE(file, nullptr) << c.what;
+        char buffer[16 + dos::READ_SLACK];
+        std::size_t length = 0;
+        Lines lines;
+        while (char* line = dos::ReadLine(file, buffer, 16, &length)) {
+            lines.emplace_back(line, length);
+            std::memset(line, 'x', length);
+        }
+        EXPECT_EQ(lines, c.lines) << c.what;
+        EXPECT_EQ(dos::IoErr(), 0) << c.what;
+        dos::Close(file);
+    }
+    dos::limit_reads(0);
+}
+
 TEST(FileRead, MissingFile) {
     TempDir dir;
     EXPECT_EQ(dos::Open(dir.file("absent").c_str(), dos::MODE_OLDFILE), nullptr);
@@ -356,38 +399,6 @@ TEST(QuotedName, AVolumeNameShowsItsHostPath) {
     EXPECT_EQ(dos::quoted_name("ENV:f"), "'ENV:f' (/xdg/quillmarsh/env/f)");
     EXPECT_EQ(dos::quoted_name("ENVARC:f"), "'ENVARC:f' (/xdg/quillmarsh/envarc/f)");
     EXPECT_EQ(dos::quoted_name("plain/f"), "'plain/f'");
-}
-
-}  // namespace
-
-namespace {
-
-TEST(FileWrite, LongestLineIsMeasuredAcrossWrites) {
-    const struct {
-        std::vector<const char*> writes;
-        std::size_t longest;
-    } cases[] = {
-        {{}, 0},
-        {{"ab\n"}, 3},
-        {{"ab\ncdef\ng\n"}, 5},
-        {{"ab", "cd", "e\n", "f\n"}, 6},
-        {{"one\n", "no newline at the end"}, 21},
-    };
-    for (const auto& c : cases) {
-        TempDir dir;
-        dos::File* file = dos::Open(dir.file("f").c_str(), dos::MODE_NEWFILE);
-        dos::File* counter = dos::OpenLineCounter();
-        ASSERT_NE(file, nullptr);
-        ASSERT_NE(counter, nullptr);
-        for (const char* text : c.writes) {
-            dos::FPrintf(file, "%s", text);
-            dos::FPrintf(counter, "%s", text);
-        }
-        EXPECT_EQ(dos::LongestLine(file), c.longest) << c.writes.size();
-        EXPECT_EQ(dos::LongestLine(counter), c.longest) << c.writes.size();
-        dos::Discard(file);
-        EXPECT_EQ(dos::Close(counter), 1);
-    }
 }
 
 }  // namespace

@@ -110,11 +110,26 @@ TEST_F(Writer, SettingsAsTheControlsHoldThem) {
               "dyndns_pass 'secret'\n");
 }
 
-TEST_F(Writer, QuoteEscape) {
-    const char* plain = "no quotes";
-    EXPECT_EQ(quote_escape(plain), plain) << "a plain text is not copied";
-    EXPECT_STREQ(quote_escape("'\\"), "\\'\\\\");
-    EXPECT_STREQ(quote_escape("a'b'c"), "a\\'b\\'c");
+// A value is looked at several characters at a time: a "'" or a "\\" is
+// found in every place of a value of every length up to a few words.
+TEST_F(Writer, EveryQuoteAndBackslashIsEscapedWhereverItStands) {
+    std::string expected;
+    for (std::size_t length = 0; length <= 20; ++length) {
+        for (std::size_t at = 0; at <= length; ++at) {  // at the length: none
+            for (char special : {'\'', '\\'}) {
+                std::string value(length, 'x');
+                std::string escaped = value;
+                if (at < length) {
+                    value[at] = special;
+                    escaped.replace(at, 1, {'\\', special});
+                }
+                mime_add("e", value.c_str());
+                expected += "mimetype 'e' '" + escaped + "'\n";
+            }
+        }
+    }
+    std::string lists = saved_lists();
+    EXPECT_EQ(lists.substr(0, lists.find("mimedefault")), expected);
 }
 
 // A save that fails at any point leaves the previous file as it was and no
@@ -279,6 +294,10 @@ const LongLine long_lines[] = {
      "(virtual host '#?' of the server 'web') would make a line of 3112 bytes, longer than the "
      "3111 that a line can have"},
     {"every_other_value_full", every_other_value_full, nullptr},
+    {"directory_of_a_newline_and_3122_bytes",
+     [](PlainSettings& s) { s.set_text(GID_LOGDIR, ("a\n" + std::string(1560, '\'')).c_str()); },
+     "Directory (Basic Settings) would make a line of 3122 bytes, longer than the 3111 that a "
+     "line can have"},
 };
 
 class WriterLongLine : public Writer, public ::testing::WithParamInterface<LongLine> {};

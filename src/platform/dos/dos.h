@@ -74,8 +74,23 @@ int check_new_file(const char* name);
 // and every later call returns none with the same error.
 char* FGets(File* file, char* buffer, int size);
 
-// Why the last Open, FGets or Close that failed did so: a system error
-// number or one of Error; 0 after FGets met the end of a file.
+// How many bytes behind the end of a line of ReadLine may be read, whatever
+// they hold; a buffer handed to ReadLine has this room behind its `size`
+// bytes.
+constexpr std::size_t READ_SLACK = 32;
+
+// Reads one line as FGets does, but lends it where it lies: in the file's
+// own buffer when it lies whole there, newline and all, with nothing written
+// behind it, else copied into `buffer` as FGets copies it. So the line ends
+// at its newline, or at a zero when it has none. Sets `*length` to the
+// line's length, its newline included, which tells a NUL byte in the line
+// from its end. The line may be changed up to its end, and holds until the
+// next read of the file. Not to be mixed with FGets on the same file.
+char* ReadLine(File* file, char* buffer, int size, std::size_t* length);
+
+// Why the last Open, FGets, ReadLine or Close that failed did so: a system
+// error number or one of Error; 0 after FGets or ReadLine met the end of a
+// file.
 int IoErr();
 
 // The text of an error code of IoErr(), as "Permission denied" or "Not a
@@ -108,14 +123,9 @@ void FPrintf(File* file, const char* format, Args... args) {
     write_formatted(file, format, values, sizeof...(args));
 }
 
-// The length of the longest line written so far with FPrintf to `file`, its
-// newline included; a last line without one counts as it stands.
-std::size_t LongestLine(const File* file);
-
-// A file that keeps none of the text written to it, only the lengths of its
-// lines (LongestLine), for measuring what a writer would write; none when
-// it cannot be made. Close or Discard it when done.
-File* OpenLineCounter();
+// Writes the `size` bytes at `data`, as they are, to a file opened with
+// MODE_NEWFILE.
+void Write(File* file, const char* data, std::size_t size);
 
 // Closes `file`. For a new file returns 1 when every write, the close and
 // putting the file in place succeeded, else 0 (and the target is as it

@@ -78,9 +78,10 @@ bool refill(ReadFile* file) {
 }
 
 // FGets for every case: a line that goes on behind the bytes in the
-// buffer, one that fills `buffer`, and the end of the file.
+// buffer, one that fills `buffer`, and the end of the file; `*length` is
+// set to what it put into `buffer`.
 // Kept out of FGets, whose quick path then needs few registers.
-[[gnu::noinline]] char* read_line(ReadFile* in, char* buffer, int size) {
+[[gnu::noinline]] char* read_line(ReadFile* in, char* buffer, int size, std::size_t* length) {
     std::size_t room = static_cast<std::size_t>(size - 1);
     std::size_t taken = 0;
     while (taken < room && (in->begin < in->end || refill(in))) {
@@ -102,6 +103,7 @@ bool refill(ReadFile* file) {
         return nullptr;
     }
     buffer[taken] = '\0';
+    *length = taken;
     return buffer;
 }
 
@@ -195,13 +197,28 @@ char* FGets(File* file, char* buffer, int size) {
     std::size_t piece = std::min(in->end - in->begin, static_cast<std::size_t>(size - 1));
     const char* newline = static_cast<const char*>(std::memchr(next, '\n', piece));
     if (newline == nullptr) {
-        return read_line(in, buffer, size);
+        std::size_t length;
+        return read_line(in, buffer, size, &length);
     }
     std::size_t length = static_cast<std::size_t>(newline - next) + 1;
     std::memcpy(buffer, next, length);
     buffer[length] = '\0';
     in->begin += length;
     return buffer;
+}
+
+// Most lines lie whole in the buffer: they take one search, and stay there.
+char* ReadLine(File* file, char* buffer, int size, std::size_t* length) {
+    ReadFile* in = static_cast<ReadFile*>(file);
+    char* next = in->buffer + in->begin;
+    std::size_t piece = std::min(in->end - in->begin, static_cast<std::size_t>(size - 1));
+    const char* newline = static_cast<const char*>(std::memchr(next, '\n', piece));
+    if (newline == nullptr) {
+        return read_line(in, buffer, size, length);
+    }
+    *length = static_cast<std::size_t>(newline - next) + 1;
+    in->begin += *length;
+    return next;
 }
 
 int Close(File* file) {

@@ -1,4 +1,4 @@
-// What an open file is, for the file services: one of four kinds, each of
+// What an open file is, for the file services: one of three kinds, each of
 // which releases what it holds when it is deleted.
 #pragma once
 
@@ -25,7 +25,9 @@ struct ReadFile : File {
 
     int descriptor;
     static constexpr std::size_t BUFFER_SIZE = 65536;
-    char buffer[BUFFER_SIZE];
+    // With the room behind the bytes read that a line lent in place may be
+    // read past its end (READ_SLACK).
+    char buffer[BUFFER_SIZE + READ_SLACK];
     std::size_t begin = 0;   // the first byte not yet handed out
     std::size_t end = 0;     // behind the last byte read
     std::size_t offset = 0;  // of the file, behind the last byte read
@@ -33,11 +35,9 @@ struct ReadFile : File {
     ReadStamp stamp;         // of the file, when it is the one stamped as it is read
 };
 
-// A file written with FPrintf: its text goes to `stream`.
+// A file written with FPrintf or Write: its text goes to `stream`.
 struct WrittenFile : File {
     std::FILE* stream = nullptr;
-    std::size_t line_length = 0;   // of the line being written
-    std::size_t longest_line = 0;  // of the lines written whole
 };
 
 // Standard output, whose text is held until Close, so that a file
@@ -48,11 +48,6 @@ struct ConsoleFile : WrittenFile {
 
     char* held = nullptr;
     std::size_t held_size = 0;
-};
-
-// A file whose text goes nowhere, written to measure its lines.
-struct LineCounter : WrittenFile {
-    ~LineCounter() override;
 };
 
 // Sets what IoErr() returns from now on.

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -10,28 +9,14 @@ namespace dos {
 
 namespace {
 
-// Keeps the length of the longest line written to `file`.
-void measure_lines(WrittenFile* file, const char* data, std::size_t size) {
-    const char* end = data + size;
-    for (const char* newline; (newline = static_cast<const char*>(std::memchr(
-                                   data, '\n', static_cast<std::size_t>(end - data)))) != nullptr;
-         data = newline + 1) {
-        std::size_t length = file->line_length + static_cast<std::size_t>(newline + 1 - data);
-        file->longest_line = std::max(file->longest_line, length);
-        file->line_length = 0;
-    }
-    file->line_length += static_cast<std::size_t>(end - data);
-}
-
 // Collects the pieces of one formatted write, so that the stream takes them
 // in one call (or in a few, for a very long line).
 class Pieces {
 public:
-    explicit Pieces(WrittenFile* file) : file_(file), stream_(file->stream) {}
+    explicit Pieces(WrittenFile* file) : stream_(file->stream) {}
     ~Pieces() { flush(); }
 
     void add(const char* data, std::size_t size) {
-        measure_lines(file_, data, size);
         if (size > sizeof buffer_ - used_) {
             flush();
             if (size > sizeof buffer_) {
@@ -49,7 +34,6 @@ private:
         used_ = 0;
     }
 
-    WrittenFile* file_;
     std::FILE* stream_;
     char buffer_[4096];
     std::size_t used_ = 0;
@@ -79,9 +63,8 @@ void write_formatted(File* file, const char* format, const FormatArg* args, std:
     pieces.add(format, std::strlen(format));
 }
 
-std::size_t LongestLine(const File* file) {
-    const WrittenFile* written = static_cast<const WrittenFile*>(file);
-    return std::max(written->longest_line, written->line_length);
+void Write(File* file, const char* data, std::size_t size) {
+    fwrite_unlocked(data, 1, size, static_cast<WrittenFile*>(file)->stream);
 }
 
 }  // namespace dos

@@ -339,6 +339,11 @@ File* open_new(const char* name) {
         file->stream = fopencookie(file.get(), "w", {nullptr, write_all, nullptr, keep_open});
         error = file->stream == nullptr ? errno : 0;
     }
+    if (error == 0) {
+        // Each write comes whole from a block of the writer's own: none
+        // is copied into a buffer of the stream first.
+        std::setvbuf(file->stream, nullptr, _IONBF, 0);
+    }
     if (error != 0) {
         set_io_error(error);
         return nullptr;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/intuition/web/json.h"
 
@@ -87,9 +88,7 @@ std::string changing_members(const Object& object) {
         case Kind::STRING: return member("text", json_text(object.text));
         case Kind::INTEGER: return member("number", number(object.number));
         case Kind::CHECKBOX: return member("on", boolean(object.checked));
-        case Kind::LISTBROWSER:
-            return member("rows", rows_json(object)) +
-                   member("selected", number(object.shown.selected_row()));
+        case Kind::LISTBROWSER: return member("selected", number(object.shown.selected_row()));
         case Kind::CLICKTAB: return member("current", number(object.pages->current));
         case Kind::PAGES: return member("current", number(object.current));
         default: return "";
@@ -99,6 +98,15 @@ std::string changing_members(const Object& object) {
 std::string state_members(const Object& object) {
     return "\"id\":" + number(object.handle) + member("disabled", boolean(object.disabled)) +
            changing_members(object);
+}
+
+// A list browser's rows as a member; nothing for another object.
+std::string rows_member(const Object& object) {
+    return object.kind == Kind::LISTBROWSER ? member("rows", rows_json(object)) : "";
+}
+
+WindowObject::Sent sent_of(const Object& object) {
+    return {state_members(object), rows_member(object)};
 }
 
 std::string columns_json(const Object& list) {
@@ -138,18 +146,21 @@ std::string static_members(const Object& object) {
 
 // Records what the page now knows of `object` and everything in it.
 void remember(const Object& object, WindowObject* window) {
-    window->sent[object.handle] = state_members(object);
+    window->sent[object.handle] = sent_of(object);
     for (const Object* child : object.children) {
         remember(*child, window);
     }
 }
 
+// An object whose state changed is sent with its state whole; its rows
+// only when they changed.
 void collect_changes(const Object& object, WindowObject* window, std::string* out) {
-    std::string state = state_members(object);
-    std::string& sent = window->sent[object.handle];
-    if (state != sent) {
-        *out += (out->empty() ? "{" : ",{") + state + "}";
-        sent = state;
+    WindowObject::Sent now = sent_of(object);
+    WindowObject::Sent& sent = window->sent[object.handle];
+    bool rows_changed = now.rows != sent.rows;
+    if (now.state != sent.state || rows_changed) {
+        *out += (out->empty() ? "{" : ",{") + now.state + (rows_changed ? now.rows : "") + "}";
+        sent = std::move(now);
     }
     for (const Object* child : object.children) {
         collect_changes(*child, window, out);
@@ -176,13 +187,14 @@ std::string object_json(const Object& object) {
     }
     std::string out = "{";
     out += state_members(object);
+    out += rows_member(object);
     out += static_members(object);
     return out + ",\"children\":" + children + "]}";
 }
 
 void page_shows(const Object& object) {
     if (object.window != nullptr) {
-        object.window->sent[object.handle] = state_members(object);
+        object.window->sent[object.handle] = sent_of(object);
     }
 }
 

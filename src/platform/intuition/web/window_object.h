@@ -43,8 +43,14 @@ public:
     // The control that has the keyboard in the page, as the page tells it;
     // none before the window opens.
     Object* focus = nullptr;
-    // The state of each object (by handle) as the page last had it.
-    std::unordered_map<long, std::string> sent;
+    // What the page last had of each object (by handle): its state, and
+    // a list browser's rows apart, which weigh far more than its selection
+    // and change less often.
+    struct Sent {
+        std::string state;
+        std::string rows;
+    };
+    std::unordered_map<long, Sent> sent;
 
 private:
     void show() override;

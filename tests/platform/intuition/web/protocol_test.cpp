@@ -243,7 +243,7 @@ TEST_F(Protocol, TheWindowOpensWholeAndThenOnlyWhatChangedIsSent) {
         0u)
         << opened;
     EXPECT_NE(opened.find(R"("title":"Test <b>window</b>")"), std::string::npos);
-    EXPECT_NE(opened.find(R"("rows":[["first"],["second"]],"selected":-1)"), std::string::npos);
+    EXPECT_NE(opened.find(R"("selected":-1,"rows":[["first"],["second"]])"), std::string::npos);
     EXPECT_NE(opened.find(R"("tabs":["First","Second"])"), std::string::npos);
     EXPECT_EQ(opened.find('\n'), opened.size() - 1) << "one line";
 
@@ -261,6 +261,42 @@ TEST_F(Protocol, TheWindowOpensWholeAndThenOnlyWhatChangedIsSent) {
     WM_CLOSE(window_);
     EXPECT_EQ(sent().substr(opened.size() + update.size()),
               "{\"type\":\"close\",\"window\":" + id(window_) + "}\n");
+}
+
+TEST_F(Protocol, AListSendsItsRowsOnlyWhenTheyChange) {
+    std::string before = sent();
+    const std::string list = "{\"type\":\"update\",\"window\":" + id(window_) +
+                             ",\"objects\":[{\"id\":" + id(list_) + ",\"disabled\":false";
+    const struct {
+        const char* name;
+        void (*change)(Object* list, exec::List* rows, Row* second);
+        std::string members;
+    } cases[] = {
+        {"a row selected", [](Object* l, exec::List*, Row* r) { select_node(l, r); },
+         ",\"selected\":1"},
+        {"the list refreshed as it was",
+         [](Object* l, exec::List* rows, Row*) {
+             detach_labels(l);
+             set_labels(l, rows);
+         },
+         ""},
+        {"a row's text changed in a refresh",
+         [](Object* l, exec::List* rows, Row* r) {
+             detach_labels(l);
+             r->text = "changed";
+             set_labels(l, rows);
+         },
+         ",\"selected\":1,\"rows\":[[\"first\"],[\"changed\"]]"},
+        {"the selection gone", [](Object* l, exec::List*, Row*) { select_node(l, nullptr); },
+         ",\"selected\":-1"},
+    };
+    for (const auto& c : cases) {
+        c.change(list_, &rows_, &row_nodes_[1]);
+        wait_once();
+        std::string update = sent().substr(before.size());
+        EXPECT_EQ(update, c.members.empty() ? "" : list + c.members + "}]}\n") << c.name;
+        before = sent();
+    }
 }
 
 TEST_F(Protocol, TheEndOfThePagesInputIsABreak) {
