@@ -5,7 +5,7 @@
 #include "model/model.h"
 
 const char* ServerNode::column_text(const ServerNode& server, int column) {
-    return column == 0 ? server.name.c_str() : server.port_text.c_str();
+    return column == 0 ? server.name.c_str() : decimal_text(server.port);
 }
 
 const char* VHostNode::column_text(const VHostNode& host, int column) {
@@ -33,6 +33,15 @@ std::size_t PathNode::room() const {
     return bytes;
 }
 
+std::size_t UserNode::room() const {
+    if (!password_behind) {
+        return 0;
+    }
+    TextBlockBase::Size size;
+    std::memcpy(&size, reinterpret_cast<const char*>(this + 1), sizeof size);
+    return size;
+}
+
 const char* PathNode::column_text(const PathNode& path, int column) {
     switch (column) {
         case 0: return path.virtual_path.c_str();
@@ -50,7 +59,7 @@ const char* UserNode::column_text(const UserNode& user, int column) {
     switch (column) {
         case 0: return user.name.c_str();
         case 1: return stars + (sizeof stars - 1 - user.password.length());
-        default: return user.level_text.c_str();
+        default: return decimal_text(user.level);
     }
 }
 

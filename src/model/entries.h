@@ -18,16 +18,17 @@
 struct ServerNode;
 struct VHostNode;
 
-// Columns "Name" and "Port".
+// Columns "Name" and "Port"; the port's column shows its `decimal_text`.
 struct ServerNode : intuition::ListBrowserNode {
     std::uint16_t port = 0;
     exec::List* vhosts = nullptr;
     exec::List* users = nullptr;
     Text<128> name;
-    Text<6> port_text;
 
     static const char* column_text(const ServerNode& server, int column);
 };
+
+static_assert(sizeof(ServerNode) == 56, "the port fills the row header's last bytes");
 
 // Columns "Pattern" and "Pri". The priority is the node's list priority;
 // its column shows its `priority_text`. A virtual host is one block: its
@@ -68,17 +69,24 @@ struct PathNode : intuition::ListBrowserNode {
 
 static_assert(sizeof(PathNode) == 48, "the texts' count fills the row header's last byte");
 
-// Columns "Name", "Password" (one "*" per character) and "Access level".
+// Columns "Name", "Password" (one "*" per character) and "Access level";
+// the level's column shows its `decimal_text`. A user is one block: the
+// password it is made with lies in the room behind it, behind its size,
+// unless its field holds it.
 struct UserNode : intuition::ListBrowserNode {
+    bool password_behind = false;  // the room behind the user holds its password
     std::uint16_t flags = 0;
     std::uint16_t level = 0;
     ServerNode* server = nullptr;
     Text<64> name;
-    Text<64> password;
-    Text<6> level_text;
+    CompactText<64> password;
 
     static const char* column_text(const UserNode& user, int column);
+    // The bytes of the room behind the user; 0 when it has none.
+    std::size_t room() const;
 };
+
+static_assert(sizeof(UserNode) == 56, "the flag, the flags and the level fill the row header");
 
 // Columns "Extention" and "Mime Type".
 struct MimeNode : intuition::ListBrowserNode {

@@ -1,20 +1,10 @@
 // Field setters that keep the column texts in step with the values.
 #include <algorithm>
 #include <charconv>
-#include <type_traits>
 
 #include "model/model.h"
 
 namespace {
-
-// The column texts of numbers are short fields, kept in place: their digits
-// are written there, and take no memory.
-template <std::size_t N>
-void write_decimal(Text<N>* text, long value) {
-    static_assert(std::is_same_v<typename Text<N>::Storage, TextInPlace<N>>);
-    char* chars = text->data();
-    *std::to_chars(chars, chars + N - 1, value).ptr = '\0';
-}
 
 // The texts of the levels 0 to 254 in decimal, and "X".
 struct LevelTexts {
@@ -46,6 +36,12 @@ struct PriorityTexts {
 
 const PriorityTexts priority_texts;
 
+// The texts of the numbers 0 to 65535 in decimal, each written when first
+// asked for; an empty one is not written yet. The pages of numbers never
+// asked for are never touched.
+constexpr std::size_t DECIMAL_COUNT = std::size_t{1} << 16;
+char decimal_texts[DECIMAL_COUNT][6];
+
 }  // namespace
 
 const char* level_text(std::uint16_t level) {
@@ -54,6 +50,14 @@ const char* level_text(std::uint16_t level) {
 
 const char* priority_text(std::int8_t priority) {
     return priority_texts.texts[priority - PriorityTexts::LOWEST];
+}
+
+const char* decimal_text(std::uint16_t value) {
+    char* text = decimal_texts[value];
+    if (text[0] == '\0') {
+        *std::to_chars(text, text + 5, value).ptr = '\0';
+    }
+    return text;
 }
 
 char* sanitize_server_name(char* name) {
@@ -67,10 +71,7 @@ char* sanitize_server_name(char* name) {
     return name;
 }
 
-void server_set_port(ServerNode* server, std::uint16_t port) {
-    server->port = port;
-    write_decimal(&server->port_text, port);
-}
+void server_set_port(ServerNode* server, std::uint16_t port) { server->port = port; }
 
 void vhost_set_priority(VHostNode* host, std::int8_t priority) { host->pri = priority; }
 
@@ -82,7 +83,4 @@ int user_set_password(UserNode* user, std::string_view password) {
     return user->password.set(password) ? 1 : 0;
 }
 
-void user_set_level(UserNode* user, std::uint16_t level) {
-    user->level = level;
-    write_decimal(&user->level_text, level);
-}
+void user_set_level(UserNode* user, std::uint16_t level) { user->level = level; }

@@ -95,9 +95,10 @@ void vhost_free(VHostNode* host) {
 }
 
 void user_free(UserNode* user) {
+    std::size_t room = user->room();
     user->name.release();
     user->password.release();
-    FreeListBrowserNode(user);
+    FreeListBrowserNode(user, room);
 }
 
 void server_free(ServerNode* server) {

@@ -123,5 +123,10 @@ const char* level_text(std::uint16_t level);
 // once, so a host keeps none of its own.
 const char* priority_text(std::int8_t priority);
 
+// The text of `value` in decimal, for the column of a server's port or a
+// user's level; the program's, each made the first time it is asked for,
+// so that an entry keeps none of its own.
+const char* decimal_text(std::uint16_t value);
+
 // Removes every "#", "(", ")", "/", ":", "?" and "~" in place; returns `name`.
 char* sanitize_server_name(char* name);

@@ -25,7 +25,7 @@ TEST_P(AutomaticPort, FollowsTheHighestPortInTheList) {
     ServerNode* server = server_new("new", GetParam().asked);
     ASSERT_NE(server, nullptr);
     EXPECT_EQ(server->port, GetParam().expected);
-    EXPECT_EQ(server->port_text.c_str(), std::to_string(GetParam().expected));
+    EXPECT_EQ(intuition::row_text(server, 1), std::to_string(GetParam().expected));
     EXPECT_EQ(entries_of<ServerNode>(model().servers).size(), GetParam().existing.size());
     server_free(server);
 }
@@ -84,9 +84,9 @@ TEST_F(Model, LevelTexts) {
 
 TEST_F(Model, UserLevelTextIsAlwaysDecimal) {
     UserNode* user = user_new(nullptr, nullptr, "u", "secret", 255);
-    EXPECT_STREQ(user->level_text.c_str(), "255");
+    EXPECT_STREQ(intuition::row_text(user, 2), "255");
     user_set_level(user, 65535);
-    EXPECT_STREQ(user->level_text.c_str(), "65535");
+    EXPECT_STREQ(intuition::row_text(user, 2), "65535");
     EXPECT_STREQ(user->password.c_str(), "secret");
     EXPECT_STREQ(intuition::row_text(user, 1), "******");
     EXPECT_EQ(user->flags, 1);

@@ -216,4 +216,46 @@ TEST_F(Texts, AHostsListAndPatternLieBehindIt) {
     }
 }
 
+// A user is one block with the password it is made with behind it, unless
+// its field holds it; a password set later that the room does not hold
+// moves to a block of its own, and the user goes whole with its room.
+TEST_F(Texts, AUsersPasswordLiesBehindIt) {
+    const struct {
+        std::string password;
+        std::size_t room;  // its size, its characters (cut to 63) and its zero, to the grain
+    } cases[] = {
+        {"", 0},
+        {"pw12345", 0},
+        {"password", 16},
+        {std::string(13, 'p'), 16},
+        {std::string(14, 'p'), 24},
+        {std::string(63, 'p'), 72},
+        {std::string(80, 'p'), 72},
+    };
+    for (const auto& c : cases) {
+        std::size_t bytes = exec::live_block_bytes();
+        long blocks = exec::live_allocations();
+        UserNode* user = user_new(nullptr, nullptr, "user12345-0", c.password, 3);
+        ASSERT_NE(user, nullptr) << c.password;
+        std::string kept = c.password.substr(0, 63);
+        EXPECT_EQ(exec::live_allocations() - blocks, 1) << c.password << ": one block";
+        EXPECT_EQ(user->room(), c.room) << c.password;
+        EXPECT_EQ(exec::live_block_bytes() - bytes, sizeof(UserNode) + c.room) << c.password;
+        EXPECT_EQ(user->password.c_str(), kept) << c.password;
+        EXPECT_EQ(intuition::row_text(user, 1), std::string(kept.size(), '*')) << c.password;
+        if (c.room != 0) {
+            EXPECT_EQ(user->password.c_str(),
+                      reinterpret_cast<const char*>(user + 1) + sizeof(TextBlockBase::Size))
+                << c.password;
+        }
+        ASSERT_EQ(user_set_password(user, std::string(40, 'n')), 1) << c.password;
+        EXPECT_EQ(user->password.c_str(), std::string(40, 'n')) << c.password;
+        EXPECT_EQ(user->room(), c.room) << c.password << ": the room stays";
+        exec::Remove(user);
+        user_free(user);
+        EXPECT_EQ(exec::live_allocations(), blocks) << c.password;
+        EXPECT_EQ(exec::live_block_bytes(), bytes) << c.password;
+    }
+}
+
 }  // namespace
