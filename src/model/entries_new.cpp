@@ -1,5 +1,6 @@
 // Making and placing entries.
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "model/list_views.h"
@@ -70,10 +71,9 @@ PathNode* path_new(std::string_view virtual_path, std::string_view actual_path, 
     path->virtual_path.place(room, virtual_path);
     path->actual_path.place(room + virtual_room, actual_path);
     path->texts_behind = static_cast<std::uint8_t>((virtual_room != 0) + (actual_room != 0));
+    // The levels' setter only sets them: set at once, in one store.
     const std::uint8_t levels[LEVEL_COUNT] = {read, dirlist, subdirs, links};
-    for (int i = 0; i < LEVEL_COUNT; ++i) {
-        path_set_level(path, static_cast<PathLevel>(i), levels[i]);
-    }
+    std::memcpy(path->level, levels, sizeof levels);
     return path;
 }
 

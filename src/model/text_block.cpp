@@ -5,11 +5,6 @@
 #include "platform/exec/alloc.h"
 #include "platform/exec/pool.h"
 
-std::size_t TextBlockBase::block_for(std::size_t length) {
-    constexpr std::size_t grain = exec::Pool::GRAIN;
-    return (sizeof(Size) + length + 1 + grain - 1) / grain * grain;
-}
-
 // The address lies in the first bytes, its last byte under the mark.
 template <std::size_t FIELD>
 char* TextBlockOf<FIELD>::block_chars() const {
@@ -38,15 +33,6 @@ void TextBlockOf<FIELD>::leave_block(const char* chars, std::size_t length) {
     bytes_[length] = '\0';
     bytes_[ROOM - 1] = '\0';
     exec::free_block(held, size);
-}
-
-template <std::size_t FIELD>
-void TextBlockOf<FIELD>::place(char* room, const char* chars, std::size_t length) {
-    if (length <= LONGEST_IN_PLACE) {
-        assign(chars, length);
-    } else {
-        hold(room, static_cast<Size>(room_for(length)), chars, length, IN_ENTRY);
-    }
 }
 
 template <std::size_t FIELD>

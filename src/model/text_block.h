@@ -14,6 +14,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/exec/pool.h"
+
 // What the fields of every size share.
 struct TextBlockBase {
     // The block's size, kept in front of its characters.
@@ -25,7 +27,10 @@ struct TextBlockBase {
 
     // The bytes of the block, or of the room behind an entry, that holds a
     // text of `length` characters, its size and its zero.
-    static std::size_t block_for(std::size_t length);
+    static constexpr std::size_t block_for(std::size_t length) {
+        constexpr std::size_t grain = exec::Pool::GRAIN;
+        return (sizeof(Size) + length + 1 + grain - 1) / grain * grain;
+    }
 };
 
 template <std::size_t FIELD>
@@ -68,8 +73,15 @@ public:
     // Holds the `length` characters at `chars` in the room of room_for(length)
     // bytes at `room`, behind the entry, or in place when they fit. Never
     // fails. A longer text set later moves to a block of its own; the room
-    // stays with the entry.
-    void place(char* room, const char* chars, std::size_t length);
+    // stays with the entry. Inline: a reader places a text or two for most
+    // lines of its file.
+    void place(char* room, const char* chars, std::size_t length) {
+        if (length <= LONGEST_IN_PLACE) {
+            assign(chars, length);
+        } else {
+            hold(room, static_cast<Size>(block_for(length)), chars, length, IN_ENTRY);
+        }
+    }
 
     // Gives back the block, if any, and leaves the empty text.
     void release();

@@ -17,8 +17,6 @@ static void link_after(Node* pred, Node* node) {
     pred->succ = node;
 }
 
-void AddTail(List* list, Node* node) { link_after(list->head.pred, node); }
-
 void Enqueue(List* list, Node* node) {
     Node* behind = list->head.succ;
     while (!behind->end && behind->pri >= node->pri) {

@@ -23,8 +23,15 @@ struct List {
 // Makes `list` empty. A list must be made empty before first use.
 void NewList(List* list);
 
-// Appends `node` at the end of `list`.
-void AddTail(List* list, Node* node);
+// Appends `node` at the end of `list`. Inline: a reader appends an entry
+// for most lines of its file.
+inline void AddTail(List* list, Node* node) {
+    Node* tail = list->head.pred;
+    node->pred = tail;
+    node->succ = &list->head;
+    tail->succ = node;
+    list->head.pred = node;
+}
 
 // Puts `node` in front of the first node whose priority is lower than its own,
 // or at the tail when there is none: higher priorities first, and a node goes
