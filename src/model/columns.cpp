@@ -33,15 +33,6 @@ std::size_t PathNode::room() const {
     return bytes;
 }
 
-std::size_t UserNode::room() const {
-    if (!password_behind) {
-        return 0;
-    }
-    TextBlockBase::Size size;
-    std::memcpy(&size, reinterpret_cast<const char*>(this + 1), sizeof size);
-    return size;
-}
-
 const char* PathNode::column_text(const PathNode& path, int column) {
     switch (column) {
         case 0: return path.virtual_path.c_str();

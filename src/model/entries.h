@@ -70,23 +70,22 @@ struct PathNode : intuition::ListBrowserNode {
 static_assert(sizeof(PathNode) == 48, "the texts' count fills the row header's last byte");
 
 // Columns "Name", "Password" (one "*" per character) and "Access level";
-// the level's column shows its `decimal_text`. A user is one block: the
-// password it is made with lies in the room behind it, behind its size,
-// unless its field holds it.
+// the level's column shows its `decimal_text`. A user is one block: a name
+// and a password of up to fifteen characters each, as most are, lie in
+// their fields. (The password is set after the user is made, as its own
+// line of the file comes after the user's, so a room behind the user sized
+// to it is not to be had.)
 struct UserNode : intuition::ListBrowserNode {
-    bool password_behind = false;  // the room behind the user holds its password
     std::uint16_t flags = 0;
     std::uint16_t level = 0;
     ServerNode* server = nullptr;
     Text<64> name;
-    CompactText<64> password;
+    Text<64> password;
 
     static const char* column_text(const UserNode& user, int column);
-    // The bytes of the room behind the user; 0 when it has none.
-    std::size_t room() const;
 };
 
-static_assert(sizeof(UserNode) == 56, "the flag, the flags and the level fill the row header");
+static_assert(sizeof(UserNode) == 64, "the flags and the level fill the row header's last bytes");
 
 // Columns "Extention" and "Mime Type".
 struct MimeNode : intuition::ListBrowserNode {

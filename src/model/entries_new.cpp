@@ -79,14 +79,12 @@ PathNode* path_new(std::string_view virtual_path, std::string_view actual_path, 
 
 UserNode* user_new(ServerNode* shown_server, ServerNode* owner, std::string_view name,
                    std::string_view password, std::uint16_t level) {
-    std::size_t password_room = decltype(UserNode::password)::room_for(password);
-    UserNode* user = AllocListBrowserNode<UserNode>(3, password_room);
+    UserNode* user = AllocListBrowserNode<UserNode>(3);
     if (user == nullptr) {
         return nullptr;
     }
-    user->password.place(reinterpret_cast<char*>(user + 1), password);
-    user->password_behind = password_room != 0;
-    if (!user->name.set(name)) {
+    // A new user's password is empty already.
+    if (!user->name.set(name) || (!password.empty() && user_set_password(user, password) == 0)) {
         user_free(user);
         return nullptr;
     }

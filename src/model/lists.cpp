@@ -95,10 +95,9 @@ void vhost_free(VHostNode* host) {
 }
 
 void user_free(UserNode* user) {
-    std::size_t room = user->room();
     user->name.release();
     user->password.release();
-    FreeListBrowserNode(user, room);
+    FreeListBrowserNode(user);
 }
 
 void server_free(ServerNode* server) {

@@ -216,45 +216,38 @@ TEST_F(Texts, AHostsListAndPatternLieBehindIt) {
     }
 }
 
-// A user is one block with the password it is made with behind it, unless
-// its field holds it; a password set later that the room does not hold
-// moves to a block of its own, and the user goes whole with its room.
-TEST_F(Texts, AUsersPasswordLiesBehindIt) {
+// A user is one block, made before its password is set (the reader's
+// order): a name and a password of up to fifteen characters lie in their
+// fields and take no block of their own; a longer one takes one, and the
+// user goes whole with it.
+TEST_F(Texts, AUsersShortTextsLieInItsFields) {
     const struct {
+        std::string name;
         std::string password;
-        std::size_t room;  // its size, its characters (cut to 63) and its zero, to the grain
+        long blocks;  // the user's own, and one for each text longer than its field
     } cases[] = {
-        {"", 0},
-        {"pw12345", 0},
-        {"password", 16},
-        {std::string(13, 'p'), 16},
-        {std::string(14, 'p'), 24},
-        {std::string(63, 'p'), 72},
-        {std::string(80, 'p'), 72},
+        {"user12345-0", "", 1},
+        {"user12345-0", "pw12345", 1},
+        {"user12345-0", "a password 15ch", 1},
+        {"user12345-0", "a password of 16", 2},
+        {"user12345-0", std::string(80, 'p'), 2},
+        {"a name of sixteen", "a password 15ch", 2},
+        {"a name of sixteen", "a password of 16", 3},
     };
     for (const auto& c : cases) {
-        std::size_t bytes = exec::live_block_bytes();
         long blocks = exec::live_allocations();
-        UserNode* user = user_new(nullptr, nullptr, "user12345-0", c.password, 3);
+        UserNode* user = user_new(nullptr, nullptr, c.name, "", 3);
         ASSERT_NE(user, nullptr) << c.password;
+        ASSERT_EQ(user_set_password(user, c.password), 1) << c.password;
         std::string kept = c.password.substr(0, 63);
-        EXPECT_EQ(exec::live_allocations() - blocks, 1) << c.password << ": one block";
-        EXPECT_EQ(user->room(), c.room) << c.password;
-        EXPECT_EQ(exec::live_block_bytes() - bytes, sizeof(UserNode) + c.room) << c.password;
+        EXPECT_EQ(exec::live_allocations() - blocks, c.blocks) << c.name << ", " << c.password;
+        EXPECT_EQ(user->name.c_str(), c.name) << c.name;
         EXPECT_EQ(user->password.c_str(), kept) << c.password;
         EXPECT_EQ(intuition::row_text(user, 1), std::string(kept.size(), '*')) << c.password;
-        if (c.room != 0) {
-            EXPECT_EQ(user->password.c_str(),
-                      reinterpret_cast<const char*>(user + 1) + sizeof(TextBlockBase::Size))
-                << c.password;
-        }
-        ASSERT_EQ(user_set_password(user, std::string(40, 'n')), 1) << c.password;
-        EXPECT_EQ(user->password.c_str(), std::string(40, 'n')) << c.password;
-        EXPECT_EQ(user->room(), c.room) << c.password << ": the room stays";
+        EXPECT_STREQ(intuition::row_text(user, 2), "3") << c.password;
         exec::Remove(user);
         user_free(user);
-        EXPECT_EQ(exec::live_allocations(), blocks) << c.password;
-        EXPECT_EQ(exec::live_block_bytes(), bytes) << c.password;
+        EXPECT_EQ(exec::live_allocations(), blocks) << c.name << ", " << c.password;
     }
 }
 
