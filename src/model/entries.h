@@ -4,9 +4,10 @@
 // starts with the row header and keeps, behind it, the texts that the row's
 // columns show; its `column_text` gives the text of each column. The fields
 // smaller than a pointer come first, where they fill the row header's last
-// bytes, and each number column's text has room for its longest number. A list owns its entries; a
-// server owns its virtual host list and its user list, a virtual host its path list. Owner
-// references point up the tree and own nothing.
+// bytes; a number column shows a text of the program's, made once, so that
+// an entry keeps no text of its numbers. A list owns its entries; a server
+// owns its virtual host list and its user list, a virtual host its path
+// list. Owner references point up the tree and own nothing.
 #pragma once
 
 #include <cstdint>

@@ -95,7 +95,8 @@ bool vhost_append_path(VHostNode* host, PathNode* path);
 void server_sort_vhosts(ServerNode* server);
 void vhost_sort_paths(VHostNode* host);
 
-// Field setters that renew the column texts. No list view changes.
+// Field setters; the columns show the new values at once. No list view
+// changes.
 void server_set_port(ServerNode* server, std::uint16_t port);
 void vhost_set_priority(VHostNode* host, std::int8_t priority);
 void path_set_level(PathNode* path, PathLevel which, std::uint8_t level);
