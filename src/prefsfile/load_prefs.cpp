@@ -590,7 +590,9 @@ void read_lines_strictly(Reader& reader, dos::File* file, char* buffer, LoadRepo
     while (char* line = dos::ReadLine(file, buffer, LINE_BUFFER_SIZE, &length)) {
         reader.line.number++;
         reader.value_cut = false;
-        bool clean = strict.check(line, length, reader.line.file_name, reader.line.number);
+        // Lines lent from the file's buffer follow each other there.
+        std::size_t ahead = line == buffer ? 0 : dos::BytesAhead(file);
+        bool clean = strict.check(line, length, ahead, reader.line.file_name, reader.line.number);
         bool handled = handle_line_strictly(reader, line);
         if (!clean || !handled || reader.value_cut) {
             found->rejected++;
