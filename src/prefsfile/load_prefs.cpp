@@ -450,34 +450,57 @@ struct Candidate {
     }
 };
 
-// For each first character, the keywords that begin with it, in table order
-// and ended by an empty one: the first of them that a line begins with is
-// the first of the whole table.
+// The keywords grouped by their first character, each group in table order
+// and ended by an empty candidate, and for each character where its group
+// starts: the first of a group that a line begins with is the first of the
+// whole table. A character that begins no keyword starts at the empty
+// candidate in front.
 struct KeywordsByFirstCharacter {
-    Candidate candidates[256][KEYWORD_COUNT + 1];
+    // At most a group for each keyword, each with its end, behind the one
+    // empty candidate in front.
+    Candidate candidates[1 + 2 * KEYWORD_COUNT];
+    std::uint8_t group_of[256] = {};
 
     KeywordsByFirstCharacter() {
-        int counts[256] = {};
+        static_assert(1 + 2 * KEYWORD_COUNT <= 256);
+        int next = 1;
         for (const Keyword& keyword : keywords) {
             unsigned char first = static_cast<unsigned char>(keyword.word[0]);
-            Candidate& candidate = candidates[first][counts[first]++];
-            char padded[HEAD_SIZE] = {};
-            std::size_t head_length = std::min(keyword.word.size(), sizeof padded);
-            std::memcpy(padded, keyword.word.data(), head_length);
-            candidate.keyword = &keyword;
-            candidate.head = head_of(padded);
-            std::memset(padded, 0, sizeof padded);
-            std::memset(padded, 0xff, head_length);
-            candidate.mask = head_of(padded);
+            if (group_of[first] != 0) {
+                continue;
+            }
+            group_of[first] = static_cast<std::uint8_t>(next);
+            for (const Keyword& member : keywords) {
+                if (member.word[0] == keyword.word[0]) {
+                    candidates[next++] = candidate_of(member);
+                }
+            }
+            ++next;  // the group's end
         }
+    }
+
+    static Candidate candidate_of(const Keyword& keyword) {
+        char padded[HEAD_SIZE] = {};
+        std::size_t head_length = std::min(keyword.word.size(), sizeof padded);
+        std::memcpy(padded, keyword.word.data(), head_length);
+        Candidate candidate;
+        candidate.keyword = &keyword;
+        candidate.head = head_of(padded);
+        std::memset(padded, 0, sizeof padded);
+        std::memset(padded, 0xff, head_length);
+        candidate.mask = head_of(padded);
+        return candidate;
+    }
+
+    const Candidate* group(char first) const {
+        return candidates + group_of[static_cast<unsigned char>(first)];
     }
 };
 
 const KeywordsByFirstCharacter by_first_character;
 
 const Keyword* keyword_of(const char* text) {
-    for (const Candidate* candidate =
-             by_first_character.candidates[static_cast<unsigned char>(text[0])];
+    for (const Candidate* candidate = by_first_character.group(text[0]);
          candidate->keyword != nullptr; ++candidate) {
         if (candidate->begins(text)) {
             return candidate->keyword;
@@ -567,7 +590,9 @@ void read_lines_strictly(Reader& reader, dos::File* file, char* buffer, LoadRepo
     while (char* line = dos::ReadLine(file, buffer, LINE_BUFFER_SIZE, &length)) {
         reader.line.number++;
         reader.value_cut = false;
-        bool clean = strict.check(line, length, reader.line.file_name, reader.line.number);
+        // Lines lent from the file's buffer follow each other there.
+        std::size_t ahead = line == buffer ? 0 : dos::BytesAhead(file);
+        bool clean = strict.check(line, length, ahead, reader.line.file_name, reader.line.number);
         bool handled = handle_line_strictly(reader, line);
         if (!clean || !handled || reader.value_cut) {
             found->rejected++;

@@ -19,10 +19,12 @@ public:
     // Checks `line` of `length` bytes, line `line_number` of the file
     // `file_name`: prints a message about a byte order mark before the first
     // line, a NUL byte, and the line before it when this is the rest of a
-    // line that did not fit. Returns false when it printed one.
-    bool check(const char* line, std::size_t length, const char* file_name, long line_number) {
-        if (goes_on_ || line_number == 1 || std::memchr(line, '\0', length) != nullptr)
-            [[unlikely]] {
+    // line that did not fit. `ahead` bytes follow the line in memory: those
+    // of the lines that come next, as long as each starts where the one
+    // before ended. Returns false when it printed one.
+    bool check(const char* line, std::size_t length, std::size_t ahead, const char* file_name,
+               long line_number) {
+        if (goes_on_ || line_number == 1 || holds_nul(line, length, ahead)) [[unlikely]] {
             return check_closely(line, length, file_name, line_number);
         }
         explained_ = false;
@@ -36,12 +38,27 @@ public:
     bool explained() const { return explained_; }
 
 private:
+    // Whether the line holds a NUL byte. The first line of a run of lines
+    // that follow each other in memory has its bytes and those ahead of it
+    // searched at once, and the search goes on only from a line that
+    // reaches the NUL byte found or the end of what was searched.
+    bool holds_nul(const char* line, std::size_t length, std::size_t ahead) {
+        if (line != next_line_ || line + length > clean_until_) {
+            const void* nul = std::memchr(line, '\0', length + ahead);
+            clean_until_ = nul != nullptr ? static_cast<const char*>(nul) : line + length + ahead;
+        }
+        next_line_ = line + length;
+        return next_line_ > clean_until_;
+    }
+
     // check for a line that may hold what a message is printed for.
     bool check_closely(const char* line, std::size_t length, const char* file_name,
                        long line_number);
 
-    bool goes_on_ = false;    // the line filled the buffer without its newline
-    bool explained_ = false;  // see explained()
+    bool goes_on_ = false;               // the line filled the buffer without its newline
+    bool explained_ = false;             // see explained()
+    const char* next_line_ = nullptr;    // where a line right after the last one starts
+    const char* clean_until_ = nullptr;  // the NUL byte found, or the end of the bytes searched
 };
 
 // Whether `text`, the rest of a line after its leading blanks, is a comment

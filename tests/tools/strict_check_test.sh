@@ -14,6 +14,19 @@ repeat() { head -c "$1" /dev/zero | tr '\0' "$2"; }
 printf '\357\273\277logsize 4096\nlogdir '\''x'\''\n' > "$work/bom.prefs"
 printf 'logsize 4096\000 junk\n' > "$work/nul.prefs"
 head -c 4000 /dev/zero > "$work/zeros.prefs"
+printf 'logsize 1\nlogsize 2\000 junk\nlogsize 3\nlogsize 4\000 junk\nlogsize 5\000\000\n' \
+    > "$work/nul_later.prefs"
+# $1 comment lines of 100 bytes.
+comments() { for _ in $(seq "$1"); do printf '# %s\n' "$(repeat 97 c)"; done; }
+# NUL bytes right behind each end of the reader's blocks of 65,536 bytes:
+# line 656 starts the second block, line 1,312 goes on into the third.
+{
+    comments 654
+    printf '# %s\n' "$(repeat 133 c)"
+    printf 'logsize 1\000 junk\n'
+    comments 656
+    printf 'logsize 2\000 junk\n'
+} > "$work/nul_at_blocks.prefs"
 printf 'logsiz 4096\nlogsize 4096\n' > "$work/misspelt.prefs"
 printf "'logdir' 'x'\n= 1\n" > "$work/no_word.prefs"
 printf "logdir '%s'\n" "$(repeat 3000 a)" > "$work/long_logdir.prefs"
@@ -56,6 +69,15 @@ zeros 0 1
 NUL byte in 'FILE', line 1
 Line longer than 3111 bytes in 'FILE', line 1
 NUL byte in 'FILE', line 2
+
+nul_later 0 1
+NUL byte in 'FILE', line 2
+NUL byte in 'FILE', line 4
+NUL byte in 'FILE', line 5
+
+nul_at_blocks 0 1
+NUL byte in 'FILE', line 656
+NUL byte in 'FILE', line 1313
 
 misspelt 0 1
 Unknown keyword in 'FILE', line 1

@@ -88,6 +88,11 @@ constexpr std::size_t READ_SLACK = 32;
 // next read of the file. Not to be mixed with FGets on the same file.
 char* ReadLine(File* file, char* buffer, int size, std::size_t* length);
 
+// How many bytes of `file` lie in its own buffer behind the line that
+// ReadLine last lent from there: the bytes of the lines that follow it, up
+// to the next read of the file.
+std::size_t BytesAhead(File* file);
+
 // Why the last Open, FGets, ReadLine or Close that failed did so: a system
 // error number or one of Error; 0 after FGets or ReadLine met the end of a
 // file.

@@ -221,6 +221,11 @@ char* ReadLine(File* file, char* buffer, int size, std::size_t* length) {
     return next;
 }
 
+std::size_t BytesAhead(File* file) {
+    const ReadFile* in = static_cast<const ReadFile*>(file);
+    return in->end - in->begin;
+}
+
 int Close(File* file) {
     int result = file->finish();
     delete file;
