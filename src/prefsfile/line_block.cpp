@@ -23,23 +23,26 @@ bool word_needs_care(std::uint64_t word) {
     return word_holds(word, '\'') || word_holds(word, '\\') || word_holds(word, '\n');
 }
 
+// The `length` characters at `chars`, one to two pieces' worth, as their
+// first piece and, above it, their last, which may overlap the first.
+template <class Piece>
+std::uint64_t two_pieces(const char* chars, std::size_t length) {
+    Piece first;
+    Piece last;
+    std::memcpy(&first, chars, sizeof first);
+    std::memcpy(&last, chars + length - sizeof last, sizeof last);
+    return first | static_cast<std::uint64_t>(last) << (8 * sizeof(Piece));
+}
+
 // The `length` characters at `chars`, fewer than eight, in one word: read
 // as two pieces that may overlap, so that some may be there twice; the rest
 // of the word is zero.
 std::uint64_t short_word(const char* chars, std::size_t length) {
     if (length >= 4) {
-        std::uint32_t first;
-        std::uint32_t last;
-        std::memcpy(&first, chars, sizeof first);
-        std::memcpy(&last, chars + length - sizeof last, sizeof last);
-        return first | static_cast<std::uint64_t>(last) << 32;
+        return two_pieces<std::uint32_t>(chars, length);
     }
     if (length >= 2) {
-        std::uint16_t first;
-        std::uint16_t last;
-        std::memcpy(&first, chars, sizeof first);
-        std::memcpy(&last, chars + length - sizeof last, sizeof last);
-        return first | static_cast<std::uint64_t>(last) << 16;
+        return two_pieces<std::uint16_t>(chars, length);
     }
     return length == 1 ? static_cast<unsigned char>(chars[0]) : 0;
 }
