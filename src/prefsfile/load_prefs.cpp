@@ -148,6 +148,45 @@ inline int quoted(Reader& reader, char* line, char* destination, int position, s
     return end;
 }
 
+// Whether the `LEVEL_COUNT` levels of a path line that start at `position`
+// of `line` are what most are: each one digit after one blank, with no digit
+// behind the last. All the bytes are looked at in one pass, with no branch
+// between them: a line may be read this far past its end (dos::READ_SLACK).
+inline bool plain_levels(const char* line, int position) {
+    bool plain = true;
+    for (int i = 0; i < LEVEL_COUNT; ++i) {
+        const char* level = line + position + 2 * i;
+        plain &= (level[0] == ' ') & (static_cast<unsigned char>(level[1]) - unsigned{'0'} <= 9);
+    }
+    return plain &
+           (static_cast<unsigned char>(line[position + 2 * LEVEL_COUNT]) - unsigned{'0'} > 9);
+}
+
+// A digit is read as written in a level's field.
+static_assert(ACCESS_LEVEL_FIELD.least <= 0 && ACCESS_LEVEL_FIELD.most >= 9);
+
+// Reads the levels of a path line into `levels`, as number() reads each:
+// in one step where they are plain_levels, which a strict read takes as
+// written when the last has a blank or the newline behind it.
+inline int path_levels(Reader& reader, char* line, std::int32_t* levels, int position) {
+    int end = position + 2 * LEVEL_COUNT;
+    if (plain_levels(line, position) && (reader.strict == nullptr || plainly_ended(line[end])))
+        [[likely]] {
+        for (int i = 0; i < LEVEL_COUNT; ++i) {
+            levels[i] = line[position + 2 * i + 1] - '0';
+        }
+        if (reader.strict != nullptr) {
+            reader.values.count += LEVEL_COUNT;
+            reader.values.end = end;
+        }
+        return end;
+    }
+    for (int i = 0; i < LEVEL_COUNT && position >= 0; ++i) {
+        position = number(reader, line, &levels[i], position);
+    }
+    return position;
+}
+
 // The place where the value after `value`, which lies in `line`, lands
 // when it is copied: behind `value` and the character after it (its zero,
 // or its closing quote where it was left in the line), so that the first
@@ -340,9 +379,7 @@ bool path(Reader& reader, const Keyword&, char* line, int position) {
     position = quoted(reader, line, behind(line, virtual_path), position,
                       capacity_of(&PathNode::actual_path), &actual_path);
     std::int32_t levels[LEVEL_COUNT];
-    for (int i = 0; i < LEVEL_COUNT && position >= 0; ++i) {
-        position = number(reader, line, &levels[i], position);
-    }
+    position = path_levels(reader, line, levels, position);
     if (position < 0) {
         return false;
     }

@@ -42,6 +42,9 @@ printf "logsize -5\nlogsize 99999999999999999999\nlogsize 4294967296\ndyndns_fre
 # a number followed by a negative one ends the path's list of changes.
 printf "logsize 64k\nlogsize 12abc\nserver 'a' 80x\nvhost 'h' 1'\npath '/' '/' 1 2 3 4x\nuserflags 3x\npath '/' '/' 1 2-3 4 999\n" \
     > "$work/followed.prefs"
+# Levels of one digit each, read in one step, with what may follow them.
+printf "server 'a' 80\nvhost 'h' 0\npath '/a' '/' 1 2 3 4 5\npath '/b' '/' 1 2 3 4#\npath '/c' '/' 1 2 3 4\r\npath '/d' '/' 1 2 3 4 \npath '/e' '/' 1 2 3 4" \
+    > "$work/plain_levels.prefs"
 printf "logsize 1 2 3\nlogdir 'x' y\nmimetype 'a' 'b' 'c'\nserver 'a' 80 81\nvhost 'h' 0 #\n" \
     > "$work/more_values.prefs"
 printf "dyndns_active 7\ndyndns_webip -1\ndyndns_active 2x\n" > "$work/checkbox.prefs"
@@ -115,6 +118,10 @@ Number outside 0 to 4194304 in 'FILE', line 2
 Number outside 0 to 4194304 in 'FILE', line 3
 Number outside 10 to 960 in 'FILE', line 4
 Number outside 10 to 960 in 'FILE', line 5
+
+plain_levels 0 1
+More values than the keyword takes in 'FILE', line 3
+Characters right after a number in 'FILE', line 4
 
 followed 0 1
 Characters right after a number in 'FILE', line 1
