@@ -165,13 +165,14 @@ inline bool plain_levels(const char* line, int position) {
 // A digit is read as written in a level's field.
 static_assert(ACCESS_LEVEL_FIELD.least <= 0 && ACCESS_LEVEL_FIELD.most >= 9);
 
-// Reads the levels of a path line into `levels`, as number() reads each:
+// Reads the levels of a path line into `levels`, as number() reads each,
+// from `position`, or nothing when a value before them was rejected (-1):
 // in one step where they are plain_levels, which a strict read takes as
 // written when the last has a blank or the newline behind it.
 inline int path_levels(Reader& reader, char* line, std::int32_t* levels, int position) {
     int end = position + 2 * LEVEL_COUNT;
-    if (plain_levels(line, position) && (reader.strict == nullptr || plainly_ended(line[end])))
-        [[likely]] {
+    if (position >= 0 && plain_levels(line, position) &&
+        (reader.strict == nullptr || plainly_ended(line[end]))) [[likely]] {
         for (int i = 0; i < LEVEL_COUNT; ++i) {
             levels[i] = line[position + 2 * i + 1] - '0';
         }

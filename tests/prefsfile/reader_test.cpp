@@ -210,6 +210,29 @@ TEST_F(Reader, LinesAcrossTheFilesBlocks) {
     EXPECT_EQ(i, names.size());
 }
 
+// A path line across the file's first two blocks is copied to the start of
+// the reader's own buffer; its levels are not read once a value before them
+// was rejected, nor is a byte before the line.
+TEST_F(Reader, PathRejectedAcrossTheFilesBlocks) {
+    std::string contents = "server 's' 1\nvhost 'h' 0\n";
+    long line = 3;
+    // Comments that end 10 bytes before the first block does.
+    for (; contents.size() < 65536 - 10 - 200; ++line) {
+        contents += "# " + std::string(97, 'c') + "\n";
+    }
+    contents += "#" + std::string(65536 - 10 - contents.size() - 2, 'c') + "\n";
+    ++line;
+    for (const char* path : {"path '/' x 1 2 3 4\n", "path '/' 'a\n"}) {
+        std::string file = contents + path;
+        ASSERT_LT(file.size() - std::string(path).size(), 65536U);
+        ASSERT_GT(file.size(), 65536U);
+        ReadResult got = read(file);
+        std::string message = path[9] == 'x' ? "Syntax error" : "Missing quote";
+        EXPECT_EQ(got.messages, message + " in 'FILE', line " + std::to_string(line) + "\n")
+            << path;
+    }
+}
+
 TEST_F(Reader, LongestWrittenPathLineFitsWhole) {
     std::string virtual_path(1023, 'v');
     std::string actual_path(2047, 'a');
