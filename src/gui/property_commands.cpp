@@ -40,13 +40,13 @@ void refresh_server_row() {
 
 void refresh_vhost_row(VHostNode* host) {
     if (host->server == slots().server.shown) {
-        refresh_row(GID_SRV_VHOST_LIST, host->server->vhosts);
+        refresh_row(GID_SRV_VHOST_LIST, host->server->vhosts());
     }
 }
 
 void refresh_path_row(PathNode* path) {
     if (path->vhost == slots().vhost.shown) {
-        refresh_row(GID_VH_PATH_LIST, path->vhost->paths);
+        refresh_row(GID_VH_PATH_LIST, path->vhost->paths());
     }
 }
 
@@ -54,7 +54,7 @@ void refresh_user_row(UserNode* user) {
     if (user->server == nullptr) {
         refresh_list_view(GID_USER_LIST, model().global_users, [] {});
     } else if (user->server == slots().server.shown) {
-        refresh_row(GID_SRV_USER_LIST, user->server->users);
+        refresh_row(GID_SRV_USER_LIST, user->server->users());
     }
 }
 
@@ -65,7 +65,7 @@ void new_vhost(ServerNode* server) {
     if (host == nullptr) {
         return;
     }
-    refresh_list_view(GID_SRV_VHOST_LIST, server->vhosts,
+    refresh_list_view(GID_SRV_VHOST_LIST, server->vhosts(),
                       [server, host] { server_add_vhost(server, host); });
     select_new_row(GID_SRV_VHOST_LIST, host);
     vhost_buttons();
@@ -76,7 +76,8 @@ void new_vhost(ServerNode* server) {
 void release_vhost() {
     VHostNode* host = selected_entry<VHostNode>(GID_SRV_VHOST_LIST);
     if (host != nullptr) {
-        refresh_list_view(GID_SRV_VHOST_LIST, host->server->vhosts, [host] { exec::Remove(host); });
+        refresh_list_view(GID_SRV_VHOST_LIST, host->server->vhosts(),
+                          [host] { exec::Remove(host); });
         close_windows_showing(host);
         vhost_free(host);
     }
@@ -85,7 +86,7 @@ void release_vhost() {
 
 void release_server_user() {
     if (UserNode* user = selected_entry<UserNode>(GID_SRV_USER_LIST)) {
-        release_user(GID_SRV_USER_LIST, user->server->users, user);
+        release_user(GID_SRV_USER_LIST, user->server->users(), user);
     }
     user_buttons();
 }
@@ -113,7 +114,7 @@ void new_path(VHostNode* host) {
     if (path == nullptr) {
         return;
     }
-    refresh_list_view(GID_VH_PATH_LIST, host->paths,
+    refresh_list_view(GID_VH_PATH_LIST, host->paths(),
                       [host, path] { path_insert_sorted(host, path); });
     select_new_row(GID_VH_PATH_LIST, path);
     path_buttons();
@@ -122,7 +123,7 @@ void new_path(VHostNode* host) {
 void delete_path() {
     PathNode* path = selected_entry<PathNode>(GID_VH_PATH_LIST);
     if (path != nullptr) {
-        refresh_list_view(GID_VH_PATH_LIST, path->vhost->paths, [path] { exec::Remove(path); });
+        refresh_list_view(GID_VH_PATH_LIST, path->vhost->paths(), [path] { exec::Remove(path); });
         close_windows_showing(path);
         path_free(path);
     }

@@ -11,14 +11,14 @@ void close_windows_showing(ServerNode* server) {
     if (slots().server.shown == server) {
         close_server_window();
     }
-    for (VHostNode* host : exec::entries<VHostNode>(server->vhosts)) {
+    for (VHostNode* host : exec::entries<VHostNode>(server->vhosts())) {
         close_windows_showing(host);
     }
-    for (UserNode* user : exec::entries<UserNode>(server->users)) {
+    for (UserNode* user : exec::entries<UserNode>(server->users())) {
         close_windows_showing(user);
     }
     // The user list stays attached after the window closes.
-    if (labels_of(gadget(GID_SRV_USER_LIST)) == server->users) {
+    if (labels_of(gadget(GID_SRV_USER_LIST)) == server->users()) {
         set_labels(gadget(GID_SRV_USER_LIST), nullptr);
     }
 }
@@ -27,7 +27,7 @@ void close_windows_showing(VHostNode* host) {
     if (slots().vhost.shown == host) {
         close_vhost_window();
     }
-    for (PathNode* path : exec::entries<PathNode>(host->paths)) {
+    for (PathNode* path : exec::entries<PathNode>(host->paths())) {
         close_windows_showing(path);
     }
 }

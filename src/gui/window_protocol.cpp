@@ -45,8 +45,8 @@ void open_server_window(ServerNode* server) {
     set_title(slot, server->name.c_str());
     set_text(gadget(GID_SRV_NAME), server->name.c_str());
     set_number(gadget(GID_SRV_PORT), server->port);
-    set_labels(gadget(GID_SRV_VHOST_LIST), server->vhosts);
-    set_labels(gadget(GID_SRV_USER_LIST), server->users);
+    set_labels(gadget(GID_SRV_VHOST_LIST), server->vhosts());
+    set_labels(gadget(GID_SRV_USER_LIST), server->users());
     open_slot(slot);
 }
 
@@ -56,7 +56,7 @@ void open_vhost_window(VHostNode* host) {
     set_title(slot, host->pattern.c_str(), host->server->name.c_str());
     set_text(gadget(GID_VH_PATTERN), host->pattern.c_str());
     set_number(gadget(GID_VH_PRIORITY), host->priority());
-    set_labels(gadget(GID_VH_PATH_LIST), host->paths);
+    set_labels(gadget(GID_VH_PATH_LIST), host->paths());
     open_slot(slot);
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "model/text.h"
 #include "platform/exec/list.h"
@@ -20,16 +21,22 @@ struct ServerNode;
 struct VHostNode;
 
 // Columns "Name" and "Port"; the port's column shows its `decimal_text`.
+// A server is one block: its virtual host list and its user list lie in it.
 struct ServerNode : intuition::ListBrowserNode {
     std::uint16_t port = 0;
-    exec::List* vhosts = nullptr;
-    exec::List* users = nullptr;
     Text<128> name;
+    exec::List vhost_list;
+    exec::List user_list;
+
+    exec::List* vhosts() { return &vhost_list; }
+    const exec::List* vhosts() const { return &vhost_list; }
+    exec::List* users() { return &user_list; }
+    const exec::List* users() const { return &user_list; }
 
     static const char* column_text(const ServerNode& server, int column);
 };
 
-static_assert(sizeof(ServerNode) == 56, "the port fills the row header's last bytes");
+static_assert(sizeof(ServerNode) == 88, "the port fills the row header's last bytes");
 
 // Columns "Pattern" and "Pri". The priority is the node's list priority;
 // its column shows its `priority_text`. A virtual host is one block: its
@@ -39,16 +46,19 @@ struct VHostNode : intuition::ListBrowserNode {
     bool pattern_behind = false;  // the room behind the host holds its pattern too
     ServerNode* server = nullptr;
     CompactText<128> pattern;
-    exec::List* paths = nullptr;  // the list in the room behind the host
 
     std::int8_t priority() const { return pri; }
+    // The path list, the first thing in the room behind the host.
+    exec::List* paths() const {
+        return std::launder(reinterpret_cast<exec::List*>(const_cast<VHostNode*>(this) + 1));
+    }
 
     static const char* column_text(const VHostNode& host, int column);
     // The bytes of the room behind the host.
     std::size_t room() const;
 };
 
-static_assert(sizeof(VHostNode) == 48, "the flag of the pattern fills the row header's last byte");
+static_assert(sizeof(VHostNode) == 40, "the flag of the pattern fills the row header's last byte");
 
 // The four access levels of a path, in file and column order.
 enum PathLevel { LEVEL_READ, LEVEL_DIRLIST, LEVEL_SUBDIRS, LEVEL_LINKS, LEVEL_COUNT };

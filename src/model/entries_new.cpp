@@ -34,9 +34,9 @@ ServerNode* server_new(std::string_view name, std::uint16_t port) {
     if (server == nullptr) {
         return nullptr;
     }
-    server->vhosts = exec::AllocList();
-    server->users = server->vhosts != nullptr ? exec::AllocList() : nullptr;
-    if (server->users == nullptr || !server->name.set(name)) {
+    exec::NewList(server->vhosts());
+    exec::NewList(server->users());
+    if (!server->name.set(name)) {
         server_free(server);
         return nullptr;
     }
@@ -51,8 +51,7 @@ VHostNode* vhost_new(std::string_view pattern, std::int8_t priority) {
         return nullptr;
     }
     char* room = reinterpret_cast<char*>(host + 1);
-    host->paths = new (room) exec::List;
-    exec::NewList(host->paths);
+    exec::NewList(new (room) exec::List);
     host->pattern.place(room + sizeof(exec::List), pattern);
     host->pattern_behind = pattern_room != 0;
     vhost_set_priority(host, priority);
@@ -94,9 +93,9 @@ UserNode* user_new(ServerNode* shown_server, ServerNode* owner, std::string_view
     if (owner == nullptr) {
         append_shown(GID_USER_LIST, model().global_users, user);
     } else if (owner == shown_server) {
-        append_shown(GID_SRV_USER_LIST, owner->users, user);
+        append_shown(GID_SRV_USER_LIST, owner->users(), user);
     } else {
-        exec::AddTail(owner->users, user);
+        exec::AddTail(owner->users(), user);
     }
     return user;
 }
@@ -128,7 +127,7 @@ IndexNode* index_add(std::string_view name) {
 }
 
 void server_add_vhost(ServerNode* server, VHostNode* host) {
-    exec::Enqueue(server->vhosts, host);
+    exec::Enqueue(server->vhosts(), host);
     host->server = server;
 }
 
@@ -158,32 +157,32 @@ bool append_in_order(exec::List* list, exec::Node* node, exec::Key key) {
 
 bool server_append_vhost(ServerNode* server, VHostNode* host) {
     host->server = server;
-    return append_in_order(server->vhosts, host, priority_key);
+    return append_in_order(server->vhosts(), host, priority_key);
 }
 
 bool vhost_append_path(VHostNode* host, PathNode* path) {
     path->vhost = host;
-    return append_in_order(host->paths, path, path_length_key);
+    return append_in_order(host->paths(), path, path_length_key);
 }
 
 void server_sort_vhosts(ServerNode* server) {
-    exec::sort_by_falling_key(server->vhosts, priority_key, PRIORITIES);
+    exec::sort_by_falling_key(server->vhosts(), priority_key, PRIORITIES);
 }
 
 void vhost_sort_paths(VHostNode* host) {
-    exec::sort_by_falling_key(host->paths, path_length_key, PATH_LENGTHS);
+    exec::sort_by_falling_key(host->paths(), path_length_key, PATH_LENGTHS);
 }
 
 void path_insert_sorted(VHostNode* host, PathNode* path) {
     path->vhost = host;
     std::size_t length = path->virtual_path.length();
-    PathNode* shorter = exec::first<PathNode>(host->paths);
+    PathNode* shorter = exec::first<PathNode>(host->paths());
     while (shorter != nullptr && shorter->virtual_path.length() >= length) {
         shorter = exec::next(shorter);
     }
     if (shorter == nullptr) {
-        exec::AddTail(host->paths, path);
+        exec::AddTail(host->paths(), path);
     } else {
-        exec::Insert(host->paths, path, shorter->pred);
+        exec::Insert(host->paths(), path, shorter->pred);
     }
 }

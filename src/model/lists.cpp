@@ -11,16 +11,22 @@ namespace {
 
 ModelLists lists;
 
-// Frees every entry of `list`, then the list. The entries are not taken out
-// one by one, since the list goes too.
+// Frees every entry of `list`. The entries are not taken out one by one,
+// since the list goes too.
+template <class T, class FreeEntry>
+void free_entries_with(exec::List* list, FreeEntry free_entry) {
+    for (T* entry : exec::entries<T>(list)) {
+        free_entry(entry);
+    }
+}
+
+// Frees every entry of `list`, then the list.
 template <class T, class FreeEntry>
 void free_list_with(exec::List* list, FreeEntry free_entry) {
     if (list == nullptr) {
         return;
     }
-    for (T* entry : exec::entries<T>(list)) {
-        free_entry(entry);
-    }
+    free_entries_with<T>(list, free_entry);
     exec::FreeList(list);
 }
 
@@ -86,7 +92,7 @@ void path_free(PathNode* path) {
 }
 
 void vhost_free(VHostNode* host) {
-    for (PathNode* path : exec::entries<PathNode>(host->paths)) {
+    for (PathNode* path : exec::entries<PathNode>(host->paths())) {
         path_free(path);
     }
     std::size_t room = host->room();
@@ -101,8 +107,8 @@ void user_free(UserNode* user) {
 }
 
 void server_free(ServerNode* server) {
-    free_list_with<UserNode>(server->users, user_free);
-    free_list_with<VHostNode>(server->vhosts, vhost_free);
+    free_entries_with<UserNode>(server->users(), user_free);
+    free_entries_with<VHostNode>(server->vhosts(), vhost_free);
     server->name.release();
     FreeListBrowserNode(server);
 }

@@ -91,7 +91,7 @@ void write_vhost(Writer& w, const VHostNode* host) {
     w.out.text(" ");
     w.out.number(host->priority());
     w.out.end_line();
-    for (const PathNode* p : exec::entries<PathNode>(host->paths)) {
+    for (const PathNode* p : exec::entries<PathNode>(host->paths())) {
         write_path(w, p);
     }
 }
@@ -105,10 +105,10 @@ void write_server(Writer& w, const ServerNode* server) {
     w.out.text(" ");
     w.out.number(server->port);
     w.out.end_line();
-    for (const VHostNode* h : exec::entries<VHostNode>(server->vhosts)) {
+    for (const VHostNode* h : exec::entries<VHostNode>(server->vhosts())) {
         write_vhost(w, h);
     }
-    write_users(w, server->users);
+    write_users(w, server->users());
 }
 
 void write_lists(Writer& w) {
@@ -144,8 +144,8 @@ std::size_t written_length(Write write) {
 // What makes the first path line longer than the reader takes, or "".
 std::string overlong_path() {
     for (const ServerNode* s : exec::entries<ServerNode>(model().servers)) {
-        for (const VHostNode* h : exec::entries<VHostNode>(s->vhosts)) {
-            for (const PathNode* p : exec::entries<PathNode>(h->paths)) {
+        for (const VHostNode* h : exec::entries<VHostNode>(s->vhosts())) {
+            for (const PathNode* p : exec::entries<PathNode>(h->paths())) {
                 std::size_t bytes = written_length([p](Writer& w) { write_path(w, p); });
                 if (bytes > LONGEST_LINE) {
                     return path_too_long(p, h, s, bytes);

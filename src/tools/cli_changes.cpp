@@ -160,7 +160,7 @@ Outcome delete_everywhere(const Change& change) {
     const KindInfo& kind = kind_table[KIND_SERVER_USER];
     int deleted = 0;
     for (ServerNode* server : exec::entries<ServerNode>(model().servers)) {
-        for (UserNode* user : exec::entries<UserNode>(server->users)) {
+        for (UserNode* user : exec::entries<UserNode>(server->users())) {
             if (change.names[0] == user->name.c_str()) {
                 delete_entry(EntryRef{&kind, user, server});
                 ++deleted;

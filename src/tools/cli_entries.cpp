@@ -147,18 +147,19 @@ std::string find_entry(const KindInfo& kind, const std::vector<std::string>& nam
     found->server = static_cast<ServerNode*>(node);
     std::string in_server = " in server " + quoted(names[0]);
     if (kind.kind == KIND_SERVER_USER) {
-        error = find_one(KIND_SERVER_USER, found->server->users, names[1], in_server, true, &node);
+        error =
+            find_one(KIND_SERVER_USER, found->server->users(), names[1], in_server, true, &node);
         found->node = node;
         return error;
     }
-    error = find_one(KIND_VHOST, found->server->vhosts, names[1], in_server,
+    error = find_one(KIND_VHOST, found->server->vhosts(), names[1], in_server,
                      kind.kind == KIND_VHOST, &node);
     if (!error.empty() || kind.kind == KIND_VHOST) {
         found->node = node;
         return error;
     }
     found->vhost = static_cast<VHostNode*>(node);
-    error = find_one(KIND_PATH, found->vhost->paths, names[2],
+    error = find_one(KIND_PATH, found->vhost->paths(), names[2],
                      " in virtual host " + quoted(names[1]) + in_server, true, &node);
     found->node = node;
     return error;
@@ -181,9 +182,9 @@ exec::List* list_of(const EntryRef& entry) {
         case KIND_MIME: return model().mime_types;
         case KIND_USER: return model().global_users;
         case KIND_SERVER: return model().servers;
-        case KIND_VHOST: return entry.server->vhosts;
-        case KIND_PATH: return entry.vhost->paths;
-        case KIND_SERVER_USER: return entry.server->users;
+        case KIND_VHOST: return entry.server->vhosts();
+        case KIND_PATH: return entry.vhost->paths();
+        case KIND_SERVER_USER: return entry.server->users();
         case KIND_COUNT: break;
     }
     return nullptr;

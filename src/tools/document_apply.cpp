@@ -168,7 +168,7 @@ bool Applier::entry(const JsonValue& object, EntryRef place, const OldUsers* use
     if (kind.kind == KIND_SERVER) {
         EntryRef owner{&kind_table[KIND_VHOST], nullptr, static_cast<ServerNode*>(place.node)};
         const ServerNode* old = old_server(*old_servers, values);
-        OldUsers olds = old != nullptr ? old_users(old->users) : OldUsers{};
+        OldUsers olds = old != nullptr ? old_users(old->users()) : OldUsers{};
         if (vhosts != nullptr && !entries(*vhosts, "vhosts", owner, nullptr, nullptr)) {
             return false;
         }

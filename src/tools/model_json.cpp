@@ -111,16 +111,16 @@ void append_entry(Out& out, const EntryRef& entry, bool secrets, int depth) {
     if (entry.kind->kind == KIND_SERVER) {
         ServerNode* server = static_cast<ServerNode*>(entry.node);
         EntryRef owner{nullptr, nullptr, server};
-        append_children(out, "vhosts", kind_table[KIND_VHOST], server->vhosts, owner, secrets,
+        append_children(out, "vhosts", kind_table[KIND_VHOST], server->vhosts(), owner, secrets,
                         depth + 1);
-        append_children(out, "users", kind_table[KIND_SERVER_USER], server->users, owner, secrets,
+        append_children(out, "users", kind_table[KIND_SERVER_USER], server->users(), owner, secrets,
                         depth + 1);
         out.text.push_back('\n');
         append_indent(&out.text, depth);
     } else if (entry.kind->kind == KIND_VHOST) {
         VHostNode* host = static_cast<VHostNode*>(entry.node);
         EntryRef owner{nullptr, nullptr, entry.server, host};
-        append_children(out, "paths", kind_table[KIND_PATH], host->paths, owner, secrets,
+        append_children(out, "paths", kind_table[KIND_PATH], host->paths(), owner, secrets,
                         depth + 1);
         out.text.push_back('\n');
         append_indent(&out.text, depth);

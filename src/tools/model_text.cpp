@@ -37,16 +37,16 @@ void append_entry(std::string* out, const EntryRef& entry, bool secrets, int dep
     out->push_back('\n');
     if (kind.kind == KIND_SERVER) {
         ServerNode* server = static_cast<ServerNode*>(entry.node);
-        each_node(server->vhosts, [&](exec::Node* node) {
+        each_node(server->vhosts(), [&](exec::Node* node) {
             append_entry(out, EntryRef{&kind_table[KIND_VHOST], node, server}, secrets, depth + 1);
         });
-        each_node(server->users, [&](exec::Node* node) {
+        each_node(server->users(), [&](exec::Node* node) {
             append_entry(out, EntryRef{&kind_table[KIND_SERVER_USER], node, server}, secrets,
                          depth + 1);
         });
     } else if (kind.kind == KIND_VHOST) {
         VHostNode* host = static_cast<VHostNode*>(entry.node);
-        each_node(host->paths, [&](exec::Node* node) {
+        each_node(host->paths(), [&](exec::Node* node) {
             append_entry(out, EntryRef{&kind_table[KIND_PATH], node, entry.server, host}, secrets,
                          depth + 1);
         });

@@ -25,9 +25,9 @@ protected:
         EditorOn::SetUp();
         a = exec::first<ServerNode>(model().servers);
         b = exec::next(a);
-        a1 = exec::first<VHostNode>(a->vhosts);
+        a1 = exec::first<VHostNode>(a->vhosts());
         a2 = exec::next(a1);
-        p1 = exec::first<PathNode>(a1->paths);
+        p1 = exec::first<PathNode>(a1->paths());
         q = exec::next(p1);
     }
 
@@ -68,7 +68,7 @@ TEST_F(Loop, InputBehindACloseRequestIsHandledBeforeTheWindowCloses) {
     close_gadget(WINDOW_VHOST);
     gadget_up(WINDOW_VHOST, GID_VH_PATH_NEW);
     pass();
-    EXPECT_EQ(entries_of<PathNode>(a1->paths).size(), 3u);
+    EXPECT_EQ(entries_of<PathNode>(a1->paths()).size(), 3u);
     EXPECT_FALSE(window_open(WINDOW_VHOST));
     EXPECT_EQ(entry_of(WINDOW_VHOST), nullptr);
     EXPECT_FALSE(loop_waits_for(WINDOW_VHOST));
@@ -118,7 +118,7 @@ TEST_F(Loop, ClosingTheServerWindowKeepsItsUserListAttached) {
 TEST_F(Loop, UserTitlesNameTheirServer) {
     open_user_window(exec::first<UserNode>(model().global_users));
     EXPECT_EQ(title(WINDOW_USER), "Properties for 'global'");
-    open_user_window(exec::first<UserNode>(a->users));
+    open_user_window(exec::first<UserNode>(a->users()));
     EXPECT_EQ(title(WINDOW_USER), "Properties for 'ua' on 'A'");
 }
 

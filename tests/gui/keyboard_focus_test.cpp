@@ -36,7 +36,8 @@ protected:
     // Opens the Virtual Host window of the first server's first host (of
     // its first server, as the file has it).
     void open_first_host() {
-        VHostNode* host = exec::first<VHostNode>(exec::first<ServerNode>(model().servers)->vhosts);
+        VHostNode* host =
+            exec::first<VHostNode>(exec::first<ServerNode>(model().servers)->vhosts());
         open_vhost_window(host);
     }
 };

@@ -100,12 +100,12 @@ TEST_F(MainCommands, NewServerWithItsHostAndPath) {
     EXPECT_EQ(intuition::selected_node_of(gadget(GID_SERVER_LIST)), made);
     EXPECT_TRUE(enabled(GID_SERVER_PROPS));
     EXPECT_TRUE(enabled(GID_SERVER_DELETE));
-    VHostNode* host = exec::first<VHostNode>(made->vhosts);
+    VHostNode* host = exec::first<VHostNode>(made->vhosts());
     ASSERT_NE(host, nullptr);
     EXPECT_STREQ(host->pattern.c_str(), "#?");
     EXPECT_EQ(host->priority(), -128);
     EXPECT_EQ(host->server, made);
-    PathNode* path = exec::first<PathNode>(host->paths);
+    PathNode* path = exec::first<PathNode>(host->paths());
     ASSERT_NE(path, nullptr);
     EXPECT_STREQ(path->virtual_path.c_str(), "/");
     EXPECT_STREQ(path->actual_path.c_str(), "htdocs");
@@ -129,9 +129,9 @@ TEST_F(MainCommands, NewServerOutOfMemoryAddsNothing) {
     EXPECT_GT(n, 1);
     ASSERT_LE(n, MOST);
     ASSERT_EQ(rows(GID_SERVER_LIST).size(), 3u);
-    VHostNode* host = exec::first<VHostNode>(server(2)->vhosts);
+    VHostNode* host = exec::first<VHostNode>(server(2)->vhosts());
     ASSERT_NE(host, nullptr);
-    EXPECT_NE(exec::first<PathNode>(host->paths), nullptr);
+    EXPECT_NE(exec::first<PathNode>(host->paths()), nullptr);
 }
 
 // Deleting a server closes every window that shows it or one of its
@@ -140,9 +140,9 @@ TEST_F(MainCommands, DeletingAServerClosesItsWindows) {
     ServerNode* a = server(0);
     ServerNode* b = server(1);
     open_server_window(a);
-    open_vhost_window(exec::first<VHostNode>(a->vhosts));
-    open_path_window(exec::first<PathNode>(exec::first<VHostNode>(a->vhosts)->paths));
-    open_user_window(exec::first<UserNode>(b->users));
+    open_vhost_window(exec::first<VHostNode>(a->vhosts()));
+    open_path_window(exec::first<PathNode>(exec::first<VHostNode>(a->vhosts())->paths()));
+    open_user_window(exec::first<UserNode>(b->users()));
     pick_row(GID_SERVER_LIST, 0);
     pass();
     command(WINDOW_MAIN, GID_SERVER_DELETE);
@@ -153,8 +153,8 @@ TEST_F(MainCommands, DeletingAServerClosesItsWindows) {
     EXPECT_TRUE(window_open(WINDOW_USER));
     EXPECT_FALSE(enabled(GID_SERVER_PROPS));
 
-    open_vhost_window(exec::first<VHostNode>(b->vhosts));
-    open_user_window(exec::first<UserNode>(b->users));
+    open_vhost_window(exec::first<VHostNode>(b->vhosts()));
+    open_user_window(exec::first<UserNode>(b->users()));
     pick_row(GID_SERVER_LIST, 0);
     pass();
     command(WINDOW_MAIN, GID_SERVER_DELETE);
@@ -166,7 +166,7 @@ TEST_F(MainCommands, DeletingAServerClosesItsWindows) {
 TEST_F(MainCommands, DeletingAServerWhoseWindowWasClosedDetachesItsUserList) {
     open_server_window(server(0));
     command(WINDOW_SERVER, GID_SRV_CANCEL);
-    ASSERT_EQ(intuition::labels_of(gadget(GID_SRV_USER_LIST)), server(0)->users);
+    ASSERT_EQ(intuition::labels_of(gadget(GID_SRV_USER_LIST)), server(0)->users());
     pick_row(GID_SERVER_LIST, 0);
     pass();
     command(WINDOW_MAIN, GID_SERVER_DELETE);

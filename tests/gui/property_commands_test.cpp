@@ -26,11 +26,11 @@ protected:
         EditorOn::SetUp();
         a = exec::first<ServerNode>(model().servers);
         b = exec::next(a);
-        zero = exec::next(exec::first<VHostNode>(a->vhosts));
+        zero = exec::next(exec::first<VHostNode>(a->vhosts()));
     }
 
     void set_number(GadgetId id, int value) { intuition::enter_number(gadget(id), value); }
-    PathNode* first_path() { return exec::first<PathNode>(zero->paths); }
+    PathNode* first_path() { return exec::first<PathNode>(zero->paths()); }
 
     ServerNode *a = nullptr, *b = nullptr;
     VHostNode* zero = nullptr;
@@ -155,16 +155,16 @@ TEST_F(PropertyCommands, CancelKeepsListCommandsAndDropsFieldEdits) {
     command(WINDOW_SERVER, GID_SRV_CANCEL);
     EXPECT_STREQ(a->name.c_str(), "A");
     std::vector<std::string> patterns;
-    for (VHostNode* h : entries_of<VHostNode>(a->vhosts)) {
+    for (VHostNode* h : entries_of<VHostNode>(a->vhosts())) {
         patterns.push_back(h->pattern.c_str());
     }
     EXPECT_EQ(patterns, (std::vector<std::string>{"zero", "#?mydomain.com", "minus"}));
 
-    open_user_window(exec::first<UserNode>(b->users));
+    open_user_window(exec::first<UserNode>(b->users()));
     type_text(GID_USR_NAME, "dropped too");
     close_gadget(WINDOW_USER);
     pass();
-    EXPECT_STREQ(exec::first<UserNode>(b->users)->name.c_str(), "ub");
+    EXPECT_STREQ(exec::first<UserNode>(b->users())->name.c_str(), "ub");
     EXPECT_FALSE(window_open(WINDOW_USER));
 }
 
@@ -178,10 +178,10 @@ TEST_F(PropertyCommands, DeletingAHostClosesTheWindowsOfItAndItsPaths) {
     EXPECT_EQ(rows(GID_SRV_VHOST_LIST), (std::vector<std::string>{"five|5", "minus|-1"}));
     EXPECT_FALSE(enabled(GID_SRV_VHOST_DELETE));
 
-    VHostNode* five = exec::first<VHostNode>(a->vhosts);
+    VHostNode* five = exec::first<VHostNode>(a->vhosts());
     open_vhost_window(five);
     command(WINDOW_VHOST, GID_VH_PATH_NEW);
-    open_path_window(exec::first<PathNode>(five->paths));
+    open_path_window(exec::first<PathNode>(five->paths()));
     open_vhost_window(exec::next(five));
     pick_row(GID_SRV_VHOST_LIST, 0);
     pass();
@@ -204,7 +204,7 @@ TEST_F(PropertyCommands, DeletingAPathClosesItsWindow) {
 TEST_F(PropertyCommands, RenamingAServerLeavesOpenTitles) {
     open_server_window(a);
     open_vhost_window(zero);
-    open_user_window(exec::first<UserNode>(a->users));
+    open_user_window(exec::first<UserNode>(a->users()));
     type_text(GID_SRV_NAME, "renamed");
     command(WINDOW_SERVER, GID_SRV_OK);
     EXPECT_EQ(title(WINDOW_VHOST), "Properties for 'zero' on 'A'");
@@ -213,13 +213,13 @@ TEST_F(PropertyCommands, RenamingAServerLeavesOpenTitles) {
 
 TEST_F(PropertyCommands, UserOkRefreshesOnlyTheListViewThatShowsIt) {
     open_server_window(b);
-    open_user_window(exec::first<UserNode>(a->users));
+    open_user_window(exec::first<UserNode>(a->users()));
     type_text(GID_USR_NAME, "renamed ua");
     command(WINDOW_USER, GID_USR_OK);
-    EXPECT_STREQ(exec::first<UserNode>(a->users)->name.c_str(), "renamed ua");
+    EXPECT_STREQ(exec::first<UserNode>(a->users())->name.c_str(), "renamed ua");
     EXPECT_EQ(rows(GID_SRV_USER_LIST), std::vector<std::string>{"ub||0"});
-    EXPECT_EQ(exec::first<UserNode>(a->users)->flags, 1);
-    EXPECT_EQ(exec::first<UserNode>(a->users)->server, a);
+    EXPECT_EQ(exec::first<UserNode>(a->users())->flags, 1);
+    EXPECT_EQ(exec::first<UserNode>(a->users())->server, a);
 }
 
 TEST_F(PropertyCommands, NewServerUserIsTheLastRowAndNotSelected) {
@@ -241,7 +241,7 @@ TEST_F(PropertyCommands, DeletingAServerUserClosesItsWindow) {
     command(WINDOW_SERVER, GID_SRV_USER_DELETE);
     EXPECT_FALSE(window_open(WINDOW_USER));
     EXPECT_TRUE(rows(GID_SRV_USER_LIST).empty());
-    EXPECT_TRUE(entries_of<UserNode>(a->users).empty());
+    EXPECT_TRUE(entries_of<UserNode>(a->users()).empty());
     EXPECT_FALSE(enabled(GID_SRV_USER_DELETE));
 }
 
@@ -252,7 +252,7 @@ TEST_F(PropertyCommands, OpeningASecondHostDropsTheFirstOnesEdits) {
     pick_row(GID_SRV_VHOST_LIST, 0);
     pass();
     command(WINDOW_SERVER, GID_SRV_VHOST_PROPS);
-    EXPECT_EQ(entry_of(WINDOW_VHOST), exec::first<VHostNode>(a->vhosts));
+    EXPECT_EQ(entry_of(WINDOW_VHOST), exec::first<VHostNode>(a->vhosts()));
     EXPECT_EQ(text(GID_VH_PATTERN), "five");
     EXPECT_TRUE(rows(GID_VH_PATH_LIST).empty());
     EXPECT_STREQ(zero->pattern.c_str(), "zero");

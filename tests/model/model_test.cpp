@@ -46,7 +46,7 @@ TEST_F(Model, VirtualHostsGoByPriorityAndBehindTheirEquals) {
         server_add_vhost(server, made.back());
     }
     std::vector<VHostNode*> expected = {made[1], made[4], made[0], made[2], made[3]};
-    EXPECT_EQ(entries_of<VHostNode>(server->vhosts), expected);
+    EXPECT_EQ(entries_of<VHostNode>(server->vhosts()), expected);
     EXPECT_STREQ(VHostNode::column_text(*made[3], 1), "-128");
     EXPECT_STREQ(VHostNode::column_text(*made[1], 1), "5");
     EXPECT_EQ(made[3]->server, server);
@@ -62,7 +62,7 @@ TEST_F(Model, PathsGoLongestFirstAndBehindTheirEquals) {
         EXPECT_EQ(made.back()->vhost, host);
     }
     std::vector<PathNode*> expected = {made[1], made[2], made[3], made[0]};
-    EXPECT_EQ(entries_of<PathNode>(host->paths), expected);
+    EXPECT_EQ(entries_of<PathNode>(host->paths()), expected);
     vhost_free(host);
 }
 
@@ -145,8 +145,8 @@ TEST_F(Model, ListViewRefreshes) {
                                          "detach 13", "attach 13", "detach 40", "attach 40"};
     EXPECT_EQ(views.events, expected);
     EXPECT_EQ(views.attached[GID_USER_LIST], model().global_users);
-    EXPECT_EQ(views.attached[GID_SRV_USER_LIST], shown->users);
-    EXPECT_EQ(entries_of<UserNode>(other->users).size(), 1u);
+    EXPECT_EQ(views.attached[GID_SRV_USER_LIST], shown->users());
+    EXPECT_EQ(entries_of<UserNode>(other->users()).size(), 1u);
     EXPECT_EQ(entries_of<UserNode>(model().global_users).back()->server, nullptr);
     mime_free();
     EXPECT_EQ(views.events.back(), "detach 17");

@@ -202,7 +202,7 @@ TEST_F(Texts, AHostsListAndPatternLieBehindIt) {
         EXPECT_EQ(exec::live_allocations() - blocks, 1) << c.what << ": one block";
         EXPECT_EQ(host->room(), c.room) << c.what;
         EXPECT_EQ(exec::live_block_bytes() - bytes, sizeof(VHostNode) + c.room) << c.what;
-        EXPECT_EQ(reinterpret_cast<char*>(host->paths), reinterpret_cast<char*>(host + 1))
+        EXPECT_EQ(reinterpret_cast<char*>(host->paths()), reinterpret_cast<char*>(host + 1))
             << c.what;
         EXPECT_STREQ(VHostNode::column_text(*host, 0), c.pattern) << c.what;
         EXPECT_STREQ(VHostNode::column_text(*host, 1), "-3") << c.what;

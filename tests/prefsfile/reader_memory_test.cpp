@@ -13,18 +13,18 @@
 namespace {
 
 // Each text of more than fifteen characters takes an allocation of its
-// own, behind its entry's; a shorter one stays in its entry. A virtual host
-// is one block with its path list and pattern behind it, a path one block
-// with its texts behind it.
+// own, behind its entry's; a shorter one stays in its entry. A server is
+// one block with its two lists in it, a virtual host one block with its path
+// list and pattern behind it, a path one block with its texts behind it.
 const char* const fixture =
     "indexfile 'index-of-the-site.html'\n"     // 1 and 2: the entry, its text
     "mimetype 'e' 'text/plain-of-the-site'\n"  // 3 and 4: the type's block
     "user 'webmaster-of-the-site'\n"           // 5 and 6
-    "server 'a server of the site' 80\n"       // 7 to 10: its two lists, its name
-    "vhost 'www.example-site.com' 0\n"         // 11
-    "path '/a-virtual-path-here/' 'htdocs/site-of-the-web' 0 0 0 0\n"  // 12
-    "user 'u'\n"                              // 13: the name stays in place
-    "userpassword 'a password of twenty'\n";  // 14
+    "server 'a server of the site' 80\n"       // 7 and 8: the server, its name
+    "vhost 'www.example-site.com' 0\n"         // 9
+    "path '/a-virtual-path-here/' 'htdocs/site-of-the-web' 0 0 0 0\n"  // 10
+    "user 'u'\n"                              // 11: the name stays in place
+    "userpassword 'a password of twenty'\n";  // 12
 
 const char* const index_line = "index 'index-of-the-site.html'\n";
 const char* const mime_line = "mime 'e' 'text/plain-of-the-site'\n";
@@ -77,17 +77,15 @@ const Failure failures[] = {
      model_of({index_line, mime_line, server_line, vhost_line, path_line, user_line})},
     {7, no_server_messages, no_server},
     {8, no_server_messages, no_server},
-    {9, no_server_messages, no_server},
-    {10, no_server_messages, no_server},
-    {11, no_host_messages, no_host},
-    {12, "",
+    {9, no_host_messages, no_host},
+    {10, "",
      model_of({index_line, mime_line, global_user_line, server_line, vhost_line, user_line})},
-    {13, "load_prefs(): Out of memory\nload_prefs(): userpassword without corresponding user\n",
+    {11, "load_prefs(): Out of memory\nload_prefs(): userpassword without corresponding user\n",
      model_of({index_line, mime_line, global_user_line, server_line, vhost_line, path_line})},
-    {14, "load_prefs(): Out of memory\n",
+    {12, "load_prefs(): Out of memory\n",
      model_of({index_line, mime_line, global_user_line, server_line, vhost_line, path_line,
                " user 'u' '' 0 1\n"})},
-    {15, "", whole},
+    {13, "", whole},
 };
 
 class ReaderOutOfMemory : public ModelTest, public ::testing::WithParamInterface<Failure> {};
@@ -111,9 +109,9 @@ TEST_P(ReaderOutOfMemory, LeavesConsistentListsAndTheRightMessages) {
     EXPECT_EQ(messages, GetParam().messages);
     EXPECT_EQ(describe_model(settings), GetParam().model);
     for (ServerNode* s : entries_of<ServerNode>(model().servers)) {
-        for (VHostNode* h : entries_of<VHostNode>(s->vhosts)) {
+        for (VHostNode* h : entries_of<VHostNode>(s->vhosts())) {
             EXPECT_EQ(h->server, s);
-            for (PathNode* p : entries_of<PathNode>(h->paths)) {
+            for (PathNode* p : entries_of<PathNode>(h->paths())) {
                 EXPECT_EQ(p->vhost, h);
             }
         }

@@ -240,7 +240,7 @@ TEST_F(Reader, LongestWrittenPathLineFitsWhole) {
                           "' 255 255 255 255\n");
     EXPECT_EQ(got.messages, "");
     PathNode* path = exec::first<PathNode>(
-        exec::first<VHostNode>(exec::first<ServerNode>(model().servers)->vhosts)->paths);
+        exec::first<VHostNode>(exec::first<ServerNode>(model().servers)->vhosts())->paths());
     EXPECT_EQ(path->virtual_path.c_str(), virtual_path);
     EXPECT_EQ(path->actual_path.c_str(), actual_path);
 }

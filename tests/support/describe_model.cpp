@@ -40,9 +40,9 @@ std::string describe_users(const exec::List* users, const char* indent) {
 
 std::string describe_server(const ServerNode* s) {
     std::string out = "server " + quoted(s->name.c_str()) + " " + std::to_string(s->port) + "\n";
-    for (const VHostNode* h : exec::entries<VHostNode>(s->vhosts)) {
+    for (const VHostNode* h : exec::entries<VHostNode>(s->vhosts())) {
         out += " vhost " + quoted(h->pattern.c_str()) + " " + std::to_string(h->priority()) + "\n";
-        for (const PathNode* p : exec::entries<PathNode>(h->paths)) {
+        for (const PathNode* p : exec::entries<PathNode>(h->paths())) {
             out +=
                 "  path " + quoted(p->virtual_path.c_str()) + " " + quoted(p->actual_path.c_str());
             for (std::uint8_t level : p->level) {
@@ -51,7 +51,7 @@ std::string describe_server(const ServerNode* s) {
             out += "\n";
         }
     }
-    return out + describe_users(s->users, " ");
+    return out + describe_users(s->users(), " ");
 }
 
 }  // namespace

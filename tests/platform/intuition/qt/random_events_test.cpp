@@ -249,7 +249,7 @@ std::string model_faults() {
     for (ServerNode* s = exec::first<ServerNode>(model().servers); s != nullptr;
          s = exec::next(s)) {
         int last_priority = 128;
-        for (VHostNode* h = exec::first<VHostNode>(s->vhosts); h != nullptr; h = exec::next(h)) {
+        for (VHostNode* h = exec::first<VHostNode>(s->vhosts()); h != nullptr; h = exec::next(h)) {
             if (h->server != s) {
                 faults += "vhost " + std::string(h->pattern.c_str()) + " not owned by its server\n";
             }
@@ -258,7 +258,7 @@ std::string model_faults() {
             }
             last_priority = h->priority();
             std::size_t last_length = SIZE_MAX;
-            for (PathNode* p = exec::first<PathNode>(h->paths); p != nullptr; p = exec::next(p)) {
+            for (PathNode* p = exec::first<PathNode>(h->paths()); p != nullptr; p = exec::next(p)) {
                 if (p->vhost != h) {
                     faults += "path " + std::string(p->virtual_path.c_str()) + " not owned\n";
                 }
@@ -268,7 +268,7 @@ std::string model_faults() {
                 last_length = p->virtual_path.length();
             }
         }
-        for (UserNode* u = exec::first<UserNode>(s->users); u != nullptr; u = exec::next(u)) {
+        for (UserNode* u = exec::first<UserNode>(s->users()); u != nullptr; u = exec::next(u)) {
             if (u->server != s) {
                 faults += "user " + std::string(u->name.c_str()) + " not owned by its server\n";
             }

@@ -88,11 +88,11 @@ protected:
 // Every property window open, or none.
 void open_every_property_window() {
     ServerNode* server = exec::first<ServerNode>(model().servers);
-    VHostNode* host = exec::first<VHostNode>(server->vhosts);
+    VHostNode* host = exec::first<VHostNode>(server->vhosts());
     open_server_window(server);
     open_vhost_window(host);
-    open_path_window(exec::first<PathNode>(host->paths));
-    open_user_window(exec::first<UserNode>(server->users));
+    open_path_window(exec::first<PathNode>(host->paths()));
+    open_user_window(exec::first<UserNode>(server->users()));
 }
 
 TEST_F(ShortcutEdit, EveryWayOutWithAnEditInAReportingField) {

@@ -66,14 +66,14 @@ int main(int argc, char** argv) {
     }
     start_loop();
     ServerNode* server = exec::first<ServerNode>(model().servers);
-    VHostNode* host = exec::first<VHostNode>(server->vhosts);
-    while (exec::first<PathNode>(host->paths) == nullptr) {
+    VHostNode* host = exec::first<VHostNode>(server->vhosts());
+    while (exec::first<PathNode>(host->paths()) == nullptr) {
         host = exec::next(host);
     }
     open_server_window(server);
     open_vhost_window(host);
-    open_path_window(exec::first<PathNode>(host->paths));
-    open_user_window(exec::first<UserNode>(server->users));
+    open_path_window(exec::first<PathNode>(host->paths()));
+    open_user_window(exec::first<UserNode>(server->users()));
     const char* names[WINDOW_COUNT] = {"main", "server", "vhost", "path", "user"};
     for (int w = 0; w < WINDOW_COUNT; ++w) {
         save(static_cast<WindowIndex>(w), dir + "/" + names[w] + ".png");
