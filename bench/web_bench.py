@@ -22,7 +22,6 @@ import importlib.util
 import json
 import os
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
@@ -178,6 +177,14 @@ look();
 """
 
 
+def install_static_form(users):
+    """The anchor, a Cockpit page with one static form, in the admin's own
+    package folder."""
+    static = os.path.join(users.home(users.admin), ".local/share/cockpit/qmstatic")
+    shutil.copytree(os.path.join(HERE, "web_static"), static)
+    subprocess.run(["chown", "-R", f"{users.admin}:{users.admin}", static], check=True)
+
+
 def main():
     editor, hosting = sys.argv[1:3]
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 10
@@ -192,24 +199,10 @@ def main():
     if os.geteuid() != 0:
         print("the browser's figures need root (a user made for the run): skipped")
         return 0
-    # A timeout's SIGTERM still removes the users made and ends the console.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    users = e2e.Users()
-    port = e2e.free_port()
-    profile = tempfile.mkdtemp()
-    console = browser = None
-    try:
-        users.make()
-        e2e.install_page(users, editor, os.path.join(HERE, "..", "cmake", "cockpit-page.cmake"))
+    page_maker = os.path.join(HERE, "..", "cmake", "cockpit-page.cmake")
+    session = e2e.console_session(editor, page_maker, prepare=install_static_form)
+    with session as (users, browser, _):
         home = users.home(users.admin)
-        static = os.path.join(home, ".local/share/cockpit/qmstatic")
-        shutil.copytree(os.path.join(HERE, "web_static"), static)
-        subprocess.run(["chown", "-R", f"{users.admin}:{users.admin}", static], check=True)
-        console = subprocess.Popen([e2e.COCKPIT_WS, "--no-tls", "--address=127.0.0.1",
-                                    f"--port={port}"], stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        browser = e2e.Browser(port, profile)
-        browser.login(users.admin, users.password)
         driver = browser.driver
 
         # Each time is the page's own, from the start of its navigation.
@@ -288,14 +281,6 @@ def main():
               f"worst {max(rows):5.1f} ms")
         print(f"  the hosting file's Servers page first chosen  median "
               f"{statistics.median(first_servers):5.1f} ms, worst {max(first_servers):5.1f} ms")
-    finally:
-        if browser:
-            browser.quit()
-        if console:
-            console.terminate()
-            console.wait()
-        users.remove()
-        shutil.rmtree(profile, ignore_errors=True)
     return 0
 
 

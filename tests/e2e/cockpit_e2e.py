@@ -12,6 +12,7 @@ Arguments: the web editor, the script that makes its page
 (cmake/cockpit-page.cmake), the folder for screenshots.
 Exits 77 when a piece is missing or the test cannot make users (not root).
 """
+import contextlib
 import os
 import pwd
 import shutil
@@ -449,6 +450,106 @@ def check_bytes(path, expected, what):
         fail(f"{what}: {path} holds {found!r}, not {expected!r}")
 
 
+@contextlib.contextmanager
+def console_session(program, page_maker, prepare=lambda users: None):
+    """The users made, the page installed for `program`, the console on a
+    free loopback port and a browser logged in as the admin: gives the
+    users, the browser and the copy of `program` that the page starts.
+    `prepare(users)` runs before the console starts. Everything goes at the
+    end, also when a timeout's SIGTERM ends the run."""
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    users = Users()
+    profile = tempfile.mkdtemp()
+    console = browser = None
+    try:
+        users.make()
+        copied = install_page(users, program, page_maker)
+        prepare(users)
+        port = free_port()
+        console = subprocess.Popen([COCKPIT_WS, "--no-tls", "--address=127.0.0.1",
+                                    f"--port={port}"], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        browser = Browser(port, profile)
+        browser.login(users.admin, users.password)
+        yield users, browser, copied
+    finally:
+        if browser:
+            browser.quit()
+        if console:
+            console.terminate()
+            console.wait()
+        users.remove()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def every_edit(users, browser, copied, shots):
+    """The whole edit as the admin, closing the tab, a service user's file
+    with administrative access, and a server named as markup."""
+    admin_home = users.home(users.admin)
+
+    # The admin's own preferences, as the admin.
+    whole_edit(browser, shots)
+    for volume in ("env", "envarc"):
+        check_bytes(prefs_path(admin_home, volume), EDITED, "own " + volume)
+        if os.stat(prefs_path(admin_home, volume)).st_uid != pwd.getpwnam(users.admin).pw_uid:
+            fail("the admin's own file is not the admin's")
+
+    # Closing the tab ends the editor, nothing written.
+    before = read(prefs_path(admin_home, "env"))
+    browser.open_page()
+    browser.wait_main_window()
+    browser.wait_focus_on("Directory")
+    browser.replace_text("/dropped")
+    browser.keys(Keys.TAB)
+    editor_tab = browser.driver.current_window_handle
+    if not editors_running(copied):
+        fail("no editor runs while the page shows it")
+    browser.driver.switch_to.new_window("tab")
+    other_tab = browser.driver.current_window_handle
+    browser.driver.switch_to.window(editor_tab)
+    browser.driver.close()
+    browser.driver.switch_to.window(other_tab)
+    deadline = time.time() + WAIT
+    while editors_running(copied) and time.time() < deadline:
+        time.sleep(0.1)
+    if editors_running(copied):
+        fail("the editor still runs after its tab was closed")
+    check_bytes(prefs_path(admin_home, "env"), before, "closing the tab")
+
+    # A service user's file, with administrative access: written as the
+    # service user's still.
+    browser.gain_administrative_access(users.password)
+    service_path = write_service_file(users, SERVICE_FILE)
+    browser.open_service_users(users.service)
+    browser.wait_focus_on("Directory")
+    browser.replace_text("/var/log/svc")
+    browser.alt("s")
+    browser.wait_ended()
+    check_bytes(service_path, SERVICE_FILE.replace("'logs'", "'/var/log/svc'"),
+                "service user's file")
+    service_uid = pwd.getpwnam(users.service).pw_uid
+    for path in (service_path, prefs_path(users.home(users.service), "envarc")):
+        owner = os.stat(path).st_uid if os.path.exists(path) else None
+        if owner != service_uid:
+            fail(f"{path} is not the service user's after the save: {owner}")
+
+    # A server named as markup is text; a list longer than the rows made
+    # at once gets the others after.
+    others = [f"s{number}.example.org" for number in range(250)]
+    write_service_file(users, f"server '{MARKUP_NAME}' 80\n" +
+                       "".join(f"server '{name}' 81\n" for name in others))
+    browser.open_service_users(users.service)
+    browser.tab("Servers").click()
+    browser.wait.until(lambda driver: browser.rows("Servers") ==
+                       [MARKUP_NAME + "|80"] + [name + "|81" for name in others])
+    images = browser.driver.execute_script("return document.querySelectorAll('img').length")
+    ran = browser.driver.execute_script("return window.qmScriptRan === 1")
+    if images != 0 or ran:
+        fail(f"the server's name became markup: {images} images, script ran: {ran}")
+    browser.panel_button("Cancel").click()
+    browser.wait_ended()
+
+
 def main():
     program, page_maker, shots = sys.argv[1:4]
     missing = [p for p in (COCKPIT_WS, CHROMIUM, DRIVER, "/usr/share/cockpit/shell",
@@ -459,97 +560,13 @@ def main():
     if os.geteuid() != 0:
         print("SKIP the test makes users and needs root")
         return SKIP
-    # A timeout's SIGTERM still removes the users made and ends the console.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     os.makedirs(shots, exist_ok=True)
-    users = Users()
-    port = free_port()
-    console = None
-    profile = tempfile.mkdtemp()
-    browser = None
-    try:
-        users.make()
-        copied = install_page(users, program, page_maker)
-        console = subprocess.Popen([COCKPIT_WS, "--no-tls", "--address=127.0.0.1",
-                                    f"--port={port}"], stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        browser = Browser(port, profile)
-        browser.login(users.admin, users.password)
-        admin_home = users.home(users.admin)
-
-        # The admin's own preferences, as the admin.
-        whole_edit(browser, shots)
-        for volume in ("env", "envarc"):
-            check_bytes(prefs_path(admin_home, volume), EDITED, "own " + volume)
-            if os.stat(prefs_path(admin_home, volume)).st_uid != pwd.getpwnam(users.admin).pw_uid:
-                fail("the admin's own file is not the admin's")
-
-        # Closing the tab ends the editor, nothing written.
-        before = read(prefs_path(admin_home, "env"))
-        browser.open_page()
-        browser.wait_main_window()
-        browser.wait_focus_on("Directory")
-        browser.replace_text("/dropped")
-        browser.keys(Keys.TAB)
-        editor_tab = browser.driver.current_window_handle
-        if not editors_running(copied):
-            fail("no editor runs while the page shows it")
-        browser.driver.switch_to.new_window("tab")
-        other_tab = browser.driver.current_window_handle
-        browser.driver.switch_to.window(editor_tab)
-        browser.driver.close()
-        browser.driver.switch_to.window(other_tab)
-        deadline = time.time() + WAIT
-        while editors_running(copied) and time.time() < deadline:
-            time.sleep(0.1)
-        if editors_running(copied):
-            fail("the editor still runs after its tab was closed")
-        check_bytes(prefs_path(admin_home, "env"), before, "closing the tab")
-
-        # A service user's file, with administrative access: written as the
-        # service user's still.
-        browser.gain_administrative_access(users.password)
-        service_path = write_service_file(users, SERVICE_FILE)
-        browser.open_service_users(users.service)
-        browser.wait_focus_on("Directory")
-        browser.replace_text("/var/log/svc")
-        browser.alt("s")
-        browser.wait_ended()
-        check_bytes(service_path, SERVICE_FILE.replace("'logs'", "'/var/log/svc'"),
-                    "service user's file")
-        service_uid = pwd.getpwnam(users.service).pw_uid
-        for path in (service_path, prefs_path(users.home(users.service), "envarc")):
-            owner = os.stat(path).st_uid if os.path.exists(path) else None
-            if owner != service_uid:
-                fail(f"{path} is not the service user's after the save: {owner}")
-
-        # A server named as markup is text; a list longer than the rows made
-        # at once gets the others after.
-        others = [f"s{number}.example.org" for number in range(250)]
-        write_service_file(users, f"server '{MARKUP_NAME}' 80\n" +
-                           "".join(f"server '{name}' 81\n" for name in others))
-        browser.open_service_users(users.service)
-        browser.tab("Servers").click()
-        browser.wait.until(lambda driver: browser.rows("Servers") ==
-                           [MARKUP_NAME + "|80"] + [name + "|81" for name in others])
-        images = browser.driver.execute_script("return document.querySelectorAll('img').length")
-        ran = browser.driver.execute_script("return window.qmScriptRan === 1")
-        if images != 0 or ran:
-            fail(f"the server's name became markup: {images} images, script ran: {ran}")
-        browser.panel_button("Cancel").click()
-        browser.wait_ended()
-    except TimeoutException:
-        fail("timed out at " + traceback.format_exc())
-        if browser:
+    with console_session(program, page_maker) as (users, browser, copied):
+        try:
+            every_edit(users, browser, copied, shots)
+        except TimeoutException:
+            fail("timed out at " + traceback.format_exc())
             browser.shot(os.path.join(shots, "timed-out.png"))
-    finally:
-        if browser:
-            browser.quit()
-        if console:
-            console.terminate()
-            console.wait()
-        users.remove()
-        shutil.rmtree(profile, ignore_errors=True)
     if failures:
         return 1
     print("cockpit end to end: passed")
