@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/dos/byte_lanes.h"
+#include "platform/dos/dos.h"
+
 // The position of the first character at or after `position` that is no blank.
 inline int skip_blanks(const char* line, int position) {
     while (line[position] == ' ' || line[position] == '\t') {
@@ -40,6 +43,15 @@ struct QuotedValue {
     bool cut = false;
 };
 
+// How many characters at `text` come before the first quote, backslash,
+// newline or zero, which ends each plain run of a quoted value. The line
+// holds one of them at its end, and may be read up to dos::LANE_COUNT - 1
+// bytes past it (dos::READ_SLACK).
+inline std::size_t plain_run(const char* text) {
+    static_assert(dos::LANE_COUNT - 1 <= dos::READ_SLACK);
+    return dos::first_of(text, '\'', '\\', '\n', '\0');
+}
+
 // Reads a quoted value that starts at `position` (after blanks) of the
 // line at `place` into `value`; the line ends at its newline, or at a zero
 // (dos::ReadLine). A backslash takes the next character as it is.
@@ -55,7 +67,7 @@ inline int parse_quoted(char* line, int position, const LinePlace& place, Quoted
         return -1;
     }
     ++position;
-    std::size_t whole = std::strcspn(line + position, "'\\\n");
+    std::size_t whole = plain_run(line + position);
     if (line[position + whole] == '\'' && whole < value->limit) {
         value->chars = line + position;
         value->stored = whole;
@@ -67,7 +79,7 @@ inline int parse_quoted(char* line, int position, const LinePlace& place, Quoted
     bool cut = false;
     for (;;) {
         // The characters up to the next quote, backslash or end go in one copy.
-        std::size_t span = std::strcspn(line + position, "'\\\n");
+        std::size_t span = plain_run(line + position);
         std::size_t kept = std::min(span, room - stored);
         std::memmove(destination + stored, line + position, kept);
         stored += kept;

@@ -251,7 +251,7 @@ TEST(FileRead, ReadLineLendsEachLine) {
         dos::limit_reads(c.limit);
         dos::File* file = dos::Open(dir.file("f").c_str(), dos::MODE_OLDFILE);
         ASSERT_NE(file, nullptr) << c.what;
-        char buffer[16 + dos::READ_SLACK];
+        char buffer[16 + dos::READ_SLACK] = {};
         std::size_t length = 0;
         Lines lines;
         while (char* line = dos::ReadLine(file, buffer, 16, &length)) {

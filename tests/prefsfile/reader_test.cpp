@@ -38,6 +38,13 @@ protected:
         return {result, messages, describe_model(settings)};
     }
 
+    // The same into an empty model.
+    ReadResult read_afresh(const std::string& contents) {
+        prefs_model_free();
+        EXPECT_EQ(prefs_model_new(), 1);
+        return read(contents);
+    }
+
     TempDir dir_;
 };
 
@@ -230,6 +237,69 @@ TEST_F(Reader, PathRejectedAcrossTheFilesBlocks) {
         std::string message = path[9] == 'x' ? "Syntax error" : "Missing quote";
         EXPECT_EQ(got.messages, message + " in 'FILE', line " + std::to_string(line) + "\n")
             << path;
+    }
+}
+
+// A quoted value is searched sixteen bytes at a time for the quote, the
+// backslash or the end that stops its plain characters. Each row is read
+// with runs of 0 to 40 characters in front of what it tests, so that this
+// falls at every place of the first three searches: in a line that lies
+// whole in what was read, in one that is copied because the file comes in
+// short reads that end anywhere in it, and as the file's last line with no
+// newline behind it.
+TEST_F(Reader, QuotedValuesEndWhereverTheSearchMeetsIt) {
+    const std::string head = "server 's' 80\nvhost 'h' 0\n";
+    const std::string model_head = "server 's' 80\n vhost 'h' 0\n";
+    const struct {
+        const char* what;
+        std::string (*line)(const std::string& run);
+        std::string (*model)(const std::string& run);
+        bool rejected;
+    } cases[] = {
+        {"two plain values",
+         [](const std::string& r) { return "path '" + r + "' 'a" + r + "' 1 2 3 4"; },
+         [](const std::string& r) { return "  path '" + r + "' 'a" + r + "' 1 2 3 4\n"; }, false},
+        {"an escaped quote in the first value",
+         [](const std::string& r) { return "path '" + r + "\\'q' 'a" + r + "' 1 2 3 4"; },
+         [](const std::string& r) { return "  path '" + r + "'q' 'a" + r + "' 1 2 3 4\n"; }, false},
+        {"an escaped backslash in the second value",
+         [](const std::string& r) { return "path '/' '" + r + "\\\\b" + r + "' 1 2 3 4"; },
+         [](const std::string& r) { return "  path '/' '" + r + "\\b" + r + "' 1 2 3 4\n"; },
+         false},
+        {"an extension cut at fifteen characters",
+         [](const std::string& r) { return "mimetype '" + r + "e' '" + r + "t'"; },
+         [](const std::string& r) {
+             return "mime '" + (r + "e").substr(0, 15) + "' '" + r + "t'\n";
+         },
+         false},
+        {"no closing quote", [](const std::string& r) { return "path '/' '" + r; },
+         [](const std::string&) { return std::string(); }, true},
+        {"a backslash at the end", [](const std::string& r) { return "path '" + r + "\\"; },
+         [](const std::string&) { return std::string(); }, true},
+        {"a NUL byte in a value",
+         [](const std::string& r) { return "path '" + r + std::string(1, '\0') + "' '/' 1 2 3 4"; },
+         [](const std::string&) { return std::string(); }, true},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t length = 0; length <= 40; ++length) {
+            std::string run(length, 'x');
+            std::string line = c.line(run);
+            std::string model = c.model(run);
+            bool mime = model.rfind("mime", 0) == 0;
+            std::string expected = mime ? model + model_head : model_head + model;
+            std::string messages = c.rejected ? "Missing quote in 'FILE', line 3\n" : "";
+            std::string what = std::string(c.what) + " behind " + std::to_string(length);
+            for (std::size_t limit : {0, 1, 7, 16, 17}) {
+                dos::limit_reads(limit);
+                ReadResult got = read_afresh(head + line + "\n");
+                EXPECT_EQ(got.messages, messages) << what << ", reads of " << limit;
+                EXPECT_EQ(got.model, expected) << what << ", reads of " << limit;
+            }
+            dos::limit_reads(0);
+            ReadResult got = read_afresh(head + line);
+            EXPECT_EQ(got.messages, messages) << what << ", the last line";
+            EXPECT_EQ(got.model, expected) << what << ", the last line";
+        }
     }
 }
 

@@ -74,9 +74,10 @@ int check_new_file(const char* name);
 // and every later call returns none with the same error.
 char* FGets(File* file, char* buffer, int size);
 
-// How many bytes behind the end of a line of ReadLine may be read, whatever
-// they hold; a buffer handed to ReadLine has this room behind its `size`
-// bytes.
+// How many bytes behind the end of a line of ReadLine may be read: what
+// they hold is no part of the line, but it is never unset memory, so that a
+// search may read it. A buffer handed to ReadLine has this room behind its
+// `size` bytes, all of them set.
 constexpr std::size_t READ_SLACK = 32;
 
 // Reads one line as FGets does, but lends it where it lies: in the file's

@@ -74,6 +74,9 @@ bool refill(ReadFile* file) {
     }
     file->end = static_cast<std::size_t>(got);
     file->offset += file->end;
+    // What a line lent from the buffer may be read past its end holds known
+    // bytes, whatever an earlier read left there or none did.
+    std::memset(file->buffer + file->end, 0, READ_SLACK);
     return true;
 }
 

@@ -1,0 +1,47 @@
+// Sixteen bytes compared at once against a few characters, for the searches
+// of the file reader (a line's newline, a quoted value's end). The vector
+// form where the processor has one, a plain loop elsewhere.
+#pragma once
+
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace dos {
+
+constexpr int LANE_COUNT = 16;
+
+// A mask of the LANE_COUNT bytes at `bytes` that equal one of `wanted`: bit
+// i for the byte at `bytes + i`. All LANE_COUNT bytes are read.
+template <typename... Chars>
+inline unsigned lanes_equal(const char* bytes, Chars... wanted) {
+#if defined(__SSE2__)
+    __m128i lanes;
+    std::memcpy(&lanes, bytes, sizeof lanes);
+    __m128i hits = (_mm_cmpeq_epi8(lanes, _mm_set1_epi8(wanted)) | ...);
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+#else
+    unsigned mask = 0;
+    for (int i = 0; i < LANE_COUNT; ++i) {
+        mask |= static_cast<unsigned>(((bytes[i] == wanted) || ...)) << i;
+    }
+    return mask;
+#endif
+}
+
+// The offset of the first byte at or after `bytes` that equals one of
+// `wanted`, which must come: the search reads up to LANE_COUNT - 1 bytes
+// past it.
+template <typename... Chars>
+inline std::size_t first_of(const char* bytes, Chars... wanted) {
+    for (std::size_t at = 0;; at += LANE_COUNT) {
+        if (unsigned mask = lanes_equal(bytes + at, wanted...)) {
+            return at + static_cast<std::size_t>(std::countr_zero(mask));
+        }
+    }
+}
+
+}  // namespace dos
