@@ -243,6 +243,10 @@ TEST(FileRead, ReadLineLendsEachLine) {
          "abcdefghijklmnopqrstuvwxyz\nend\n",
          0,
          {"abcdefghijklmno", "pqrstuvwxyz\n", "end\n"}},
+        {"a line in the buffer one longer than the buffer given",
+         "a\n" + std::string(15, 'b') + "\nc\n",
+         0,
+         {"a\n", std::string(15, 'b'), "\n", "c\n"}},
         {"carriage returns", "one\r\ntwo\r", 0, {"one\r\n", "two\r"}},
     };
     TempDir dir;

@@ -174,6 +174,7 @@ TEST_F(Reader, PiecesEndAt3111Characters) {
         {"3110 characters and the newline", "# " + std::string(3108, 'x') + "\n", 1, ""},
         {"3111 characters and the newline", "# " + std::string(3109, 'x') + "\n", 2, ""},
         {"3111 characters without a newline", "# " + std::string(3109, 'x'), 1, ""},
+        {"3114 characters and the newline", "# " + std::string(3112, 'x') + "\n", 2, ""},
         {"a quote at the last character", "logdir '" + std::string(3101, 'x') + "'\n", 1, ""},
         {"a quote just past the piece", "logdir '" + std::string(3103, 'x') + "'\n", 2,
          "Missing quote in 'FILE', line 1\n"},

@@ -3,6 +3,7 @@
 // form where the processor has one, a plain loop elsewhere.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -42,6 +43,18 @@ inline std::size_t first_of(const char* bytes, Chars... wanted) {
             return at + static_cast<std::size_t>(std::countr_zero(mask));
         }
     }
+}
+
+// The offset of the first of the `size` bytes at `bytes` that equals
+// `wanted`, or `size` when none does; reads up to LANE_COUNT - 1 bytes past
+// them.
+inline std::size_t first_in(const char* bytes, std::size_t size, char wanted) {
+    for (std::size_t at = 0; at < size; at += LANE_COUNT) {
+        if (unsigned mask = lanes_equal(bytes + at, wanted)) {
+            return std::min(at + static_cast<std::size_t>(std::countr_zero(mask)), size);
+        }
+    }
+    return size;
 }
 
 }  // namespace dos

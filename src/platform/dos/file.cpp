@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/dos/byte_lanes.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file.h"
 #include "platform/dos/replace.h"
@@ -211,15 +212,16 @@ char* FGets(File* file, char* buffer, int size) {
 }
 
 // Most lines lie whole in the buffer: they take one search, and stay there.
+// The search may read the READ_SLACK bytes behind those read.
 char* ReadLine(File* file, char* buffer, int size, std::size_t* length) {
     ReadFile* in = static_cast<ReadFile*>(file);
     char* next = in->buffer + in->begin;
     std::size_t piece = std::min(in->end - in->begin, static_cast<std::size_t>(size - 1));
-    const char* newline = static_cast<const char*>(std::memchr(next, '\n', piece));
-    if (newline == nullptr) {
+    std::size_t newline = first_in(next, piece, '\n');
+    if (newline == piece) {
         return read_line(in, buffer, size, length);
     }
-    *length = static_cast<std::size_t>(newline - next) + 1;
+    *length = newline + 1;
     in->begin += *length;
     return next;
 }
