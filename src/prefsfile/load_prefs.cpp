@@ -365,20 +365,38 @@ bool vhost(Reader& reader, const Keyword&, char* line, int position) {
     return true;
 }
 
+// Reads the two quoted values of a path line, at `position` of `line`, as
+// quoted() reads each: most at once, as parse_plain_pair finds them. Returns
+// the position right after the second, or -1 after printing why the line was
+// rejected.
+inline int path_values(Reader& reader, char* line, int position, std::string_view* virtual_path,
+                       std::string_view* actual_path) {
+    static_assert(dos::WINDOW_SIZE <= capacity_of(&PathNode::virtual_path) &&
+                  dos::WINDOW_SIZE <= capacity_of(&PathNode::actual_path));
+    int end = parse_plain_pair(line, position, virtual_path, actual_path);
+    if (end >= 0) [[likely]] {
+        note_value(reader, static_cast<int>(virtual_path->data() - line) +
+                               static_cast<int>(virtual_path->size()) + 1);
+        note_value(reader, end);
+        return end;
+    }
+    position =
+        quoted(reader, line, line, position, capacity_of(&PathNode::virtual_path), virtual_path);
+    if (position < 0) {
+        return -1;
+    }
+    return quoted(reader, line, behind(line, *virtual_path), position,
+                  capacity_of(&PathNode::actual_path), actual_path);
+}
+
 bool path(Reader& reader, const Keyword&, char* line, int position) {
     if (reader.vhost == nullptr) {
         reader.print(PATH_WITHOUT_VHOST);
         return false;
     }
     std::string_view virtual_path;
-    position =
-        quoted(reader, line, line, position, capacity_of(&PathNode::virtual_path), &virtual_path);
-    if (position < 0) {
-        return false;
-    }
     std::string_view actual_path;
-    position = quoted(reader, line, behind(line, virtual_path), position,
-                      capacity_of(&PathNode::actual_path), &actual_path);
+    position = path_values(reader, line, position, &virtual_path, &actual_path);
     std::int32_t levels[LEVEL_COUNT];
     position = path_levels(reader, line, levels, position);
     if (position < 0) {

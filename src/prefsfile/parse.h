@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "platform/dos/byte_lanes.h"
 #include "platform/dos/dos.h"
@@ -105,6 +106,42 @@ inline int parse_quoted(char* line, int position, const LinePlace& place, Quoted
         }
         ++position;
     }
+}
+
+// Two quoted values as most lines write them, the first at `position` of
+// `line`: a blank and a quote before each, no backslash in either, and both
+// closed within dos::WINDOW_SIZE characters of the first's opening quote,
+// where their quotes and the line's end are all looked for at once. The
+// line may be read that far past its end (dos::READ_SLACK). Sets `first`
+// and `second` to the values as they lie in the line, and returns the
+// position right after the second's closing quote; returns -1, with
+// nothing read, for values written any other way.
+inline int parse_plain_pair(const char* line, int position, std::string_view* first,
+                            std::string_view* second) {
+    static_assert(dos::WINDOW_SIZE <= dos::READ_SLACK);
+    if (line[position] != ' ' || line[position + 1] != '\'') {
+        return -1;
+    }
+    const char* text = line + position + 2;
+    std::uint64_t quotes = dos::window_equal(text, '\'');
+    std::uint64_t others = dos::window_equal(text, '\\', '\n', '\0');
+    std::uint64_t after_first = quotes & (quotes - 1);
+    std::uint64_t after_second_opens = after_first & (after_first - 1);
+    if (after_second_opens == 0) {
+        return -1;
+    }
+    int first_end = std::countr_zero(quotes);
+    int second_start = first_end + 3;
+    int second_end = std::countr_zero(after_second_opens);
+    bool plain = std::countr_zero(after_first) == first_end + 2 && text[first_end + 1] == ' ' &&
+                 (others & ((std::uint64_t{1} << second_end) - 1)) == 0;
+    if (!plain) {
+        return -1;
+    }
+    *first = std::string_view(text, static_cast<std::size_t>(first_end));
+    *second =
+        std::string_view(text + second_start, static_cast<std::size_t>(second_end - second_start));
+    return position + 2 + second_end + 1;
 }
 
 // Reads an optionally negative decimal number that starts at `position`

@@ -242,9 +242,10 @@ TEST_F(Reader, PathRejectedAcrossTheFilesBlocks) {
 }
 
 // A quoted value is searched sixteen bytes at a time for the quote, the
-// backslash or the end that stops its plain characters. Each row is read
-// with runs of 0 to 40 characters in front of what it tests, so that this
-// falls at every place of the first three searches: in a line that lies
+// backslash or the end that stops its plain characters, and the two values
+// of a path line 64 bytes at a time. Each row is read with runs of 0 to 70
+// characters in front of what it tests, so that this falls at every place
+// of the first searches, inside and past the 64 bytes: in a line that lies
 // whole in what was read, in one that is copied because the file comes in
 // short reads that end anywhere in it, and as the file's last line with no
 // newline behind it.
@@ -255,40 +256,61 @@ TEST_F(Reader, QuotedValuesEndWhereverTheSearchMeetsIt) {
         const char* what;
         std::string (*line)(const std::string& run);
         std::string (*model)(const std::string& run);
-        bool rejected;
+        const char* message;  // the message's first words, for a line rejected
     } cases[] = {
         {"two plain values",
          [](const std::string& r) { return "path '" + r + "' 'a" + r + "' 1 2 3 4"; },
-         [](const std::string& r) { return "  path '" + r + "' 'a" + r + "' 1 2 3 4\n"; }, false},
+         [](const std::string& r) { return "  path '" + r + "' 'a" + r + "' 1 2 3 4\n"; }, nullptr},
         {"an escaped quote in the first value",
          [](const std::string& r) { return "path '" + r + "\\'q' 'a" + r + "' 1 2 3 4"; },
-         [](const std::string& r) { return "  path '" + r + "'q' 'a" + r + "' 1 2 3 4\n"; }, false},
+         [](const std::string& r) { return "  path '" + r + "'q' 'a" + r + "' 1 2 3 4\n"; },
+         nullptr},
         {"an escaped backslash in the second value",
          [](const std::string& r) { return "path '/' '" + r + "\\\\b" + r + "' 1 2 3 4"; },
          [](const std::string& r) { return "  path '/' '" + r + "\\b" + r + "' 1 2 3 4\n"; },
-         false},
-        {"an extension cut at fifteen characters",
+         nullptr},
+        {"an extension cut at fifteen characters, a type at 63",
          [](const std::string& r) { return "mimetype '" + r + "e' '" + r + "t'"; },
          [](const std::string& r) {
-             return "mime '" + (r + "e").substr(0, 15) + "' '" + r + "t'\n";
+             return "mime '" + (r + "e").substr(0, 15) + "' '" + (r + "t").substr(0, 63) + "'\n";
          },
-         false},
+         nullptr},
         {"no closing quote", [](const std::string& r) { return "path '/' '" + r; },
-         [](const std::string&) { return std::string(); }, true},
+         [](const std::string&) { return std::string(); }, "Missing quote"},
         {"a backslash at the end", [](const std::string& r) { return "path '" + r + "\\"; },
-         [](const std::string&) { return std::string(); }, true},
+         [](const std::string&) { return std::string(); }, "Missing quote"},
         {"a NUL byte in a value",
          [](const std::string& r) { return "path '" + r + std::string(1, '\0') + "' '/' 1 2 3 4"; },
-         [](const std::string&) { return std::string(); }, true},
+         [](const std::string&) { return std::string(); }, "Missing quote"},
+        {"a NUL byte in the second value",
+         [](const std::string& r) { return "path '/' '" + r + std::string(1, '\0') + "' 1 2 3 4"; },
+         [](const std::string&) { return std::string(); }, "Missing quote"},
+        {"two blanks between the values",
+         [](const std::string& r) { return "path '" + r + "'  'a" + r + "' 1 2 3 4"; },
+         [](const std::string& r) { return "  path '" + r + "' 'a" + r + "' 1 2 3 4\n"; }, nullptr},
+        {"a tab between the values",
+         [](const std::string& r) { return "path '" + r + "'\t'a' 1 2 3 4"; },
+         [](const std::string& r) { return "  path '" + r + "' 'a' 1 2 3 4\n"; }, nullptr},
+        {"no blank between the values",
+         [](const std::string& r) { return "path '" + r + "''a' 1 2 3 4"; },
+         [](const std::string& r) { return "  path '" + r + "' 'a' 1 2 3 4\n"; }, nullptr},
+        {"a character between the values",
+         [](const std::string& r) { return "path '" + r + "'x'a' 1 2 3 4"; },
+         [](const std::string&) { return std::string(); }, "Syntax error"},
+        {"no closing quote before a line with quotes",
+         [](const std::string& r) { return "path '/' '" + r + "\npath 'b' 'c' 1 2 3 4"; },
+         [](const std::string&) { return std::string("  path 'b' 'c' 1 2 3 4\n"); },
+         "Missing quote"},
     };
     for (const auto& c : cases) {
-        for (std::size_t length = 0; length <= 40; ++length) {
+        for (std::size_t length = 0; length <= 70; ++length) {
             std::string run(length, 'x');
             std::string line = c.line(run);
             std::string model = c.model(run);
             bool mime = model.rfind("mime", 0) == 0;
             std::string expected = mime ? model + model_head : model_head + model;
-            std::string messages = c.rejected ? "Missing quote in 'FILE', line 3\n" : "";
+            std::string messages =
+                c.message != nullptr ? std::string(c.message) + " in 'FILE', line 3\n" : "";
             std::string what = std::string(c.what) + " behind " + std::to_string(length);
             for (std::size_t limit : {0, 1, 7, 16, 17}) {
                 dos::limit_reads(limit);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -31,6 +32,19 @@ inline unsigned lanes_equal(const char* bytes, Chars... wanted) {
     }
     return mask;
 #endif
+}
+
+// The bytes that window_equal compares at once.
+constexpr int WINDOW_SIZE = 4 * LANE_COUNT;
+
+// The same as lanes_equal for the WINDOW_SIZE bytes at `bytes`.
+template <typename... Chars>
+inline std::uint64_t window_equal(const char* bytes, Chars... wanted) {
+    std::uint64_t mask = 0;
+    for (int lane = 0; lane < WINDOW_SIZE; lane += LANE_COUNT) {
+        mask |= std::uint64_t{lanes_equal(bytes + lane, wanted...)} << lane;
+    }
+    return mask;
 }
 
 // The offset of the first byte at or after `bytes` that equals one of

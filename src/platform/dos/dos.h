@@ -78,7 +78,7 @@ char* FGets(File* file, char* buffer, int size);
 // they hold is no part of the line, but it is never unset memory, so that a
 // search may read it. A buffer handed to ReadLine has this room behind its
 // `size` bytes, all of them set.
-constexpr std::size_t READ_SLACK = 32;
+constexpr std::size_t READ_SLACK = 64;
 
 // Reads one line as FGets does, but lends it where it lies: in the file's
 // own buffer when it lies whole there, newline and all, with nothing written
