@@ -1,6 +1,7 @@
-// Sixteen bytes compared at once against a few characters, for the searches
-// of the file reader (a line's newline, a quoted value's end). The vector
-// form where the processor has one, a plain loop elsewhere.
+// Bytes compared sixteen at a time against a few characters, for the
+// searches of the file reader (a line's newline, a quoted value's end). The
+// vector form where the processor has one, a plain loop elsewhere: that
+// choice is made here alone.
 #pragma once
 
 #include <algorithm>
