@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -53,6 +54,20 @@ inline std::size_t plain_run(const char* text) {
     return dos::first_of(text, '\'', '\\', '\n', '\0');
 }
 
+// The length of the quoted value whose characters start at `text` when
+// none of them is a backslash and its closing quote comes within the 2 *
+// dos::LANE_COUNT bytes there, where its quotes and the line's end are looked
+// for at once; else more than any value's field holds. The line may be read
+// that far past its end (dos::READ_SLACK).
+inline std::size_t short_plain_value(const char* text) {
+    static_assert(2 * dos::LANE_COUNT <= dos::READ_SLACK);
+    std::uint32_t quotes = dos::two_lanes_equal(text, '\'');
+    std::uint32_t others = dos::two_lanes_equal(text, '\\', '\n', '\0');
+    // The quotes before the first other end, all of them when none comes.
+    std::uint32_t first_quotes = quotes & (others ^ (others - 1));
+    return first_quotes != 0 ? static_cast<std::size_t>(std::countr_zero(first_quotes)) : SIZE_MAX;
+}
+
 // Reads a quoted value that starts at `position` (after blanks) of the
 // line at `place` into `value`; the line ends at its newline, or at a zero
 // (dos::ReadLine). A backslash takes the next character as it is.
@@ -62,6 +77,15 @@ inline std::size_t plain_run(const char* text) {
 // "Syntax error in '%s', line %ld\n" or "Missing quote in '%s', line
 // %ld\n".
 inline int parse_quoted(char* line, int position, const LinePlace& place, QuotedValue* value) {
+    // Most values come after one blank and are short and plain.
+    if (line[position] == ' ' && line[position + 1] == '\'') {
+        std::size_t whole = short_plain_value(line + position + 2);
+        if (whole < value->limit) {
+            value->chars = line + position + 2;
+            value->stored = whole;
+            return position + 2 + static_cast<int>(whole) + 1;
+        }
+    }
     position = skip_blanks(line, position);
     if (line[position] != '\'') {
         print_syntax_error(place);

@@ -35,6 +35,12 @@ inline unsigned lanes_equal(const char* bytes, Chars... wanted) {
 #endif
 }
 
+// The same for the 2 * LANE_COUNT bytes at `bytes`.
+template <typename... Chars>
+inline std::uint32_t two_lanes_equal(const char* bytes, Chars... wanted) {
+    return lanes_equal(bytes, wanted...) | lanes_equal(bytes + LANE_COUNT, wanted...) << LANE_COUNT;
+}
+
 // The bytes that window_equal compares at once.
 constexpr int WINDOW_SIZE = 4 * LANE_COUNT;
 
