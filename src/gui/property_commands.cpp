@@ -40,14 +40,14 @@ void refresh_server_row() {
 
 void refresh_vhost_row(VHostNode* host) {
     ServerNode* server = host->server();
-    if (server == slots().server.shown) {
+    if (server != nullptr && server == slots().server.shown) {
         refresh_row(GID_SRV_VHOST_LIST, server->vhosts());
     }
 }
 
 void refresh_path_row(PathNode* path) {
     VHostNode* host = path->vhost();
-    if (host == slots().vhost.shown) {
+    if (host != nullptr && host == slots().vhost.shown) {
         refresh_row(GID_VH_PATH_LIST, host->paths());
     }
 }
