@@ -1,6 +1,7 @@
 #include "prefsfile/load_prefs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -148,18 +149,36 @@ inline int quoted(Reader& reader, char* line, char* destination, int position, s
     return end;
 }
 
-// Whether the `LEVEL_COUNT` levels of a path line that start at `position`
-// of `line` are what most are: each one digit after one blank, with no digit
-// behind the last. All the bytes are looked at in one pass, with no branch
-// between them: a line may be read this far past its end (dos::READ_SLACK).
-inline bool plain_levels(const char* line, int position) {
-    bool plain = true;
-    for (int i = 0; i < LEVEL_COUNT; ++i) {
-        const char* level = line + position + 2 * i;
-        plain &= (level[0] == ' ') & (static_cast<unsigned char>(level[1]) - unsigned{'0'} <= 9);
+// The 2 * LEVEL_COUNT bytes that the levels of a path line take when each
+// is one digit after one blank, as one number with the first byte lowest.
+static_assert(LEVEL_COUNT == 4);
+inline std::uint64_t levels_word(const char* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+        word = __builtin_bswap64(word);
     }
-    return plain &
-           (static_cast<unsigned char>(line[position + 2 * LEVEL_COUNT]) - unsigned{'0'} > 9);
+    return word;
+}
+
+// The bytes of a levels_word that hold the blanks, and those that hold the
+// digits' high nibbles: a digit is a byte of 0x30 to 0x39, which keeps its
+// high nibble of 3 when 6 is added to it.
+constexpr std::uint64_t BLANK_BYTES = 0x00ff00ff00ff00ff;
+constexpr std::uint64_t BLANKS = 0x0020002000200020;
+constexpr std::uint64_t DIGIT_HIGH_NIBBLES = 0xf000f000f000f000;
+constexpr std::uint64_t DIGITS_HIGH = 0x3000300030003000;
+constexpr std::uint64_t SIX_TO_EACH_DIGIT = 0x0600060006000600;
+
+// Whether the `LEVEL_COUNT` levels of a path line in `word`, followed by
+// the character `after`, are what most are: each one digit after one blank,
+// with no digit behind the last. All the bytes are looked at at once, with
+// no branch between them.
+inline bool plain_levels(std::uint64_t word, char after) {
+    std::uint64_t wrong = ((word & BLANK_BYTES) ^ BLANKS) |
+                          ((word & DIGIT_HIGH_NIBBLES) ^ DIGITS_HIGH) |
+                          (((word + SIX_TO_EACH_DIGIT) & DIGIT_HIGH_NIBBLES) ^ DIGITS_HIGH);
+    return (wrong == 0) & (static_cast<unsigned char>(after) - unsigned{'0'} > 9);
 }
 
 // A digit is read as written in a level's field.
@@ -168,13 +187,20 @@ static_assert(ACCESS_LEVEL_FIELD.least <= 0 && ACCESS_LEVEL_FIELD.most >= 9);
 // Reads the levels of a path line into `levels`, as number() reads each,
 // from `position`, or nothing when a value before them was rejected (-1):
 // in one step where they are plain_levels, which a strict read takes as
-// written when the last has a blank or the newline behind it.
+// written when the last has a blank or the newline behind it. The bytes of
+// plain levels are looked at whatever the line holds: a line may be read
+// this far past its end (dos::READ_SLACK).
 inline int path_levels(Reader& reader, char* line, std::int32_t* levels, int position) {
+    static_assert(2 * LEVEL_COUNT + 1 <= dos::READ_SLACK);
+    if (position < 0) {
+        return position;
+    }
     int end = position + 2 * LEVEL_COUNT;
-    if (position >= 0 && plain_levels(line, position) &&
-        (reader.strict == nullptr || plainly_ended(line[end]))) [[likely]] {
+    std::uint64_t word = levels_word(line + position);
+    if (plain_levels(word, line[end]) && (reader.strict == nullptr || plainly_ended(line[end])))
+        [[likely]] {
         for (int i = 0; i < LEVEL_COUNT; ++i) {
-            levels[i] = line[position + 2 * i + 1] - '0';
+            levels[i] = static_cast<std::int32_t>(word >> (16 * i + 8) & 0x0f);
         }
         if (reader.strict != nullptr) {
             reader.values.count += LEVEL_COUNT;
