@@ -12,6 +12,7 @@
 #include "model/list_views.h"
 #include "model/model.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/read_line.h"
 #include "platform/exec/alloc.h"
 #include "prefsfile/parse.h"
 #include "prefsfile/reader_messages.h"

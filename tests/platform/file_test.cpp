@@ -17,6 +17,7 @@
 
 #include "files.h"
 #include "platform/dos/dos.h"
+#include "platform/dos/read_line.h"
 #include "platform/dos/stamp.h"
 #include "platform/dos/volumes.h"
 

@@ -80,14 +80,8 @@ char* FGets(File* file, char* buffer, int size);
 // `size` bytes, all of them set.
 constexpr std::size_t READ_SLACK = 64;
 
-// Reads one line as FGets does, but lends it where it lies: in the file's
-// own buffer when it lies whole there, newline and all, with nothing written
-// behind it, else copied into `buffer` as FGets copies it. So the line ends
-// at its newline, or at a zero when it has none. Sets `*length` to the
-// line's length, its newline included, which tells a NUL byte in the line
-// from its end. The line may be changed up to its end, and holds until the
-// next read of the file. Not to be mixed with FGets on the same file.
-char* ReadLine(File* file, char* buffer, int size, std::size_t* length);
+// ReadLine, which lends the lines of a file where they lie, is inline, in
+// platform/dos/read_line.h.
 
 // How many bytes of `file` lie in its own buffer behind the line that
 // ReadLine last lent from there: the bytes of the lines that follow it, up

@@ -11,9 +11,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/dos/byte_lanes.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/file.h"
+#include "platform/dos/read_line.h"
 #include "platform/dos/replace.h"
 #include "platform/dos/shown_name.h"
 #include "platform/dos/volumes.h"
@@ -79,36 +79,6 @@ bool refill(ReadFile* file) {
     // bytes, whatever an earlier read left there or none did.
     std::memset(file->buffer + file->end, 0, READ_SLACK);
     return true;
-}
-
-// FGets for every case: a line that goes on behind the bytes in the
-// buffer, one that fills `buffer`, and the end of the file; `*length` is
-// set to what it put into `buffer`.
-// Kept out of FGets, whose quick path then needs few registers.
-[[gnu::noinline]] char* read_line(ReadFile* in, char* buffer, int size, std::size_t* length) {
-    std::size_t room = static_cast<std::size_t>(size - 1);
-    std::size_t taken = 0;
-    while (taken < room && (in->begin < in->end || refill(in))) {
-        const char* next = in->buffer + in->begin;
-        std::size_t piece = std::min(in->end - in->begin, room - taken);
-        const char* newline = static_cast<const char*>(std::memchr(next, '\n', piece));
-        if (newline != nullptr) {
-            piece = static_cast<std::size_t>(newline - next) + 1;
-        }
-        std::memcpy(buffer + taken, next, piece);
-        taken += piece;
-        in->begin += piece;
-        if (newline != nullptr) {
-            break;
-        }
-    }
-    // A line cut by a failed read is no line of the file.
-    if (taken == 0 || in->error != 0) {
-        return nullptr;
-    }
-    buffer[taken] = '\0';
-    *length = taken;
-    return buffer;
 }
 
 File* open_console() {
@@ -194,6 +164,34 @@ File* Open(const char* name, OpenMode mode) {
     return std::strcmp(name, "*") == 0 ? open_console() : open_new(name);
 }
 
+// Kept out of FGets and ReadLine, whose quick paths then need few
+// registers.
+[[gnu::noinline]] char* read_line(ReadFile* in, char* buffer, int size, std::size_t* length) {
+    std::size_t room = static_cast<std::size_t>(size - 1);
+    std::size_t taken = 0;
+    while (taken < room && (in->begin < in->end || refill(in))) {
+        const char* next = in->buffer + in->begin;
+        std::size_t piece = std::min(in->end - in->begin, room - taken);
+        const char* newline = static_cast<const char*>(std::memchr(next, '\n', piece));
+        if (newline != nullptr) {
+            piece = static_cast<std::size_t>(newline - next) + 1;
+        }
+        std::memcpy(buffer + taken, next, piece);
+        taken += piece;
+        in->begin += piece;
+        if (newline != nullptr) {
+            break;
+        }
+    }
+    // A line cut by a failed read is no line of the file.
+    if (taken == 0 || in->error != 0) {
+        return nullptr;
+    }
+    buffer[taken] = '\0';
+    *length = taken;
+    return buffer;
+}
+
 // Most lines lie whole in the buffer: they take one search and one copy.
 char* FGets(File* file, char* buffer, int size) {
     ReadFile* in = static_cast<ReadFile*>(file);
@@ -209,21 +207,6 @@ char* FGets(File* file, char* buffer, int size) {
     buffer[length] = '\0';
     in->begin += length;
     return buffer;
-}
-
-// Most lines lie whole in the buffer: they take one search, and stay there.
-// The search may read the READ_SLACK bytes behind those read.
-char* ReadLine(File* file, char* buffer, int size, std::size_t* length) {
-    ReadFile* in = static_cast<ReadFile*>(file);
-    char* next = in->buffer + in->begin;
-    std::size_t piece = std::min(in->end - in->begin, static_cast<std::size_t>(size - 1));
-    std::size_t newline = first_in(next, piece, '\n');
-    if (newline == piece) {
-        return read_line(in, buffer, size, length);
-    }
-    *length = newline + 1;
-    in->begin += *length;
-    return next;
 }
 
 std::size_t BytesAhead(File* file) {

@@ -1,5 +1,6 @@
-// What an open file is, for the file services: one of three kinds, each of
-// which releases what it holds when it is deleted.
+// What an open file is, for the file services and the quick path of ReadLine
+// (read_line.h): one of three kinds, each of which releases what it holds
+// when it is deleted.
 #pragma once
 
 #include <cstdio>
