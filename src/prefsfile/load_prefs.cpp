@@ -551,7 +551,8 @@ const Keyword* keyword_of(const char* text) {
 // on a strict read only a comment, a blank line, or one whose words a
 // message of StrictLines has said for.
 bool no_keyword(Reader& reader, const char* text) {
-    if (reader.strict == nullptr || reader.strict->explained() || is_comment_or_blank(text)) {
+    if (reader.strict == nullptr || reader.strict->explained(reader.line.number) ||
+        is_comment_or_blank(text)) {
         return true;
     }
     reader.print(UNKNOWN_KEYWORD);
@@ -622,15 +623,13 @@ bool handle_line_strictly(Reader& reader, char* line) {
 // The same for a strict read, which checks each line before it is handled
 // and reports each value cut or taken other than written.
 void read_lines_strictly(Reader& reader, dos::File* file, char* buffer, LoadReport* found) {
-    StrictLines strict;
+    StrictLines strict(file, buffer);
     reader.strict = &strict;
     std::size_t length;
     while (char* line = dos::ReadLine(file, buffer, LINE_BUFFER_SIZE, &length)) {
         reader.line.number++;
         reader.value_cut = false;
-        // Lines lent from the file's buffer follow each other there.
-        std::size_t ahead = line == buffer ? 0 : dos::BytesAhead(file);
-        bool clean = strict.check(line, length, ahead, reader.line.file_name, reader.line.number);
+        bool clean = strict.check(line, length, reader.line.file_name, reader.line.number);
         bool handled = handle_line_strictly(reader, line);
         if (!clean || !handled || reader.value_cut) {
             found->rejected++;
