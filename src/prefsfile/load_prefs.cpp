@@ -20,22 +20,29 @@
 namespace {
 
 // What a strict read keeps of the values of the line being read: the
-// values its keyword takes, how many of them were read, the position right
-// after the last, and how the reader took them.
+// field of the next value its keyword takes, the position right after the
+// last value read, and how the reader took them.
 struct ValuesRead {
-    const LineShape* shape = nullptr;
-    int count = 0;
+    const ValueField* next = nullptr;
     int end = 0;
     LineChanges changes;
 
-    // Makes ready for the values `line_shape` of a new line. Only the
-    // changes counted hold anything.
-    void start(const LineShape* line_shape) {
-        shape = line_shape;
-        count = 0;
+    // Makes ready for the values of a new line of `shape`. Only the changes
+    // counted hold anything.
+    void start(const LineShape& shape) {
+        next = shape.fields;
         changes.count = 0;
         changes.ended = false;
     }
+
+    // Notes `count` values, the last of them read up to `position`.
+    void note(int position, int count = 1) {
+        next += count;
+        end = position;
+    }
+
+    // Whether every value of `shape` was read.
+    bool all_read(const LineShape& shape) const { return next == shape.fields + shape.count; }
 };
 
 struct Reader {
@@ -85,8 +92,7 @@ std::uint8_t low8(std::int32_t n) { return static_cast<std::uint8_t>(n); }
 // Notes, on a strict read, a value of the line read up to `end`.
 inline void note_value(Reader& reader, int end) {
     if (reader.strict != nullptr && end >= 0) {
-        reader.values.count++;
-        reader.values.end = end;
+        reader.values.note(end);
     }
 }
 
@@ -114,14 +120,12 @@ inline bool plainly_ended(char after) { return after == ' ' || after == '\n' || 
 // change. A number of a few digits in its field's range, with a blank or
 // the newline behind it, is read as written.
 inline void note_number(Reader& reader, const char* line, int start, int end, std::int32_t value) {
-    ValuesRead& values = reader.values;
-    const ValueField& field = values.shape->fields[values.count];
+    const ValueField& field = *reader.values.next;
     if (end - start > LONGEST_UNWRAPPED || !plainly_ended(line[end]) || value < field.least ||
         value > field.most) [[unlikely]] {
         add_number_change(reader, line, start, end, value, field);
     }
-    values.count++;
-    values.end = end;
+    reader.values.note(end);
 }
 
 // A quoted value read into `destination` and seen as `value`, cut to
@@ -177,8 +181,7 @@ inline int path_levels(Reader& reader, char* line, std::int32_t* levels, int pos
             levels[i] = line[position + 2 * i + 1] - '0';
         }
         if (reader.strict != nullptr) {
-            reader.values.count += LEVEL_COUNT;
-            reader.values.end = end;
+            reader.values.note(end, LEVEL_COUNT);
         }
         return end;
     }
@@ -591,11 +594,26 @@ void print_changes(const Reader& reader, const LineChanges& found) {
     }
 }
 
+// Reports, on a strict read of a line of `keyword` whose handler took it,
+// how the values that start at `values` of `line` were taken, with what
+// follows the last; returns whether they were taken as written. The values
+// read were checked as the handler read them; a handler that takes a line
+// without reading its values leaves them as they are, to be checked on
+// their own. Out of line: most lines need none of it.
+[[gnu::noinline]] bool check_values(Reader& reader, const Keyword& keyword, const char* line,
+                                    int values) {
+    LineChanges& found = reader.values.changes;
+    if (reader.values.all_read(keyword.shape)) {
+        found.add_rest(line + reader.values.end);
+    } else {
+        found = line_changes(line + values, keyword.shape);
+    }
+    print_changes(reader, found);
+    return found.count == 0;
+}
+
 // Handles one line on a strict read; returns false when it was rejected
 // with a message, also for a value the reader took other than written.
-// Its values are checked as the handler reads them, and what follows the
-// last once it has. A handler that takes a line without reading its values
-// leaves them as they are, to be checked on their own.
 bool handle_line_strictly(Reader& reader, char* line) {
     int position = skip_blanks(line, 0);
     const Keyword* keyword = keyword_of(line + position);
@@ -603,21 +621,17 @@ bool handle_line_strictly(Reader& reader, char* line) {
         return no_keyword(reader, line + position);
     }
     int values = position + static_cast<int>(keyword->word.size());
-    reader.values.start(&keyword->shape);
+    ValuesRead& read = reader.values;
+    read.start(keyword->shape);
     if (!keyword->handle(reader, *keyword, line, values)) {
         return false;
     }
-    LineChanges& found = reader.values.changes;
-    if (reader.values.count == keyword->shape.count) {
-        // Most lines end right after their last value.
-        if (line[reader.values.end] != '\n') {
-            found.add_rest(line + reader.values.end);
-        }
-    } else {
-        found = line_changes(line + values, keyword->shape);
+    // Most lines end right after their last value, each taken as written.
+    if (read.all_read(keyword->shape) && line[read.end] == '\n' && read.changes.count == 0)
+        [[likely]] {
+        return true;
     }
-    print_changes(reader, found);
-    return found.count == 0;
+    return check_values(reader, *keyword, line, values);
 }
 
 // The same for a strict read, which checks each line before it is handled
