@@ -20,10 +20,11 @@
 namespace {
 
 // What a strict read keeps of the values of the line being read: the
-// field of the next value its keyword takes, the position right after the
-// last value read, and how the reader took them.
+// field of the next value its keyword takes and the end of its fields, the
+// position right after the last value read, and how the reader took them.
 struct ValuesRead {
     const ValueField* next = nullptr;
+    const ValueField* last = nullptr;
     int end = 0;
     LineChanges changes;
 
@@ -31,6 +32,7 @@ struct ValuesRead {
     // counted hold anything.
     void start(const LineShape& shape) {
         next = shape.fields;
+        last = shape.fields + shape.count;
         changes.count = 0;
         changes.ended = false;
     }
@@ -41,8 +43,8 @@ struct ValuesRead {
         end = position;
     }
 
-    // Whether every value of `shape` was read.
-    bool all_read(const LineShape& shape) const { return next == shape.fields + shape.count; }
+    // Whether every value of the line was read.
+    bool all_read() const { return next == last; }
 };
 
 struct Reader {
@@ -55,7 +57,6 @@ struct Reader {
     // lists' order; a list that did not is sorted once it is left.
     bool hosts_in_order = true;
     bool paths_in_order = true;
-    bool value_cut = false;  // a value of the line was cut, on a strict read
     ValuesRead values = {};  // on a strict read
 
     void print(const ReaderMessage& message) const {
@@ -80,12 +81,13 @@ struct Keyword {
 std::uint16_t low16(std::int32_t n) { return static_cast<std::uint16_t>(n); }
 std::uint8_t low8(std::int32_t n) { return static_cast<std::uint8_t>(n); }
 
-// Reports, on a strict read, that a value of `capacity` was cut. Out of
-// line, so that the value readers stay small enough to be inline.
+// Reports, on a strict read, that a value of `capacity` was cut, and adds
+// the cut to the changes of the line's values. Out of line, so that the
+// value readers stay small enough to be inline.
 [[gnu::cold]] [[gnu::noinline]] void report_cut(Reader& reader, std::size_t capacity) {
     if (reader.strict != nullptr) {
         print_value_cut(capacity, reader.line.file_name, reader.line.number);
-        reader.value_cut = true;
+        reader.values.changes.add(VALUE_CUT, QUOTED_FIELD);
     }
 }
 
@@ -586,30 +588,36 @@ void read_lines(Reader& reader, dos::File* file, char* buffer, LoadReport* found
     }
 }
 
-// Prints the changes `found` of the values of the line being read.
+// Prints the changes `found` of the values of the line being read, but for
+// the cuts, whose messages were printed as the values were read.
 void print_changes(const Reader& reader, const LineChanges& found) {
     for (int i = 0; i < found.count; ++i) {
-        std::string text = value_change_text(found.changes[i], *found.fields[i]);
-        reader.print({text, IN_FILE_LINE});
+        if (found.changes[i] != VALUE_CUT) {
+            std::string text = value_change_text(found.changes[i], *found.fields[i]);
+            reader.print({text, IN_FILE_LINE});
+        }
     }
 }
 
-// Reports, on a strict read of a line of `keyword` whose handler took it,
-// how the values that start at `values` of `line` were taken, with what
-// follows the last; returns whether they were taken as written. The values
-// read were checked as the handler read them; a handler that takes a line
-// without reading its values leaves them as they are, to be checked on
-// their own. Out of line: most lines need none of it.
-[[gnu::noinline]] bool check_values(Reader& reader, const Keyword& keyword, const char* line,
-                                    int values) {
+// Reports, on a strict read of `line` of `keyword` whose handler took it,
+// how its values were taken, with what follows the last; returns whether
+// they were taken as written. The values read were checked as the handler
+// read them; a handler that takes a line without reading its values leaves
+// them as they are, to be checked on their own, after any cut reported.
+// Out of line: most lines need none of it.
+[[gnu::noinline]] bool check_values(Reader& reader, const Keyword& keyword, const char* line) {
     LineChanges& found = reader.values.changes;
-    if (reader.values.all_read(keyword.shape)) {
+    if (reader.values.all_read()) {
         found.add_rest(line + reader.values.end);
-    } else {
-        found = line_changes(line + values, keyword.shape);
+        print_changes(reader, found);
+        return found.count == 0;
     }
+    bool cut = std::find(found.changes, found.changes + found.count, VALUE_CUT) !=
+               found.changes + found.count;
+    int values = skip_blanks(line, 0) + static_cast<int>(keyword.word.size());
+    found = line_changes(line + values, keyword.shape);
     print_changes(reader, found);
-    return found.count == 0;
+    return found.count == 0 && !cut;
 }
 
 // Handles one line on a strict read; returns false when it was rejected
@@ -627,11 +635,10 @@ bool handle_line_strictly(Reader& reader, char* line) {
         return false;
     }
     // Most lines end right after their last value, each taken as written.
-    if (read.all_read(keyword->shape) && line[read.end] == '\n' && read.changes.count == 0)
-        [[likely]] {
+    if (read.all_read() && line[read.end] == '\n' && read.changes.count == 0) [[likely]] {
         return true;
     }
-    return check_values(reader, *keyword, line, values);
+    return check_values(reader, *keyword, line);
 }
 
 // The same for a strict read, which checks each line before it is handled
@@ -642,10 +649,9 @@ void read_lines_strictly(Reader& reader, dos::File* file, char* buffer, LoadRepo
     std::size_t length;
     while (char* line = dos::ReadLine(file, buffer, LINE_BUFFER_SIZE, &length)) {
         reader.line.number++;
-        reader.value_cut = false;
-        bool clean = strict.check(line, length, reader.line.file_name, reader.line.number);
+        bool clean = strict.check(line, length, reader.line);
         bool handled = handle_line_strictly(reader, line);
-        if (!clean || !handled || reader.value_cut) {
+        if (!clean || !handled) {
             found->rejected++;
         }
     }

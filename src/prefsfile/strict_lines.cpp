@@ -13,8 +13,9 @@ constexpr char BYTE_ORDER_MARK_BYTES[] = "\xef\xbb\xbf";
 
 }  // namespace
 
-bool StrictLines::check_closely(const char* line, std::size_t length, const char* file_name,
-                                long line_number) {
+bool StrictLines::check_closely(const char* line, std::size_t length, const LinePlace& place) {
+    const char* file_name = place.file_name;
+    long line_number = place.number;
     bool clean = true;
     if (goes_on_) {
         print_message({"Line longer than " + std::to_string(LONGEST_LINE) + " bytes", IN_FILE_LINE},

@@ -12,6 +12,7 @@
 
 #include "platform/dos/dos.h"
 #include "prefsfile/line_check.h"
+#include "prefsfile/parse.h"
 
 // Watches the lines that dos::ReadLine reads from a file, each with its
 // length, so that the bytes of each can be told, NUL bytes included.
@@ -21,18 +22,18 @@ public:
     // own buffer copied into `buffer`.
     StrictLines(dos::File* file, const char* buffer) : file_(file), buffer_(buffer) {}
 
-    // Checks `line` of `length` bytes, line `line_number` of the file
-    // `file_name`, right after ReadLine read it: prints a message about a
+    // Checks `line` of `length` bytes, which lies at `place` in its file,
+    // right after ReadLine read it: prints a message about a
     // byte order mark before the first line, a NUL byte, and the line before
     // it when this is the rest of a line that did not fit. Returns false
     // when it printed one. Most lines start where the one before ended, in
     // the bytes already searched for a NUL byte, and need nothing more.
-    bool check(const char* line, std::size_t length, const char* file_name, long line_number) {
+    bool check(const char* line, std::size_t length, const LinePlace& place) {
         if (line == next_line_ && line + length <= clean_until_) [[likely]] {
             next_line_ = line + length;
             return true;
         }
-        return check_closely(line, length, file_name, line_number);
+        return check_closely(line, length, place);
     }
 
     // Whether the words of line `line_number`, the line just checked, are
@@ -46,8 +47,7 @@ private:
     // first, one copied into the buffer, the first of a block, the one after
     // a line that filled the buffer), or that reaches the NUL byte found or
     // the end of the bytes searched.
-    bool check_closely(const char* line, std::size_t length, const char* file_name,
-                       long line_number);
+    bool check_closely(const char* line, std::size_t length, const LinePlace& place);
 
     // Whether the line holds a NUL byte. The line and the bytes behind it
     // in the file's buffer are searched at once, unless the line lies in

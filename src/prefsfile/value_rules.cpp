@@ -97,7 +97,8 @@ std::string value_change_text(ValueChange change, const ValueField& field) {
         case VALUE_NOT_CHECKBOX: return "Checkbox value other than 0 or 1";
         case VALUE_MORE_VALUES: return "More values than the keyword takes";
         case VALUE_NOT_A_NUMBER: return "Number expected";
-        case VALUE_AS_WRITTEN: break;
+        case VALUE_AS_WRITTEN:
+        case VALUE_CUT: break;
     }
     return "";
 }
