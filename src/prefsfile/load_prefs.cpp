@@ -20,11 +20,11 @@
 namespace {
 
 // What a strict read keeps of the values of the line being read: the
-// field of the next value its keyword takes and the end of its fields, the
-// position right after the last value read, and how the reader took them.
+// field of the next value its keyword takes, the position right after the
+// last value read (the line's start before any), and how the reader took
+// them.
 struct ValuesRead {
     const ValueField* next = nullptr;
-    const ValueField* last = nullptr;
     int end = 0;
     LineChanges changes;
 
@@ -32,9 +32,8 @@ struct ValuesRead {
     // counted hold anything.
     void start(const LineShape& shape) {
         next = shape.fields;
-        last = shape.fields + shape.count;
+        end = 0;
         changes.count = 0;
-        changes.ended = false;
     }
 
     // Notes `count` values, the last of them read up to `position`.
@@ -43,8 +42,8 @@ struct ValuesRead {
         end = position;
     }
 
-    // Whether every value of the line was read.
-    bool all_read() const { return next == last; }
+    // Whether every value of `shape`, the line's, was read.
+    bool all_read(const LineShape& shape) const { return next == shape.fields + shape.count; }
 };
 
 struct Reader {
@@ -607,7 +606,7 @@ void print_changes(const Reader& reader, const LineChanges& found) {
 // Out of line: most lines need none of it.
 [[gnu::noinline]] bool check_values(Reader& reader, const Keyword& keyword, const char* line) {
     LineChanges& found = reader.values.changes;
-    if (reader.values.all_read()) {
+    if (reader.values.all_read(keyword.shape)) {
         found.add_rest(line + reader.values.end);
         print_changes(reader, found);
         return found.count == 0;
@@ -635,7 +634,11 @@ bool handle_line_strictly(Reader& reader, char* line) {
         return false;
     }
     // Most lines end right after their last value, each taken as written.
-    if (read.all_read() && line[read.end] == '\n' && read.changes.count == 0) [[likely]] {
+    // A line whose values were not all read has nothing more to report
+    // when it ends right after the last value read, as check_values finds;
+    // one whose handler read none ends elsewhere, as no line starts with
+    // its newline.
+    if (line[read.end] == '\n' && read.changes.count == 0) [[likely]] {
         return true;
     }
     return check_values(reader, *keyword, line);

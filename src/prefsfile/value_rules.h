@@ -90,7 +90,9 @@ struct LineChanges {
     ValueChange changes[MOST];       // the first `count` of them
     const ValueField* fields[MOST];  // the field of each, in the shape
     int count = 0;
-    bool ended = false;  // a number followed by other characters ended the list
+
+    // Whether a number followed by other characters ended the list.
+    bool ended() const { return count > 0 && changes[count - 1] == VALUE_FOLLOWED; }
 
     // Adds `change` of the next value, read for `field`, unless the list
     // has ended.
