@@ -90,9 +90,11 @@ std::uint8_t low8(std::int32_t n) { return static_cast<std::uint8_t>(n); }
     }
 }
 
-// Notes, on a strict read, a value of the line read up to `end`.
+// Notes, on a strict read, a value of the line read up to `end`; a value
+// rejected (-1) ends the handling of its line, and what is noted of it is
+// not looked at.
 inline void note_value(Reader& reader, int end) {
-    if (reader.strict != nullptr && end >= 0) {
+    if (reader.strict != nullptr) {
         reader.values.note(end);
     }
 }
@@ -551,16 +553,21 @@ const Keyword* keyword_of(const char* text) {
     return nullptr;
 }
 
-// Whether a line without a keyword is taken without a message: always, but
-// on a strict read only a comment, a blank line, or one whose words a
-// message of StrictLines has said for.
-bool no_keyword(Reader& reader, const char* text) {
-    if (reader.strict == nullptr || reader.strict->explained(reader.line.number) ||
-        is_comment_or_blank(text)) {
+// Whether a line without a keyword is taken without a message on a strict
+// read: only a comment, a blank line, or one whose words a message of
+// StrictLines has said for. Out of line, as it takes the line's place.
+[[gnu::noinline]] bool no_keyword_strictly(Reader& reader, const char* text) {
+    if (reader.strict->explained(reader.line) || is_comment_or_blank(text)) {
         return true;
     }
     reader.print(UNKNOWN_KEYWORD);
     return false;
+}
+
+// Whether a line without a keyword is taken without a message: always, but
+// on a strict read as no_keyword_strictly says.
+bool no_keyword(Reader& reader, const char* text) {
+    return reader.strict == nullptr || no_keyword_strictly(reader, text);
 }
 
 // Handles one line; returns false when it was rejected with a message.
@@ -646,7 +653,8 @@ bool handle_line_strictly(Reader& reader, char* line) {
 
 // The same for a strict read, which checks each line before it is handled
 // and reports each value cut or taken other than written.
-void read_lines_strictly(Reader& reader, dos::File* file, char* buffer, LoadReport* found) {
+[[gnu::noinline]] void read_lines_strictly(Reader& reader, dos::File* file, char* buffer,
+                                           LoadReport* found) {
     StrictLines strict(file, buffer);
     reader.strict = &strict;
     std::size_t length;

@@ -36,11 +36,11 @@ public:
         return check_closely(line, length, place);
     }
 
-    // Whether the words of line `line_number`, the line just checked, are
+    // Whether the words of the line at `place`, the line just checked, are
     // said for by check's message, so that they are not reported as an
     // unknown keyword: the line begins with a byte order mark, or is the
     // rest of a longer line.
-    bool explained(long line_number) const { return line_number == explained_line_; }
+    bool explained(const LinePlace& place) const { return place.number == explained_line_; }
 
 private:
     // check for a line that does not start where the one before ended (the
