@@ -39,22 +39,25 @@ void refresh_server_row() {
 }
 
 void refresh_vhost_row(VHostNode* host) {
-    if (host->server == slots().server.shown) {
-        refresh_row(GID_SRV_VHOST_LIST, host->server->vhosts());
+    ServerNode* server = host->server();
+    if (server != nullptr && server == slots().server.shown) {
+        refresh_row(GID_SRV_VHOST_LIST, server->vhosts());
     }
 }
 
 void refresh_path_row(PathNode* path) {
-    if (path->vhost == slots().vhost.shown) {
-        refresh_row(GID_VH_PATH_LIST, path->vhost->paths());
+    VHostNode* host = path->vhost();
+    if (host != nullptr && host == slots().vhost.shown) {
+        refresh_row(GID_VH_PATH_LIST, host->paths());
     }
 }
 
 void refresh_user_row(UserNode* user) {
-    if (user->server == nullptr) {
+    ServerNode* server = user->server();
+    if (server == nullptr) {
         refresh_list_view(GID_USER_LIST, model().global_users, [] {});
-    } else if (user->server == slots().server.shown) {
-        refresh_row(GID_SRV_USER_LIST, user->server->users());
+    } else if (server == slots().server.shown) {
+        refresh_row(GID_SRV_USER_LIST, server->users());
     }
 }
 
@@ -76,7 +79,7 @@ void new_vhost(ServerNode* server) {
 void release_vhost() {
     VHostNode* host = selected_entry<VHostNode>(GID_SRV_VHOST_LIST);
     if (host != nullptr) {
-        refresh_list_view(GID_SRV_VHOST_LIST, host->server->vhosts(),
+        refresh_list_view(GID_SRV_VHOST_LIST, host->server()->vhosts(),
                           [host] { exec::Remove(host); });
         close_windows_showing(host);
         vhost_free(host);
@@ -86,7 +89,7 @@ void release_vhost() {
 
 void release_server_user() {
     if (UserNode* user = selected_entry<UserNode>(GID_SRV_USER_LIST)) {
-        release_user(GID_SRV_USER_LIST, user->server->users(), user);
+        release_user(GID_SRV_USER_LIST, user->server()->users(), user);
     }
     user_buttons();
 }
@@ -123,7 +126,7 @@ void new_path(VHostNode* host) {
 void delete_path() {
     PathNode* path = selected_entry<PathNode>(GID_VH_PATH_LIST);
     if (path != nullptr) {
-        refresh_list_view(GID_VH_PATH_LIST, path->vhost->paths(), [path] { exec::Remove(path); });
+        refresh_list_view(GID_VH_PATH_LIST, path->vhost()->paths(), [path] { exec::Remove(path); });
         close_windows_showing(path);
         path_free(path);
     }

@@ -53,7 +53,7 @@ void open_server_window(ServerNode* server) {
 void open_vhost_window(VHostNode* host) {
     VHostSlot& slot = slots().vhost;
     slot.shown = host;
-    set_title(slot, host->pattern.c_str(), host->server->name.c_str());
+    set_title(slot, host->pattern.c_str(), host->server()->name.c_str());
     set_text(gadget(GID_VH_PATTERN), host->pattern.c_str());
     set_number(gadget(GID_VH_PRIORITY), host->priority());
     set_labels(gadget(GID_VH_PATH_LIST), host->paths());
@@ -63,7 +63,7 @@ void open_vhost_window(VHostNode* host) {
 void open_path_window(PathNode* path) {
     PathSlot& slot = slots().path;
     slot.shown = path;
-    set_title(slot, path->virtual_path.c_str(), path->vhost->pattern.c_str());
+    set_title(slot, path->virtual_path.c_str(), path->vhost()->pattern.c_str());
     set_text(gadget(GID_PATH_VIRTUAL), path->virtual_path.c_str());
     set_text(gadget(GID_PATH_ACTUAL), path->actual_path.c_str());
     for (int i = 0; i < LEVEL_COUNT; ++i) {
@@ -74,8 +74,8 @@ void open_path_window(PathNode* path) {
 
 void fill_user_window(UserNode* user) {
     UserSlot& slot = slots().user;
-    if (user->server != nullptr) {
-        set_title(slot, user->name.c_str(), user->server->name.c_str());
+    if (ServerNode* server = user->server()) {
+        set_title(slot, user->name.c_str(), server->name.c_str());
     } else {
         set_title(slot, user->name.c_str());
     }

@@ -7,7 +7,11 @@
 // bytes; a number column shows a text of the program's, made once, so that
 // an entry keeps no text of its numbers. A list owns its entries; a server
 // owns its virtual host list and its user list, a virtual host its path
-// list. Owner references point up the tree and own nothing.
+// list. An entry keeps no reference to its owner: it finds it from the
+// list it is in (`server()`, `vhost()`), whose head lies at a place known
+// from the owner, in steps as many as the entries between it and the
+// nearer end of the list. The windows and the command line ask once for a
+// command; the reader and the writer know the owner as they go.
 #pragma once
 
 #include <cstdint>
@@ -21,12 +25,17 @@ struct ServerNode;
 struct VHostNode;
 
 // Columns "Name" and "Port"; the port's column shows its `decimal_text`.
-// A server is one block: its virtual host list and its user list lie in it.
+// A server is one block: its virtual host list and its user list lie in it,
+// last, so that the server is found from either list.
 struct ServerNode : intuition::ListBrowserNode {
     std::uint16_t port = 0;
     Text<128> name;
     exec::List vhost_list;
     exec::List user_list;
+
+    // The server whose virtual host list, or user list, is `list`.
+    static ServerNode* of_vhost_list(const exec::List* list) { return ending_at(list + 2); }
+    static ServerNode* of_user_list(const exec::List* list) { return ending_at(list + 1); }
 
     exec::List* vhosts() { return &vhost_list; }
     const exec::List* vhosts() const { return &vhost_list; }
@@ -34,9 +43,18 @@ struct ServerNode : intuition::ListBrowserNode {
     const exec::List* users() const { return &user_list; }
 
     static const char* column_text(const ServerNode& server, int column);
+
+private:
+    // The server whose block ends at `end`.
+    static ServerNode* ending_at(const exec::List* end) {
+        return std::launder(reinterpret_cast<ServerNode*>(const_cast<exec::List*>(end)) - 1);
+    }
 };
 
 static_assert(sizeof(ServerNode) == 88, "the port fills the row header's last bytes");
+static_assert(sizeof(ServerNode) ==
+                  sizeof(intuition::ListBrowserNode) + sizeof(Text<128>) + 2 * sizeof(exec::List),
+              "the two lists end the server's block");
 
 // Columns "Pattern" and "Pri". The priority is the node's list priority;
 // its column shows its `priority_text`. A virtual host is one block: its
@@ -44,7 +62,6 @@ static_assert(sizeof(ServerNode) == 88, "the port fills the row header's last by
 // pattern behind its size, unless its field holds it.
 struct VHostNode : intuition::ListBrowserNode {
     bool pattern_behind = false;  // the room behind the host holds its pattern too
-    ServerNode* server = nullptr;
     CompactText<128> pattern;
 
     std::int8_t priority() const { return pri; }
@@ -52,13 +69,19 @@ struct VHostNode : intuition::ListBrowserNode {
     exec::List* paths() const {
         return std::launder(reinterpret_cast<exec::List*>(const_cast<VHostNode*>(this) + 1));
     }
+    // The host whose path list is `list`.
+    static VHostNode* of_path_list(const exec::List* list) {
+        return std::launder(reinterpret_cast<VHostNode*>(const_cast<exec::List*>(list)) - 1);
+    }
+    // The server whose virtual host list the host is in; none in no list.
+    ServerNode* server() const;
 
     static const char* column_text(const VHostNode& host, int column);
     // The bytes of the room behind the host.
     std::size_t room() const;
 };
 
-static_assert(sizeof(VHostNode) == 40, "the flag of the pattern fills the row header's last byte");
+static_assert(sizeof(VHostNode) == 32, "the flag of the pattern fills the row header's last byte");
 
 // The four access levels of a path, in file and column order.
 enum PathLevel { LEVEL_READ, LEVEL_DIRLIST, LEVEL_SUBDIRS, LEVEL_LINKS, LEVEL_COUNT };
@@ -69,16 +92,18 @@ enum PathLevel { LEVEL_READ, LEVEL_DIRLIST, LEVEL_SUBDIRS, LEVEL_LINKS, LEVEL_CO
 struct PathNode : intuition::ListBrowserNode {
     std::uint8_t level[LEVEL_COUNT] = {};
     std::uint8_t texts_behind = 0;  // how many texts the room behind the path was made for
-    VHostNode* vhost = nullptr;
     CompactText<1024> virtual_path;
     CompactText<2048> actual_path;
+
+    // The virtual host whose path list the path is in; none in no list.
+    VHostNode* vhost() const;
 
     static const char* column_text(const PathNode& path, int column);
     // The bytes of the room behind the path; 0 when it has none.
     std::size_t room() const;
 };
 
-static_assert(sizeof(PathNode) == 48, "the texts' count fills the row header's last byte");
+static_assert(sizeof(PathNode) == 40, "the texts' count fills the row header's last byte");
 
 // Columns "Name", "Password" (one "*" per character) and "Access level";
 // the level's column shows its `decimal_text`. A user is one block: a name
@@ -89,14 +114,17 @@ static_assert(sizeof(PathNode) == 48, "the texts' count fills the row header's l
 struct UserNode : intuition::ListBrowserNode {
     std::uint16_t flags = 0;
     std::uint16_t level = 0;
-    ServerNode* server = nullptr;
     Text<64> name;
     Text<64> password;
+
+    // The server whose user list the user is in; none for a global user,
+    // and in no list.
+    ServerNode* server() const;
 
     static const char* column_text(const UserNode& user, int column);
 };
 
-static_assert(sizeof(UserNode) == 64, "the flags and the level fill the row header's last bytes");
+static_assert(sizeof(UserNode) == 56, "the flags and the level fill the row header's last bytes");
 
 // Columns "Extention" and "Mime Type".
 struct MimeNode : intuition::ListBrowserNode {

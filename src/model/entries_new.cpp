@@ -88,7 +88,6 @@ UserNode* user_new(ServerNode* shown_server, ServerNode* owner, std::string_view
         return nullptr;
     }
     user_set_level(user, level);
-    user->server = owner;
     user->flags = 1;
     if (owner == nullptr) {
         append_shown(GID_USER_LIST, model().global_users, user);
@@ -128,7 +127,6 @@ IndexNode* index_add(std::string_view name) {
 
 void server_add_vhost(ServerNode* server, VHostNode* host) {
     exec::Enqueue(server->vhosts(), host);
-    host->server = server;
 }
 
 namespace {
@@ -156,12 +154,10 @@ bool append_in_order(exec::List* list, exec::Node* node, exec::Key key) {
 }  // namespace
 
 bool server_append_vhost(ServerNode* server, VHostNode* host) {
-    host->server = server;
     return append_in_order(server->vhosts(), host, priority_key);
 }
 
 bool vhost_append_path(VHostNode* host, PathNode* path) {
-    path->vhost = host;
     return append_in_order(host->paths(), path, path_length_key);
 }
 
@@ -174,7 +170,6 @@ void vhost_sort_paths(VHostNode* host) {
 }
 
 void path_insert_sorted(VHostNode* host, PathNode* path) {
-    path->vhost = host;
     std::size_t length = path->virtual_path.length();
     PathNode* shorter = exec::first<PathNode>(host->paths());
     while (shorter != nullptr && shorter->virtual_path.length() >= length) {

@@ -88,8 +88,9 @@ bool set_vhost(VHostNode* host, const std::vector<bool>& given, const EntryValue
     }
     if (given[1] && values[1].number != host->priority()) {
         vhost_set_priority(host, static_cast<std::int8_t>(values[1].number));
+        ServerNode* server = host->server();
         exec::Remove(host);
-        server_add_vhost(host->server, host);
+        server_add_vhost(server, host);
     }
     return true;
 }
@@ -106,8 +107,9 @@ bool set_path(PathNode* path, const std::vector<bool>& given, const EntryValues&
         }
     }
     if (path->virtual_path.length() != length) {
+        VHostNode* host = path->vhost();
         exec::Remove(path);
-        path_insert_sorted(path->vhost, path);
+        path_insert_sorted(host, path);
     }
     return true;
 }

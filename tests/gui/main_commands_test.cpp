@@ -104,7 +104,7 @@ TEST_F(MainCommands, NewServerWithItsHostAndPath) {
     ASSERT_NE(host, nullptr);
     EXPECT_STREQ(host->pattern.c_str(), "#?");
     EXPECT_EQ(host->priority(), -128);
-    EXPECT_EQ(host->server, made);
+    EXPECT_EQ(host->server(), made);
     PathNode* path = exec::first<PathNode>(host->paths());
     ASSERT_NE(path, nullptr);
     EXPECT_STREQ(path->virtual_path.c_str(), "/");

@@ -42,7 +42,7 @@ TEST_F(PropertyCommands, NewHostGoesBehindItsPriorityAndIsSelected) {
     EXPECT_EQ(rows(GID_SRV_VHOST_LIST),
               (std::vector<std::string>{"five|5", "zero|0", "#?mydomain.com|0", "minus|-1"}));
     VHostNode* made = exec::next(zero);
-    EXPECT_EQ(made->server, a);
+    EXPECT_EQ(made->server(), a);
     EXPECT_EQ(intuition::selected_node_of(gadget(GID_SRV_VHOST_LIST)), made);
     EXPECT_TRUE(enabled(GID_SRV_VHOST_PROPS));
     EXPECT_TRUE(enabled(GID_SRV_VHOST_DELETE));
@@ -219,7 +219,7 @@ TEST_F(PropertyCommands, UserOkRefreshesOnlyTheListViewThatShowsIt) {
     EXPECT_STREQ(exec::first<UserNode>(a->users())->name.c_str(), "renamed ua");
     EXPECT_EQ(rows(GID_SRV_USER_LIST), std::vector<std::string>{"ub||0"});
     EXPECT_EQ(exec::first<UserNode>(a->users())->flags, 1);
-    EXPECT_EQ(exec::first<UserNode>(a->users())->server, a);
+    EXPECT_EQ(exec::first<UserNode>(a->users())->server(), a);
 }
 
 TEST_F(PropertyCommands, NewServerUserIsTheLastRowAndNotSelected) {

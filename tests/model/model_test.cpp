@@ -49,7 +49,7 @@ TEST_F(Model, VirtualHostsGoByPriorityAndBehindTheirEquals) {
     EXPECT_EQ(entries_of<VHostNode>(server->vhosts()), expected);
     EXPECT_STREQ(VHostNode::column_text(*made[3], 1), "-128");
     EXPECT_STREQ(VHostNode::column_text(*made[1], 1), "5");
-    EXPECT_EQ(made[3]->server, server);
+    EXPECT_EQ(made[3]->server(), server);
 }
 
 TEST_F(Model, PathsGoLongestFirstAndBehindTheirEquals) {
@@ -59,11 +59,88 @@ TEST_F(Model, PathsGoLongestFirstAndBehindTheirEquals) {
     for (const char* virtual_path : virtual_paths) {
         made.push_back(path_new(virtual_path, "a", 0, 0, 0, 0));
         path_insert_sorted(host, made.back());
-        EXPECT_EQ(made.back()->vhost, host);
+        EXPECT_EQ(made.back()->vhost(), host);
     }
     std::vector<PathNode*> expected = {made[1], made[2], made[3], made[0]};
     EXPECT_EQ(entries_of<PathNode>(host->paths()), expected);
     vhost_free(host);
+}
+
+// Where an entry stands in a list of `length`, whose owner it finds.
+struct OwnerCase {
+    int length;
+    int at;
+};
+
+void PrintTo(const OwnerCase& c, std::ostream* out) { *out << c.at << " of " << c.length; }
+
+class OwnerFound : public ModelTest, public ::testing::WithParamInterface<OwnerCase> {};
+
+// Server "b" has `length` virtual hosts and users, its first host `length`
+// paths, and the global user list `length` users; server "a" before it one
+// of each, so that a list taken for the wrong one of a server's two lists,
+// or for another server's, shows.
+TEST_P(OwnerFound, FromTheListTheEntryIsIn) {
+    auto [length, at] = GetParam();
+    ServerNode* a = server_new("a", 80);
+    ServerNode* b = server_new("b", 81);
+    exec::AddTail(model().servers, a);
+    exec::AddTail(model().servers, b);
+    VHostNode* a_host = vhost_new("a.example.com", 0);
+    server_append_vhost(a, a_host);
+    PathNode* a_path = path_new("/", "a", 0, 0, 0, 0);
+    vhost_append_path(a_host, a_path);
+    UserNode* a_user = user_new(nullptr, a, "a", "", 0);
+    std::vector<VHostNode*> hosts;
+    std::vector<PathNode*> paths;
+    std::vector<UserNode*> users;
+    std::vector<UserNode*> global_users;
+    for (int i = 0; i < length; ++i) {
+        hosts.push_back(vhost_new("b.example.com", 0));
+        server_append_vhost(b, hosts.back());
+        users.push_back(user_new(nullptr, b, "u", "", 0));
+        global_users.push_back(user_new(nullptr, nullptr, "g", "", 0));
+    }
+    for (int i = 0; i < length; ++i) {
+        paths.push_back(path_new("/p/", "a", 0, 0, 0, 0));
+        vhost_append_path(hosts[0], paths.back());
+    }
+    std::size_t place = static_cast<std::size_t>(at);
+    EXPECT_EQ(hosts[place]->server(), b);
+    EXPECT_EQ(paths[place]->vhost(), hosts[0]);
+    EXPECT_EQ(users[place]->server(), b);
+    EXPECT_EQ(global_users[place]->server(), nullptr);
+    EXPECT_EQ(a_host->server(), a);
+    EXPECT_EQ(a_path->vhost(), a_host);
+    EXPECT_EQ(a_user->server(), a);
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstMiddleLast, OwnerFound,
+                         ::testing::Values(OwnerCase{1, 0}, OwnerCase{3, 0}, OwnerCase{3, 1},
+                                           OwnerCase{3, 2}, OwnerCase{100000, 0},
+                                           OwnerCase{100000, 50000}, OwnerCase{100000, 99999}));
+
+// An entry not yet put in a list, or taken out of it, has no owner.
+TEST_F(Model, NoOwnerInNoList) {
+    ServerNode* server = server_new("s", 80);
+    exec::AddTail(model().servers, server);
+    VHostNode* host = vhost_new("h", 0);
+    PathNode* path = path_new("/", "a", 0, 0, 0, 0);
+    EXPECT_EQ(host->server(), nullptr);
+    EXPECT_EQ(path->vhost(), nullptr);
+    server_add_vhost(server, host);
+    path_insert_sorted(host, path);
+    UserNode* user = user_new(nullptr, server, "u", "", 0);
+    ASSERT_EQ(path->vhost(), host);
+    exec::Remove(host);
+    exec::Remove(path);
+    exec::Remove(user);
+    EXPECT_EQ(host->server(), nullptr);
+    EXPECT_EQ(path->vhost(), nullptr);
+    EXPECT_EQ(user->server(), nullptr);
+    path_free(path);
+    vhost_free(host);
+    user_free(user);
 }
 
 TEST_F(Model, LevelTexts) {
@@ -147,7 +224,7 @@ TEST_F(Model, ListViewRefreshes) {
     EXPECT_EQ(views.attached[GID_USER_LIST], model().global_users);
     EXPECT_EQ(views.attached[GID_SRV_USER_LIST], shown->users());
     EXPECT_EQ(entries_of<UserNode>(other->users()).size(), 1u);
-    EXPECT_EQ(entries_of<UserNode>(model().global_users).back()->server, nullptr);
+    EXPECT_EQ(entries_of<UserNode>(model().global_users).back()->server(), nullptr);
     mime_free();
     EXPECT_EQ(views.events.back(), "detach 17");
 }

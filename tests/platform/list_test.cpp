@@ -113,4 +113,34 @@ TEST(ListSortByFallingKey, GivesTheStableOrderBothWays) {
     }
 }
 
+// The list of each node, from every place in lists of one to seven nodes
+// and from the first, middle and last of a long one, where a walk that
+// stops short of the head or passes it shows.
+TEST(ListOf, FoundFromEveryPlace) {
+    const int lengths[] = {1, 2, 3, 6, 7, 100001};
+    for (int length : lengths) {
+        Keyed keyed(std::vector<int>(static_cast<std::size_t>(length), 0));
+        std::vector<int> places = {0, length / 2, length - 1};
+        if (length < 10) {
+            places.clear();
+            for (int at = 0; at < length; ++at) {
+                places.push_back(at);
+            }
+        }
+        for (int at : places) {
+            EXPECT_EQ(exec::list_of(&keyed.nodes[static_cast<std::size_t>(at)]), &keyed.list)
+                << at << " of " << length;
+        }
+    }
+}
+
+TEST_F(ThreeEntries, NoListForANodeInNone) {
+    Numbered never_in;
+    exec::Remove(&nodes[1]);
+    EXPECT_EQ(exec::list_of(&never_in), nullptr);
+    EXPECT_EQ(exec::list_of(&nodes[1]), nullptr);
+    EXPECT_EQ(exec::list_of(&nodes[0]), &list);
+    EXPECT_EQ(exec::list_of(&nodes[2]), &list);
+}
+
 }  // namespace

@@ -110,9 +110,9 @@ TEST_P(ReaderOutOfMemory, LeavesConsistentListsAndTheRightMessages) {
     EXPECT_EQ(describe_model(settings), GetParam().model);
     for (ServerNode* s : entries_of<ServerNode>(model().servers)) {
         for (VHostNode* h : entries_of<VHostNode>(s->vhosts())) {
-            EXPECT_EQ(h->server, s);
+            EXPECT_EQ(h->server(), s);
             for (PathNode* p : entries_of<PathNode>(h->paths())) {
-                EXPECT_EQ(p->vhost, h);
+                EXPECT_EQ(p->vhost(), h);
             }
         }
     }

@@ -36,6 +36,21 @@ void Remove(Node* node) {
     node->pred = nullptr;
 }
 
+List* list_of(const Node* node) {
+    if (node->succ == nullptr) {
+        return nullptr;
+    }
+    const Node* ahead = node->succ;
+    const Node* behind = node->pred;
+    while (!ahead->end && !behind->end) {
+        ahead = ahead->succ;
+        behind = behind->pred;
+    }
+    const Node* head = ahead->end ? ahead : behind;
+    // A list's head is its first member.
+    return reinterpret_cast<List*>(const_cast<Node*>(head));
+}
+
 void sort_by_falling_key(List* list, Key key, int keys) {
     // Each node goes to the tail of its key's chain, in list order; then the
     // chains go back into the list, the highest key first.

@@ -44,6 +44,12 @@ void Insert(List* list, Node* node, Node* pred);
 // Takes `node` out of the list it is in.
 void Remove(Node* node);
 
+// The list that `node` is in, whose head the walks from `node` towards
+// both ends of the ring reach; none for a node in no list (one never put
+// in, or taken out). Linear in the nodes between `node` and the nearer end
+// of its list.
+List* list_of(const Node* node);
+
 // The most keys that sort_by_falling_key takes.
 inline constexpr int MOST_KEYS = 1024;
 

@@ -250,7 +250,7 @@ std::string model_faults() {
          s = exec::next(s)) {
         int last_priority = 128;
         for (VHostNode* h = exec::first<VHostNode>(s->vhosts()); h != nullptr; h = exec::next(h)) {
-            if (h->server != s) {
+            if (h->server() != s) {
                 faults += "vhost " + std::string(h->pattern.c_str()) + " not owned by its server\n";
             }
             if (h->priority() > last_priority) {
@@ -259,7 +259,7 @@ std::string model_faults() {
             last_priority = h->priority();
             std::size_t last_length = SIZE_MAX;
             for (PathNode* p = exec::first<PathNode>(h->paths()); p != nullptr; p = exec::next(p)) {
-                if (p->vhost != h) {
+                if (p->vhost() != h) {
                     faults += "path " + std::string(p->virtual_path.c_str()) + " not owned\n";
                 }
                 if (p->virtual_path.length() > last_length) {
@@ -269,14 +269,14 @@ std::string model_faults() {
             }
         }
         for (UserNode* u = exec::first<UserNode>(s->users()); u != nullptr; u = exec::next(u)) {
-            if (u->server != s) {
+            if (u->server() != s) {
                 faults += "user " + std::string(u->name.c_str()) + " not owned by its server\n";
             }
         }
     }
     for (UserNode* u = exec::first<UserNode>(model().global_users); u != nullptr;
          u = exec::next(u)) {
-        if (u->server != nullptr) {
+        if (u->server() != nullptr) {
             faults += "global user " + std::string(u->name.c_str()) + " owned by a server\n";
         }
     }
