@@ -555,7 +555,8 @@ const Keyword* keyword_of(const char* text) {
 
 // Whether a line without a keyword is taken without a message on a strict
 // read: only a comment, a blank line, or one whose words a message of
-// StrictLines has said for. Out of line, as it takes the line's place.
+// StrictLines has said for. Out of line, so that the plain read's loop
+// keeps its registers.
 [[gnu::noinline]] bool no_keyword_strictly(Reader& reader, const char* text) {
     if (reader.strict->explained(reader.line) || is_comment_or_blank(text)) {
         return true;
@@ -652,7 +653,8 @@ bool handle_line_strictly(Reader& reader, char* line) {
 }
 
 // The same for a strict read, which checks each line before it is handled
-// and reports each value cut or taken other than written.
+// and reports each value cut or taken other than written. Out of line, for
+// the plain read's loop as above.
 [[gnu::noinline]] void read_lines_strictly(Reader& reader, dos::File* file, char* buffer,
                                            LoadReport* found) {
     StrictLines strict(file, buffer);
