@@ -22,22 +22,30 @@
 namespace {
 
 // What a strict read keeps of the values of the line being read: the
-// values its keyword takes, how many of them were read, the position right
-// after the last, and how the reader took them.
+// field of the next value its keyword takes, the position right after the
+// last value read (the line's start before any), and how the reader took
+// them.
 struct ValuesRead {
-    const LineShape* shape = nullptr;
-    int count = 0;
+    const ValueField* next = nullptr;
     int end = 0;
     LineChanges changes;
 
-    // Makes ready for the values `line_shape` of a new line. Only the
-    // changes counted hold anything.
-    void start(const LineShape* line_shape) {
-        shape = line_shape;
-        count = 0;
+    // Makes ready for the values of a new line of `shape`. Only the changes
+    // counted hold anything.
+    void start(const LineShape& shape) {
+        next = shape.fields;
+        end = 0;
         changes.count = 0;
-        changes.ended = false;
     }
+
+    // Notes `count` values, the last of them read up to `position`.
+    void note(int position, int count = 1) {
+        next += count;
+        end = position;
+    }
+
+    // Whether every value of `shape`, the line's, was read.
+    bool all_read(const LineShape& shape) const { return next == shape.fields + shape.count; }
 };
 
 struct Reader {
@@ -50,7 +58,6 @@ struct Reader {
     // lists' order; a list that did not is sorted once it is left.
     bool hosts_in_order = true;
     bool paths_in_order = true;
-    bool value_cut = false;  // a value of the line was cut, on a strict read
     ValuesRead values = {};  // on a strict read
 
     void print(const ReaderMessage& message) const {
@@ -75,20 +82,22 @@ struct Keyword {
 std::uint16_t low16(std::int32_t n) { return static_cast<std::uint16_t>(n); }
 std::uint8_t low8(std::int32_t n) { return static_cast<std::uint8_t>(n); }
 
-// Reports, on a strict read, that a value of `capacity` was cut. Out of
-// line, so that the value readers stay small enough to be inline.
+// Reports, on a strict read, that a value of `capacity` was cut, and adds
+// the cut to the changes of the line's values. Out of line, so that the
+// value readers stay small enough to be inline.
 [[gnu::cold]] [[gnu::noinline]] void report_cut(Reader& reader, std::size_t capacity) {
     if (reader.strict != nullptr) {
         print_value_cut(capacity, reader.line.file_name, reader.line.number);
-        reader.value_cut = true;
+        reader.values.changes.add(VALUE_CUT, QUOTED_FIELD);
     }
 }
 
-// Notes, on a strict read, a value of the line read up to `end`.
+// Notes, on a strict read, a value of the line read up to `end`; a value
+// rejected (-1) ends the handling of its line, and what is noted of it is
+// not looked at.
 inline void note_value(Reader& reader, int end) {
-    if (reader.strict != nullptr && end >= 0) {
-        reader.values.count++;
-        reader.values.end = end;
+    if (reader.strict != nullptr) {
+        reader.values.note(end);
     }
 }
 
@@ -116,14 +125,12 @@ inline bool plainly_ended(char after) { return after == ' ' || after == '\n' || 
 // change. A number of a few digits in its field's range, with a blank or
 // the newline behind it, is read as written.
 inline void note_number(Reader& reader, const char* line, int start, int end, std::int32_t value) {
-    ValuesRead& values = reader.values;
-    const ValueField& field = values.shape->fields[values.count];
+    const ValueField& field = *reader.values.next;
     if (end - start > LONGEST_UNWRAPPED || !plainly_ended(line[end]) || value < field.least ||
         value > field.most) [[unlikely]] {
         add_number_change(reader, line, start, end, value, field);
     }
-    values.count++;
-    values.end = end;
+    reader.values.note(end);
 }
 
 // A quoted value read into `destination` and seen as `value`, cut to
@@ -204,8 +211,7 @@ inline int path_levels(Reader& reader, char* line, std::int32_t* levels, int pos
             levels[i] = static_cast<std::int32_t>(word >> (16 * i + 8) & 0x0f);
         }
         if (reader.strict != nullptr) {
-            reader.values.count += LEVEL_COUNT;
-            reader.values.end = end;
+            reader.values.note(end, LEVEL_COUNT);
         }
         return end;
     }
@@ -592,15 +598,22 @@ const Keyword* keyword_of(const char* text) {
     return nullptr;
 }
 
-// Whether a line without a keyword is taken without a message: always, but
-// on a strict read only a comment, a blank line, or one whose words a
-// message of StrictLines has said for.
-bool no_keyword(Reader& reader, const char* text) {
-    if (reader.strict == nullptr || reader.strict->explained() || is_comment_or_blank(text)) {
+// Whether a line without a keyword is taken without a message on a strict
+// read: only a comment, a blank line, or one whose words a message of
+// StrictLines has said for. Out of line, so that the plain read's loop
+// keeps its registers.
+[[gnu::noinline]] bool no_keyword_strictly(Reader& reader, const char* text) {
+    if (reader.strict->explained(reader.line) || is_comment_or_blank(text)) {
         return true;
     }
     reader.print(UNKNOWN_KEYWORD);
     return false;
+}
+
+// Whether a line without a keyword is taken without a message: always, but
+// on a strict read as no_keyword_strictly says.
+bool no_keyword(Reader& reader, const char* text) {
+    return reader.strict == nullptr || no_keyword_strictly(reader, text);
 }
 
 // Handles one line; returns false when it was rejected with a message.
@@ -627,19 +640,40 @@ void read_lines(Reader& reader, dos::File* file, char* buffer, LoadReport* found
     }
 }
 
-// Prints the changes `found` of the values of the line being read.
+// Prints the changes `found` of the values of the line being read, but for
+// the cuts, whose messages were printed as the values were read.
 void print_changes(const Reader& reader, const LineChanges& found) {
     for (int i = 0; i < found.count; ++i) {
-        std::string text = value_change_text(found.changes[i], *found.fields[i]);
-        reader.print({text, IN_FILE_LINE});
+        if (found.changes[i] != VALUE_CUT) {
+            std::string text = value_change_text(found.changes[i], *found.fields[i]);
+            reader.print({text, IN_FILE_LINE});
+        }
     }
+}
+
+// Reports, on a strict read of `line` of `keyword` whose handler took it,
+// how its values were taken, with what follows the last; returns whether
+// they were taken as written. The values read were checked as the handler
+// read them; a handler that takes a line without reading its values leaves
+// them as they are, to be checked on their own, after any cut reported.
+// Out of line: most lines need none of it.
+[[gnu::noinline]] bool check_values(Reader& reader, const Keyword& keyword, const char* line) {
+    LineChanges& found = reader.values.changes;
+    if (reader.values.all_read(keyword.shape)) {
+        found.add_rest(line + reader.values.end);
+        print_changes(reader, found);
+        return found.count == 0;
+    }
+    bool cut = std::find(found.changes, found.changes + found.count, VALUE_CUT) !=
+               found.changes + found.count;
+    int values = skip_blanks(line, 0) + static_cast<int>(keyword.word.size());
+    found = line_changes(line + values, keyword.shape);
+    print_changes(reader, found);
+    return found.count == 0 && !cut;
 }
 
 // Handles one line on a strict read; returns false when it was rejected
 // with a message, also for a value the reader took other than written.
-// Its values are checked as the handler reads them, and what follows the
-// last once it has. A handler that takes a line without reading its values
-// leaves them as they are, to be checked on their own.
 bool handle_line_strictly(Reader& reader, char* line) {
     int position = skip_blanks(line, 0);
     const Keyword* keyword = keyword_of(line + position);
@@ -647,37 +681,35 @@ bool handle_line_strictly(Reader& reader, char* line) {
         return no_keyword(reader, line + position);
     }
     int values = position + static_cast<int>(keyword->word.size());
-    reader.values.start(&keyword->shape);
+    ValuesRead& read = reader.values;
+    read.start(keyword->shape);
     if (!keyword->handle(reader, *keyword, line, values)) {
         return false;
     }
-    LineChanges& found = reader.values.changes;
-    if (reader.values.count == keyword->shape.count) {
-        // Most lines end right after their last value.
-        if (line[reader.values.end] != '\n') {
-            found.add_rest(line + reader.values.end);
-        }
-    } else {
-        found = line_changes(line + values, keyword->shape);
+    // Most lines end right after their last value, each taken as written.
+    // A line whose values were not all read has nothing more to report
+    // when it ends right after the last value read, as check_values finds;
+    // one whose handler read none ends elsewhere, as no line starts with
+    // its newline.
+    if (line[read.end] == '\n' && read.changes.count == 0) [[likely]] {
+        return true;
     }
-    print_changes(reader, found);
-    return found.count == 0;
+    return check_values(reader, *keyword, line);
 }
 
 // The same for a strict read, which checks each line before it is handled
-// and reports each value cut or taken other than written.
-void read_lines_strictly(Reader& reader, dos::File* file, char* buffer, LoadReport* found) {
-    StrictLines strict;
+// and reports each value cut or taken other than written. Out of line, for
+// the plain read's loop as above.
+[[gnu::noinline]] void read_lines_strictly(Reader& reader, dos::File* file, char* buffer,
+                                           LoadReport* found) {
+    StrictLines strict(file, buffer);
     reader.strict = &strict;
     std::size_t length;
     while (char* line = dos::ReadLine(file, buffer, LINE_BUFFER_SIZE, &length)) {
         reader.line.number++;
-        reader.value_cut = false;
-        // Lines lent from the file's buffer follow each other there.
-        std::size_t ahead = line == buffer ? 0 : dos::BytesAhead(file);
-        bool clean = strict.check(line, length, ahead, reader.line.file_name, reader.line.number);
+        bool clean = strict.check(line, length, reader.line);
         bool handled = handle_line_strictly(reader, line);
-        if (!clean || !handled || reader.value_cut) {
+        if (!clean || !handled) {
             found->rejected++;
         }
     }

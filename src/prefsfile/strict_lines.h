@@ -10,54 +10,56 @@
 #include <cstring>
 #include <string>
 
+#include "platform/dos/dos.h"
 #include "prefsfile/line_check.h"
+#include "prefsfile/parse.h"
 
-// Watches the lines of a file as the reader reads them, each with its
+// Watches the lines that dos::ReadLine reads from a file, each with its
 // length, so that the bytes of each can be told, NUL bytes included.
 class StrictLines {
 public:
-    // Checks `line` of `length` bytes, line `line_number` of the file
-    // `file_name`: prints a message about a byte order mark before the first
-    // line, a NUL byte, and the line before it when this is the rest of a
-    // line that did not fit. `ahead` bytes follow the line in memory: those
-    // of the lines that come next, as long as each starts where the one
-    // before ended. Returns false when it printed one.
-    bool check(const char* line, std::size_t length, std::size_t ahead, const char* file_name,
-               long line_number) {
-        if (goes_on_ || line_number == 1 || holds_nul(line, length, ahead)) [[unlikely]] {
-            return check_closely(line, length, file_name, line_number);
+    // For the lines of `file`, those that do not lie whole in the file's
+    // own buffer copied into `buffer`.
+    StrictLines(dos::File* file, const char* buffer) : file_(file), buffer_(buffer) {}
+
+    // Checks `line` of `length` bytes, which lies at `place` in its file,
+    // right after ReadLine read it: prints a message about a
+    // byte order mark before the first line, a NUL byte, and the line before
+    // it when this is the rest of a line that did not fit. Returns false
+    // when it printed one. Most lines start where the one before ended, in
+    // the bytes already searched for a NUL byte, and need nothing more.
+    bool check(const char* line, std::size_t length, const LinePlace& place) {
+        if (line == next_line_ && line + length <= clean_until_) [[likely]] {
+            next_line_ = line + length;
+            return true;
         }
-        explained_ = false;
-        goes_on_ = length == LONGEST_LINE && line[length - 1] != '\n';
-        return true;
+        return check_closely(line, length, place);
     }
 
-    // Whether the words of the line just checked are said for by check's
-    // message, so that they are not reported as an unknown keyword: the
-    // line begins with a byte order mark, or is the rest of a longer line.
-    bool explained() const { return explained_; }
+    // Whether the words of the line at `place`, the line just checked, are
+    // said for by check's message, so that they are not reported as an
+    // unknown keyword: the line begins with a byte order mark, or is the
+    // rest of a longer line.
+    bool explained(const LinePlace& place) const { return place.number == explained_line_; }
 
 private:
-    // Whether the line holds a NUL byte. The first line of a run of lines
-    // that follow each other in memory has its bytes and those ahead of it
-    // searched at once, and the search goes on only from a line that
-    // reaches the NUL byte found or the end of what was searched.
-    bool holds_nul(const char* line, std::size_t length, std::size_t ahead) {
-        if (line != next_line_ || line + length > clean_until_) {
-            const void* nul = std::memchr(line, '\0', length + ahead);
-            clean_until_ = nul != nullptr ? static_cast<const char*>(nul) : line + length + ahead;
-        }
-        next_line_ = line + length;
-        return next_line_ > clean_until_;
-    }
+    // check for a line that does not start where the one before ended (the
+    // first, one copied into the buffer, the first of a block, the one after
+    // a line that filled the buffer), or that reaches the NUL byte found or
+    // the end of the bytes searched.
+    bool check_closely(const char* line, std::size_t length, const LinePlace& place);
 
-    // check for a line that may hold what a message is printed for.
-    bool check_closely(const char* line, std::size_t length, const char* file_name,
-                       long line_number);
+    // Whether the line holds a NUL byte. The line and the bytes behind it
+    // in the file's buffer are searched at once, unless the line lies in
+    // what was searched before without reaching the NUL byte found.
+    bool holds_nul(const char* line, std::size_t length);
 
+    dos::File* file_;
+    const char* buffer_;
     bool goes_on_ = false;               // the line filled the buffer without its newline
-    bool explained_ = false;             // see explained()
-    const char* next_line_ = nullptr;    // where a line right after the last one starts
+    long explained_line_ = 0;            // see explained()
+    const char* next_line_ = nullptr;    // where a line right after the last one starts,
+                                         // or none for a line to be looked at closely
     const char* clean_until_ = nullptr;  // the NUL byte found, or the end of the bytes searched
 };
 

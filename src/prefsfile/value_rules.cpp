@@ -97,22 +97,22 @@ std::string value_change_text(ValueChange change, const ValueField& field) {
         case VALUE_NOT_CHECKBOX: return "Checkbox value other than 0 or 1";
         case VALUE_MORE_VALUES: return "More values than the keyword takes";
         case VALUE_NOT_A_NUMBER: return "Number expected";
-        case VALUE_AS_WRITTEN: break;
+        case VALUE_AS_WRITTEN:
+        case VALUE_CUT: break;
     }
     return "";
 }
 
 void LineChanges::add(ValueChange change, const ValueField& field) {
-    if (ended || change == VALUE_AS_WRITTEN) {
+    if (ended() || change == VALUE_AS_WRITTEN) {
         return;
     }
     changes[count] = change;
     fields[count++] = &field;
-    ended = change == VALUE_FOLLOWED;
 }
 
 void LineChanges::add_rest(const char* rest) {
-    if (!ended && !is_line_end(skip_blanks(rest))) {
+    if (!ended() && !is_line_end(skip_blanks(rest))) {
         // What follows the last value belongs to no field: its message
         // names none.
         add(VALUE_MORE_VALUES, QUOTED_FIELD);
@@ -122,7 +122,7 @@ void LineChanges::add_rest(const char* rest) {
 LineChanges line_changes(const char* values, const LineShape& shape) {
     LineChanges found;
     const char* at = values;
-    for (int i = 0; i < shape.count && !found.ended; ++i) {
+    for (int i = 0; i < shape.count && !found.ended(); ++i) {
         const ValueField& field = shape.fields[i];
         ValueChange change = VALUE_AS_WRITTEN;
         if (field.kind == FIELD_QUOTED) {

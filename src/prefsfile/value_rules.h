@@ -62,6 +62,8 @@ enum ValueChange {
     VALUE_NOT_CHECKBOX,  // a checkbox other than 0 or 1
     VALUE_MORE_VALUES,   // more values than the keyword takes
     VALUE_NOT_A_NUMBER,  // no number at all: the reader rejects the line
+    VALUE_CUT,           // a quoted value cut to what its field holds, whose message
+                         // (with the field's capacity) a strict read prints as it reads it
 };
 
 // How the reader would take the number `text` for `field` (a number or a
@@ -75,7 +77,8 @@ ValueChange number_change(const char* text, const ValueField& field, const char*
 ValueChange number_change_of(std::int64_t value, const char* after, const ValueField& field);
 
 // The words of a message about `change` of a value for `field`, as a
-// strict read prints them with the file and the line.
+// strict read prints them with the file and the line; none for a value
+// read as written or cut.
 std::string value_change_text(ValueChange change, const ValueField& field);
 
 // The changes of the values of a line, which start at `values` (right after
@@ -87,7 +90,9 @@ struct LineChanges {
     ValueChange changes[MOST];       // the first `count` of them
     const ValueField* fields[MOST];  // the field of each, in the shape
     int count = 0;
-    bool ended = false;  // a number followed by other characters ended the list
+
+    // Whether a number followed by other characters ended the list.
+    bool ended() const { return count > 0 && changes[count - 1] == VALUE_FOLLOWED; }
 
     // Adds `change` of the next value, read for `field`, unless the list
     // has ended.

@@ -48,6 +48,10 @@ printf "server 'a' 80\nvhost 'h' 0\npath '/a' '/' 1 2 3 4 5\npath '/b' '/' 1 2 3
 printf "logsize 1 2 3\nlogdir 'x' y\nmimetype 'a' 'b' 'c'\nserver 'a' 80 81\nvhost 'h' 0 #\n" \
     > "$work/more_values.prefs"
 printf "dyndns_active 7\ndyndns_webip -1\ndyndns_active 2x\n" > "$work/checkbox.prefs"
+# Values cut on lines that also hold a change, or a second cut: each
+# message in its place, each line rejected once.
+printf "server '%s' 99999\nmimetype '%s' '%s'\nuser '%s'\nuserpassword '%s' x\n" "$(repeat 130 s)" \
+    "$(repeat 16 e)" "$(repeat 64 t)" "$(repeat 64 u)" "$(repeat 64 p)" > "$work/cut_and_changes.prefs"
 # A value that reaches its capacity right before an escaped character.
 printf "mimetype '%s\\\\'' 'x'\n" "$(repeat 15 e)" > "$work/cut_at_escape.prefs"
 # Numbers at the ends of their fields, blanks after the last value.
@@ -146,6 +150,15 @@ Characters right after a number in 'FILE', line 3
 
 cut_at_escape 0 1
 Value cut to 15 characters in 'FILE', line 1
+
+cut_and_changes 0 1
+Value cut to 127 characters in 'FILE', line 1
+Number outside 0 to 65535 in 'FILE', line 1
+Value cut to 15 characters in 'FILE', line 2
+Value cut to 63 characters in 'FILE', line 2
+Value cut to 63 characters in 'FILE', line 3
+Value cut to 63 characters in 'FILE', line 4
+More values than the keyword takes in 'FILE', line 4
 
 at_limits 0 0
 
