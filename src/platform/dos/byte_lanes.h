@@ -4,7 +4,6 @@
 // choice is made here alone.
 #pragma once
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -67,15 +66,18 @@ inline std::size_t first_of(const char* bytes, Chars... wanted) {
 }
 
 // The offset of the first of the `size` bytes at `bytes` that equals
-// `wanted`, or `size` when none does; reads up to LANE_COUNT - 1 bytes past
-// them.
+// `wanted`; when none does, an offset of `size` or more. Reads at least the
+// LANE_COUNT bytes at `bytes`, and up to LANE_COUNT - 1 bytes past the
+// `size`.
 inline std::size_t first_in(const char* bytes, std::size_t size, char wanted) {
-    for (std::size_t at = 0; at < size; at += LANE_COUNT) {
+    for (std::size_t at = 0;; at += LANE_COUNT) {
         if (unsigned mask = lanes_equal(bytes + at, wanted)) {
-            return std::min(at + static_cast<std::size_t>(std::countr_zero(mask)), size);
+            return at + static_cast<std::size_t>(std::countr_zero(mask));
+        }
+        if (at + LANE_COUNT >= size) {
+            return size;
         }
     }
-    return size;
 }
 
 }  // namespace dos

@@ -24,13 +24,14 @@ char* read_line(ReadFile* in, char* buffer, int size, std::size_t* length);
 // from its end. The line may be changed up to its end, and holds until the
 // next read of the file. Not to be mixed with FGets on the same file.
 // Most lines lie whole in the buffer: they take one search, which may read
-// the READ_SLACK bytes behind those read, and stay there.
+// the READ_SLACK bytes behind those read (all of them when none is left),
+// and stay there.
 inline char* ReadLine(File* file, char* buffer, int size, std::size_t* length) {
     ReadFile* in = static_cast<ReadFile*>(file);
     char* next = in->buffer + in->begin;
     std::size_t piece = std::min(in->end - in->begin, static_cast<std::size_t>(size - 1));
     std::size_t newline = first_in(next, piece, '\n');
-    if (newline == piece) [[unlikely]] {
+    if (newline >= piece) [[unlikely]] {
         return read_line(in, buffer, size, length);
     }
     *length = newline + 1;
