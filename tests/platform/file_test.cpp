@@ -233,22 +233,34 @@ TEST(FileRead, ReadLineLendsEachLine) {
         const char* what;
         std::string contents;
         std::size_t limit;
+        int size;  // of the buffer given
         Lines lines;
     } cases[] = {
-        {"lines in one block", "one\ntwo\n\nthree\n", 0, {"one\n", "two\n", "\n", "three\n"}},
-        {"a last line without a newline", "one\ntwo", 0, {"one\n", "two"}},
-        {"a NUL byte", "a\n" + nul_line + "b\n", 0, {"a\n", nul_line, "b\n"}},
-        {"a NUL byte across short reads", "a\n" + nul_line + "b\n", 4, {"a\n", nul_line, "b\n"}},
-        {"lines across short reads", "one\ntwo\nthree\n", 3, {"one\n", "two\n", "three\n"}},
+        {"lines in one block", "one\ntwo\n\nthree\n", 0, 16, {"one\n", "two\n", "\n", "three\n"}},
+        {"a last line without a newline", "one\ntwo", 0, 16, {"one\n", "two"}},
+        {"a NUL byte", "a\n" + nul_line + "b\n", 0, 16, {"a\n", nul_line, "b\n"}},
+        {"a NUL byte across short reads",
+         "a\n" + nul_line + "b\n",
+         4,
+         16,
+         {"a\n", nul_line, "b\n"}},
+        {"lines across short reads", "one\ntwo\nthree\n", 3, 16, {"one\n", "two\n", "three\n"}},
         {"a line longer than the buffer",
          "abcdefghijklmnopqrstuvwxyz\nend\n",
          0,
+         16,
          {"abcdefghijklmno", "pqrstuvwxyz\n", "end\n"}},
         {"a line in the buffer one longer than the buffer given",
          "a\n" + std::string(15, 'b') + "\nc\n",
          0,
+         16,
          {"a\n", std::string(15, 'b'), "\n", "c\n"}},
-        {"carriage returns", "one\r\ntwo\r", 0, {"one\r\n", "two\r"}},
+        {"carriage returns", "one\r\ntwo\r", 0, 16, {"one\r\n", "two\r"}},
+        {"a line whose newline comes a few bytes past the buffer given",
+         "a\n" + std::string(13, 'b') + "\nc\n",
+         0,
+         12,
+         {"a\n", std::string(11, 'b'), "bb\n", "c\n"}},
     };
     TempDir dir;
     for (const auto& c : cases) {
@@ -257,9 +269,10 @@ TEST(FileRead, ReadLineLendsEachLine) {
         dos::File* file = dos::Open(dir.file("f").c_str(), dos::MODE_OLDFILE);
         ASSERT_NE(file, nullptr) << c.what;
         char buffer[16 + dos::READ_SLACK] = {};
+        ASSERT_LE(c.size, 16) << c.what;
         std::size_t length = 0;
         Lines lines;
-        while (char* line = dos::ReadLine(file, buffer, 16, &length)) {
+        while (char* line = dos::ReadLine(file, buffer, c.size, &length)) {
             lines.emplace_back(line, length);
             std::memset(line, 'x', length);
         }
