@@ -189,32 +189,17 @@ inline bool plain_levels(std::uint64_t word, char after) {
     return (wrong == 0) & (static_cast<unsigned char>(after) - unsigned{'0'} > 9);
 }
 
+// The level `i` of the plain_levels in `word`.
+inline std::uint8_t plain_level(std::uint64_t word, int i) {
+    return static_cast<std::uint8_t>(word >> (16 * i + 8) & 0x0f);
+}
+
 // A digit is read as written in a level's field.
 static_assert(ACCESS_LEVEL_FIELD.least <= 0 && ACCESS_LEVEL_FIELD.most >= 9);
 
 // Reads the levels of a path line into `levels`, as number() reads each,
-// from `position`, or nothing when a value before them was rejected (-1):
-// in one step where they are plain_levels, which a strict read takes as
-// written when the last has a blank or the newline behind it. The bytes of
-// plain levels are looked at whatever the line holds: a line may be read
-// this far past its end (dos::READ_SLACK).
+// from `position`, or nothing when a value before them was rejected (-1).
 inline int path_levels(Reader& reader, char* line, std::int32_t* levels, int position) {
-    static_assert(2 * LEVEL_COUNT + 1 <= dos::READ_SLACK);
-    if (position < 0) {
-        return position;
-    }
-    int end = position + 2 * LEVEL_COUNT;
-    std::uint64_t word = levels_word(line + position);
-    if (plain_levels(word, line[end]) && (reader.strict == nullptr || plainly_ended(line[end])))
-        [[likely]] {
-        for (int i = 0; i < LEVEL_COUNT; ++i) {
-            levels[i] = static_cast<std::int32_t>(word >> (16 * i + 8) & 0x0f);
-        }
-        if (reader.strict != nullptr) {
-            reader.values.note(end, LEVEL_COUNT);
-        }
-        return end;
-    }
     for (int i = 0; i < LEVEL_COUNT && position >= 0; ++i) {
         position = number(reader, line, &levels[i], position);
     }
@@ -398,48 +383,72 @@ bool vhost(Reader& reader, const Keyword&, char* line, int position) {
     return true;
 }
 
-// Reads the two quoted values of a path line, at `position` of `line`, as
-// quoted() reads each: most at once, as parse_plain_pair finds them. Returns
-// the position right after the second, or -1 after printing why the line was
-// rejected.
-inline int path_values(Reader& reader, char* line, int position, std::string_view* virtual_path,
-                       std::string_view* actual_path) {
-    static_assert(dos::WINDOW_SIZE <= capacity_of(&PathNode::virtual_path) &&
-                  dos::WINDOW_SIZE <= capacity_of(&PathNode::actual_path));
-    int end = parse_plain_pair(line, position, virtual_path, actual_path);
-    if (end >= 0) [[likely]] {
-        note_value(reader, static_cast<int>(virtual_path->data() - line) +
-                               static_cast<int>(virtual_path->size()) + 1);
-        note_value(reader, end);
-        return end;
+// Makes the path of a path line read and adds it to the virtual host's
+// list.
+inline void add_path(Reader& reader, std::string_view virtual_path, std::string_view actual_path,
+                     std::uint8_t read, std::uint8_t dirlist, std::uint8_t subdirs,
+                     std::uint8_t links) {
+    PathNode* made = path_new(virtual_path, actual_path, read, dirlist, subdirs, links);
+    if (made != nullptr) {
+        reader.paths_in_order &= vhost_append_path(reader.vhost, made);
     }
-    position =
-        quoted(reader, line, line, position, capacity_of(&PathNode::virtual_path), virtual_path);
-    if (position < 0) {
-        return -1;
-    }
-    return quoted(reader, line, behind(line, *virtual_path), position,
-                  capacity_of(&PathNode::actual_path), actual_path);
 }
 
+// Reads a path line's values from `position` of `line` one by one, as
+// quoted() and number() read each, and adds its path; returns false after
+// printing why the line was rejected. For the lines that path() does not
+// read at once: out of line, so that its quick path keeps few registers.
+[[gnu::noinline]] bool path_written_otherwise(Reader& reader, char* line, int position) {
+    std::string_view virtual_path;
+    position =
+        quoted(reader, line, line, position, capacity_of(&PathNode::virtual_path), &virtual_path);
+    std::string_view actual_path;
+    if (position >= 0) {
+        position = quoted(reader, line, behind(line, virtual_path), position,
+                          capacity_of(&PathNode::actual_path), &actual_path);
+    }
+    std::int32_t levels[LEVEL_COUNT];
+    if (path_levels(reader, line, levels, position) < 0) {
+        return false;
+    }
+    add_path(reader, virtual_path, actual_path, low8(levels[0]), low8(levels[1]), low8(levels[2]),
+             low8(levels[3]));
+    return true;
+}
+
+// Most path lines are read at once: their two values as parse_plain_pair
+// finds them, then their levels as plain_levels, which a strict read takes
+// as written when the last has a blank or the newline behind it. The bytes
+// of plain levels are looked at whatever the line holds: a line may be read
+// this far past its end (dos::READ_SLACK).
 bool path(Reader& reader, const Keyword&, char* line, int position) {
+    static_assert(dos::WINDOW_SIZE <= capacity_of(&PathNode::virtual_path) &&
+                  dos::WINDOW_SIZE <= capacity_of(&PathNode::actual_path));
+    static_assert(2 * LEVEL_COUNT + 1 <= dos::READ_SLACK);
     if (reader.vhost == nullptr) {
         reader.print(PATH_WITHOUT_VHOST);
         return false;
     }
     std::string_view virtual_path;
     std::string_view actual_path;
-    position = path_values(reader, line, position, &virtual_path, &actual_path);
-    std::int32_t levels[LEVEL_COUNT];
-    position = path_levels(reader, line, levels, position);
-    if (position < 0) {
-        return false;
+    int levels = parse_plain_pair(line, position, &virtual_path, &actual_path);
+    if (levels < 0) {
+        return path_written_otherwise(reader, line, position);
     }
-    PathNode* made = path_new(virtual_path, actual_path, low8(levels[0]), low8(levels[1]),
-                              low8(levels[2]), low8(levels[3]));
-    if (made != nullptr) {
-        reader.paths_in_order &= vhost_append_path(reader.vhost, made);
+    int end = levels + 2 * LEVEL_COUNT;
+    std::uint64_t word = levels_word(line + levels);
+    if (!plain_levels(word, line[end]) || (reader.strict != nullptr && !plainly_ended(line[end])))
+        [[unlikely]] {
+        return path_written_otherwise(reader, line, position);
     }
+    if (reader.strict != nullptr) {
+        reader.values.note(static_cast<int>(virtual_path.data() - line) +
+                           static_cast<int>(virtual_path.size()) + 1);
+        reader.values.note(levels);
+        reader.values.note(end, LEVEL_COUNT);
+    }
+    add_path(reader, virtual_path, actual_path, plain_level(word, 0), plain_level(word, 1),
+             plain_level(word, 2), plain_level(word, 3));
     return true;
 }
 
