@@ -14,6 +14,7 @@
 #include <cstring>
 #include <utility>
 
+#include "model/move_chars.h"
 #include "platform/exec/pool.h"
 
 // What the fields of every size share.
@@ -55,7 +56,7 @@ public:
     bool assign(const char* chars, std::size_t length) {
         // Inline for the most common case: a short text where a short one was.
         if (length <= LONGEST_IN_PLACE && !elsewhere()) {
-            std::memmove(bytes_, chars, length);
+            move_chars<LONGEST_IN_PLACE>(bytes_, chars, length);
             // Its zero through memset: GCC 12 warns of `bytes_[length]` in a
             // field of eight bytes as if it were one of sixteen.
             std::memset(bytes_ + length, 0, 1);
