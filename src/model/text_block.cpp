@@ -1,7 +1,5 @@
 #include "model/text_block.h"
 
-#include <cassert>
-
 #include "platform/exec/alloc.h"
 #include "platform/exec/pool.h"
 
@@ -33,18 +31,6 @@ void TextBlockOf<FIELD>::leave_block(const char* chars, std::size_t length) {
     bytes_[length] = '\0';
     bytes_[ROOM - 1] = '\0';
     exec::free_block(held, size);
-}
-
-template <std::size_t FIELD>
-void TextBlockOf<FIELD>::hold(char* block, Size size, const char* chars, std::size_t length,
-                              char where) {
-    std::memcpy(block, &size, sizeof size);
-    char* target = block + sizeof size;
-    move_chars(target, chars, length);
-    target[length] = '\0';
-    assert(reinterpret_cast<std::uintptr_t>(target) >> (8 * (sizeof target - 1)) == 0);
-    std::memcpy(bytes_, &target, sizeof target);
-    bytes_[ROOM - 1] = where;
 }
 
 template <std::size_t FIELD>

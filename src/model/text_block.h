@@ -9,6 +9,7 @@
 // mostly longer and lie in their entry's room.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -128,6 +129,19 @@ private:
 
 using TextBlock = TextBlockOf<16>;
 using ShortTextBlock = TextBlockOf<8>;
+
+// Inline: a reader places a text behind most entries it makes.
+template <std::size_t FIELD>
+inline void TextBlockOf<FIELD>::hold(char* block, Size size, const char* chars, std::size_t length,
+                                     char where) {
+    std::memcpy(block, &size, sizeof size);
+    char* target = block + sizeof size;
+    move_chars(target, chars, length);
+    target[length] = '\0';
+    assert(reinterpret_cast<std::uintptr_t>(target) >> (8 * (sizeof target - 1)) == 0);
+    std::memcpy(bytes_, &target, sizeof target);
+    bytes_[ROOM - 1] = where;
+}
 
 extern template class TextBlockOf<8>;
 extern template class TextBlockOf<16>;
