@@ -72,8 +72,9 @@ public:
         return Storage::room_for(std::min(text.size(), N - 1));
     }
 
-    // Holds `text`, cut to N - 1 characters, in the room of room_for(text)
-    // bytes at `room`, behind the entry, or in the field. Never fails.
+    // Holds `text`, cut to N - 1 characters, in the empty field of a new
+    // entry: in the room of room_for(text) bytes at `room`, behind the
+    // entry, or in the field. Never fails.
     void place(char* room, std::string_view text) {
         storage_.place(room, text.data(), std::min(text.size(), N - 1));
     }

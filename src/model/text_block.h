@@ -72,14 +72,16 @@ public:
         return length <= LONGEST_IN_PLACE ? 0 : block_for(length);
     }
 
-    // Holds the `length` characters at `chars` in the room of room_for(length)
-    // bytes at `room`, behind the entry, or in place when they fit. Never
-    // fails. A longer text set later moves to a block of its own; the room
-    // stays with the entry. Inline: a reader places a text or two for most
-    // lines of its file.
+    // Holds the `length` characters at `chars`, in the empty field of a new
+    // entry, in the room of room_for(length) bytes at `room`, behind the
+    // entry, or in place when they fit. Never fails. A longer text set later
+    // moves to a block of its own; the room stays with the entry. Inline: a
+    // reader places a text or two for most lines of its file.
     void place(char* room, const char* chars, std::size_t length) {
+        assert(!elsewhere());
         if (length <= LONGEST_IN_PLACE) {
-            assign(chars, length);
+            move_chars<LONGEST_IN_PLACE>(bytes_, chars, length);
+            std::memset(bytes_ + length, 0, 1);
         } else {
             hold(room, static_cast<Size>(block_for(length)), chars, length, IN_ENTRY);
         }
@@ -138,9 +140,17 @@ inline void TextBlockOf<FIELD>::hold(char* block, Size size, const char* chars, 
     char* target = block + sizeof size;
     move_chars(target, chars, length);
     target[length] = '\0';
-    assert(reinterpret_cast<std::uintptr_t>(target) >> (8 * (sizeof target - 1)) == 0);
-    std::memcpy(bytes_, &target, sizeof target);
-    bytes_[ROOM - 1] = where;
+    auto address = reinterpret_cast<std::uintptr_t>(target);
+    constexpr int mark_shift = 8 * (sizeof address - 1);
+    assert(address >> mark_shift == 0);
+    if constexpr (ROOM == sizeof address) {
+        // The address and the mark in one store.
+        address |= std::uintptr_t{static_cast<unsigned char>(where)} << mark_shift;
+        std::memcpy(bytes_, &address, sizeof address);
+    } else {
+        std::memcpy(bytes_, &address, sizeof address);
+        bytes_[ROOM - 1] = where;
+    }
 }
 
 extern template class TextBlockOf<8>;
