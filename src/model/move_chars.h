@@ -2,7 +2,8 @@
 // them in two pieces of a fixed size each, which may overlap, every byte
 // read before any is written; a longer text through the library's call.
 // A text in a field or in the room behind its entry is moved for nearly
-// every line a reader takes, and a call costs more than such a text.
+// every line a reader takes, and a call costs more than such a text:
+// always inline.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +26,7 @@ void move_in_two_pieces(char* to, const char* from, std::size_t length) {
 // may overlap. `length` is at most MOST: a field's longest text in place
 // leaves out the pieces larger than the field.
 template <std::size_t MOST = SIZE_MAX>
-void move_chars(char* to, const char* from, std::size_t length) {
+[[gnu::always_inline]] inline void move_chars(char* to, const char* from, std::size_t length) {
     if constexpr (MOST > 32) {
         if (length > 32) {
             std::memmove(to, from, length);
