@@ -438,7 +438,9 @@ bool path(Reader& reader, const Keyword&, char* line, int position) {
     PathNode* made = path_new(virtual_path, actual_path, low8(levels[0]), low8(levels[1]),
                               low8(levels[2]), low8(levels[3]));
     if (made != nullptr) {
-        reader.paths_in_order &= vhost_append_path(reader.vhost, made);
+        reader.paths_in_order &= vhost_append_path(
+            reader.vhost, made,
+            std::min(virtual_path.size(), capacity_of(&PathNode::virtual_path) - 1));
     }
     return true;
 }
