@@ -1,5 +1,6 @@
 // Making and placing entries.
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <new>
 
@@ -157,8 +158,11 @@ bool server_append_vhost(ServerNode* server, VHostNode* host) {
     return append_in_order(server->vhosts(), host, priority_key);
 }
 
-bool vhost_append_path(VHostNode* host, PathNode* path) {
-    return append_in_order(host->paths(), path, path_length_key);
+bool vhost_append_path(VHostNode* host, PathNode* path, std::size_t length) {
+    assert(length == path->virtual_path.length());
+    auto* tail = static_cast<PathNode*>(exec::last_node(host->paths()));
+    exec::AddTail(host->paths(), path);
+    return tail == nullptr || length <= tail->virtual_path.length();
 }
 
 void server_sort_vhosts(ServerNode* server) {

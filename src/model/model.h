@@ -83,9 +83,10 @@ void path_insert_sorted(VHostNode* host, PathNode* path);
 // `path` at the tail of the host's path list, and makes the list's owner its
 // owner. Returns false when the entry goes behind one that it goes in front
 // of in the list's order (a host of lower priority, a shorter path). No list
-// view changes.
+// view changes. `length` is the length of the path's virtual path, which
+// the reader knows.
 bool server_append_vhost(ServerNode* server, VHostNode* host);
-bool vhost_append_path(VHostNode* host, PathNode* path);
+bool vhost_append_path(VHostNode* host, PathNode* path, std::size_t length);
 
 // Put the server's virtual host list, or the host's path list, in the order
 // that `server_add_vhost` or `path_insert_sorted` gives when each entry is

@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "model/move_chars.h"
 #include "model/text_block.h"
 
 // The characters of a short text field, in place.
@@ -27,7 +28,7 @@ public:
 
     // Holds the `length` characters at `chars` (`length` below N); never fails.
     bool assign(const char* chars, std::size_t length) {
-        std::memmove(chars_, chars, length);
+        move_chars<N - 1>(chars_, chars, length);
         chars_[length] = '\0';
         return true;
     }
@@ -71,8 +72,9 @@ public:
         return Storage::room_for(std::min(text.size(), N - 1));
     }
 
-    // Holds `text`, cut to N - 1 characters, in the room of room_for(text)
-    // bytes at `room`, behind the entry, or in the field. Never fails.
+    // Holds `text`, cut to N - 1 characters, in the empty field of a new
+    // entry: in the room of room_for(text) bytes at `room`, behind the
+    // entry, or in the field. Never fails.
     void place(char* room, std::string_view text) {
         storage_.place(room, text.data(), std::min(text.size(), N - 1));
     }

@@ -1,7 +1,5 @@
 #include "model/text_block.h"
 
-#include <cassert>
-
 #include "platform/exec/alloc.h"
 #include "platform/exec/pool.h"
 
@@ -29,22 +27,10 @@ template <std::size_t FIELD>
 void TextBlockOf<FIELD>::leave_block(const char* chars, std::size_t length) {
     char* held = in_block() ? block_chars() - sizeof(Size) : nullptr;
     std::size_t size = block_size();
-    std::memmove(bytes_, chars, length);
+    move_chars<LONGEST_IN_PLACE>(bytes_, chars, length);
     bytes_[length] = '\0';
     bytes_[ROOM - 1] = '\0';
     exec::free_block(held, size);
-}
-
-template <std::size_t FIELD>
-void TextBlockOf<FIELD>::hold(char* block, Size size, const char* chars, std::size_t length,
-                              char where) {
-    std::memcpy(block, &size, sizeof size);
-    char* target = block + sizeof size;
-    std::memmove(target, chars, length);
-    target[length] = '\0';
-    assert(reinterpret_cast<std::uintptr_t>(target) >> (8 * (sizeof target - 1)) == 0);
-    std::memcpy(bytes_, &target, sizeof target);
-    bytes_[ROOM - 1] = where;
 }
 
 template <std::size_t FIELD>
@@ -52,7 +38,7 @@ bool TextBlockOf<FIELD>::assign_in_block(const char* chars, std::size_t length) 
     std::size_t needed = sizeof(Size) + length + 1;
     if (needed <= block_size()) {
         char* target = block_chars();
-        std::memmove(target, chars, length);
+        move_chars(target, chars, length);
         target[length] = '\0';
         return true;
     }

@@ -9,11 +9,13 @@
 // mostly longer and lie in their entry's room.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
+#include "model/move_chars.h"
 #include "platform/exec/pool.h"
 
 // What the fields of every size share.
@@ -55,7 +57,7 @@ public:
     bool assign(const char* chars, std::size_t length) {
         // Inline for the most common case: a short text where a short one was.
         if (length <= LONGEST_IN_PLACE && !elsewhere()) {
-            std::memmove(bytes_, chars, length);
+            move_chars<LONGEST_IN_PLACE>(bytes_, chars, length);
             // Its zero through memset: GCC 12 warns of `bytes_[length]` in a
             // field of eight bytes as if it were one of sixteen.
             std::memset(bytes_ + length, 0, 1);
@@ -70,14 +72,16 @@ public:
         return length <= LONGEST_IN_PLACE ? 0 : block_for(length);
     }
 
-    // Holds the `length` characters at `chars` in the room of room_for(length)
-    // bytes at `room`, behind the entry, or in place when they fit. Never
-    // fails. A longer text set later moves to a block of its own; the room
-    // stays with the entry. Inline: a reader places a text or two for most
-    // lines of its file.
+    // Holds the `length` characters at `chars`, in the empty field of a new
+    // entry, in the room of room_for(length) bytes at `room`, behind the
+    // entry, or in place when they fit. Never fails. A longer text set later
+    // moves to a block of its own; the room stays with the entry. Inline: a
+    // reader places a text or two for most lines of its file.
     void place(char* room, const char* chars, std::size_t length) {
+        assert(!elsewhere());
         if (length <= LONGEST_IN_PLACE) {
-            assign(chars, length);
+            move_chars<LONGEST_IN_PLACE>(bytes_, chars, length);
+            std::memset(bytes_ + length, 0, 1);
         } else {
             hold(room, static_cast<Size>(block_for(length)), chars, length, IN_ENTRY);
         }
@@ -127,6 +131,27 @@ private:
 
 using TextBlock = TextBlockOf<16>;
 using ShortTextBlock = TextBlockOf<8>;
+
+// Inline: a reader places a text behind most entries it makes.
+template <std::size_t FIELD>
+inline void TextBlockOf<FIELD>::hold(char* block, Size size, const char* chars, std::size_t length,
+                                     char where) {
+    std::memcpy(block, &size, sizeof size);
+    char* target = block + sizeof size;
+    move_chars(target, chars, length);
+    target[length] = '\0';
+    auto address = reinterpret_cast<std::uintptr_t>(target);
+    constexpr int mark_shift = 8 * (sizeof address - 1);
+    assert(address >> mark_shift == 0);
+    if constexpr (ROOM == sizeof address) {
+        // The address and the mark in one store.
+        address |= std::uintptr_t{static_cast<unsigned char>(where)} << mark_shift;
+        std::memcpy(bytes_, &address, sizeof address);
+    } else {
+        std::memcpy(bytes_, &address, sizeof address);
+        bytes_[ROOM - 1] = where;
+    }
+}
 
 extern template class TextBlockOf<8>;
 extern template class TextBlockOf<16>;

@@ -390,7 +390,9 @@ inline void add_path(Reader& reader, std::string_view virtual_path, std::string_
                      std::uint8_t links) {
     PathNode* made = path_new(virtual_path, actual_path, read, dirlist, subdirs, links);
     if (made != nullptr) {
-        reader.paths_in_order &= vhost_append_path(reader.vhost, made);
+        reader.paths_in_order &= vhost_append_path(
+            reader.vhost, made,
+            std::min(virtual_path.size(), capacity_of(&PathNode::virtual_path) - 1));
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -66,6 +67,37 @@ TEST_F(Model, PathsGoLongestFirstAndBehindTheirEquals) {
     vhost_free(host);
 }
 
+// A reader's paths appended in turn, each told whether it keeps the list's
+// order: a path as long as the tail or shorter does, a longer one does not,
+// and a path longer than a field holds counts as cut.
+TEST_F(Model, AnAppendedPathTellsWhetherItKeepsTheOrder) {
+    VHostNode* host = vhost_new("www.example.com", 0);
+    const std::string cut(2000, 'x');
+    struct Appended {
+        std::string virtual_path;
+        bool in_order;
+    };
+    const Appended appended[] = {{"/abc/", true},
+                                 {"/abc/", true},
+                                 {"/", true},
+                                 {"/newpath/", false},
+                                 {"/a/", true},
+                                 {cut, false},
+                                 {std::string(1023, 'y'), true},
+                                 {"/a/", true}};
+    std::vector<PathNode*> made;
+    for (const Appended& path : appended) {
+        made.push_back(path_new(path.virtual_path, "a", 0, 0, 0, 0));
+        std::size_t length =
+            std::min(path.virtual_path.size(), capacity_of(&PathNode::virtual_path) - 1);
+        EXPECT_EQ(vhost_append_path(host, made.back(), length), path.in_order)
+            << path.virtual_path.size();
+        EXPECT_EQ(made.back()->vhost(), host);
+    }
+    EXPECT_EQ(entries_of<PathNode>(host->paths()), made) << "each at the tail";
+    vhost_free(host);
+}
+
 // Where an entry stands in a list of `length`, whose owner it finds.
 struct OwnerCase {
     int length;
@@ -89,7 +121,7 @@ TEST_P(OwnerFound, FromTheListTheEntryIsIn) {
     VHostNode* a_host = vhost_new("a.example.com", 0);
     server_append_vhost(a, a_host);
     PathNode* a_path = path_new("/", "a", 0, 0, 0, 0);
-    vhost_append_path(a_host, a_path);
+    vhost_append_path(a_host, a_path, 1);
     UserNode* a_user = user_new(nullptr, a, "a", "", 0);
     std::vector<VHostNode*> hosts;
     std::vector<PathNode*> paths;
@@ -103,7 +135,7 @@ TEST_P(OwnerFound, FromTheListTheEntryIsIn) {
     }
     for (int i = 0; i < length; ++i) {
         paths.push_back(path_new("/p/", "a", 0, 0, 0, 0));
-        vhost_append_path(hosts[0], paths.back());
+        vhost_append_path(hosts[0], paths.back(), 3);
     }
     std::size_t place = static_cast<std::size_t>(at);
     EXPECT_EQ(hosts[place]->server(), b);

@@ -206,7 +206,7 @@ TEST_F(Texts, AHostsListAndPatternLieBehindIt) {
             << c.what;
         EXPECT_STREQ(VHostNode::column_text(*host, 0), c.pattern) << c.what;
         EXPECT_STREQ(VHostNode::column_text(*host, 1), "-3") << c.what;
-        vhost_append_path(host, path_new("/a-virtual-path/", "work:sites/a-site", 0, 0, 0, 5));
+        vhost_append_path(host, path_new("/a-virtual-path/", "work:sites/a-site", 0, 0, 0, 5), 16);
         ASSERT_TRUE(host->pattern.set(c.set)) << c.what;
         EXPECT_STREQ(VHostNode::column_text(*host, 0), c.set) << c.what;
         EXPECT_EQ(host->room(), c.room) << c.what << ": the room stays";
