@@ -121,11 +121,13 @@ inline bool plainly_ended(char after) { return after == ' ' || after == '\n' || 
 }
 
 // Notes, on a strict read, the number `value` that the reader read from
-// `start` up to `end` of `line`; a number read other than written adds its
-// change. A number of a few digits in its field's range, with a blank or
-// the newline behind it, is read as written.
-inline void note_number(Reader& reader, const char* line, int start, int end, std::int32_t value) {
-    const ValueField& field = *reader.values.next;
+// `start` up to `end` of `line` into `field`, the field of the next value; a
+// number read other than written adds its change. A number of a few digits
+// in its field's range, with a blank or the newline behind it, is read as
+// written. Inline, so that a field known where the number is read folds its
+// range into the code.
+inline void note_number(Reader& reader, const char* line, int start, int end, std::int32_t value,
+                        const ValueField& field) {
     if (end - start > LONGEST_UNWRAPPED || !plainly_ended(line[end]) || value < field.least ||
         value > field.most) [[unlikely]] {
         add_number_change(reader, line, start, end, value, field);
@@ -148,11 +150,26 @@ inline int quoted(Reader& reader, char* line, char* destination, int position, s
     return position;
 }
 
+// Reads a number into `destination` from `position` of `line`, noting it
+// on a strict read against the field of the next value.
 [[gnu::always_inline]] inline int number(Reader& reader, char* line, std::int32_t* destination,
                                          int position) {
     int end = parse_number(line, position, reader.line, destination);
     if (reader.strict != nullptr && end >= 0) [[unlikely]] {
-        note_number(reader, line, position, end, *destination);
+        note_number(reader, line, position, end, *destination, *reader.values.next);
+    }
+    return end;
+}
+
+// The same for a number whose field is `FIELD` on every line its handler
+// reads, as the line's shape in the keyword table says: its range needs no
+// look at the shape.
+template <const ValueField& FIELD>
+[[gnu::always_inline]] inline int number(Reader& reader, char* line, std::int32_t* destination,
+                                         int position) {
+    int end = parse_number(line, position, reader.line, destination);
+    if (reader.strict != nullptr && end >= 0) [[unlikely]] {
+        note_number(reader, line, position, end, *destination, FIELD);
     }
     return end;
 }
@@ -201,7 +218,7 @@ static_assert(ACCESS_LEVEL_FIELD.least <= 0 && ACCESS_LEVEL_FIELD.most >= 9);
 // from `position`, or nothing when a value before them was rejected (-1).
 inline int path_levels(Reader& reader, char* line, std::int32_t* levels, int position) {
     for (int i = 0; i < LEVEL_COUNT && position >= 0; ++i) {
-        position = number(reader, line, &levels[i], position);
+        position = number<ACCESS_LEVEL_FIELD>(reader, line, &levels[i], position);
     }
     return position;
 }
@@ -255,7 +272,7 @@ bool user_level(Reader& reader, const Keyword&, char* line, int position) {
         return false;
     }
     std::int32_t level;
-    if (number(reader, line, &level, position) < 0) {
+    if (number<USER_LEVEL_FIELD>(reader, line, &level, position) < 0) {
         return false;
     }
     user_set_level(reader.user, low16(level));
@@ -267,7 +284,7 @@ bool user_flags(Reader& reader, const Keyword&, char* line, int position) {
         return true;
     }
     std::int32_t flags;
-    if (number(reader, line, &flags, position) < 0) {
+    if (number<USER_FLAGS_FIELD>(reader, line, &flags, position) < 0) {
         return false;
     }
     reader.user->flags = low16(flags);
@@ -289,7 +306,7 @@ bool user(Reader& reader, const Keyword&, char* line, int position) {
 
 bool dyndns_active(Reader& reader, const Keyword& keyword, char* line, int position) {
     std::int32_t active;
-    if (number(reader, line, &active, position) < 0) {
+    if (number<CHECKBOX_FIELD>(reader, line, &active, position) < 0) {
         return false;
     }
     basic_settings().set_selected(keyword.setting->id, active != 0);
@@ -300,7 +317,7 @@ bool dyndns_active(Reader& reader, const Keyword& keyword, char* line, int posit
 
 bool checkbox_setting(Reader& reader, const Keyword& keyword, char* line, int position) {
     std::int32_t selected;
-    if (number(reader, line, &selected, position) < 0) {
+    if (number<CHECKBOX_FIELD>(reader, line, &selected, position) < 0) {
         return false;
     }
     basic_settings().set_selected(keyword.setting->id, selected != 0);
@@ -353,7 +370,7 @@ bool server(Reader& reader, const Keyword&, char* line, int position) {
     std::string_view name;
     position = quoted(reader, line, line, position, capacity_of(&ServerNode::name), &name);
     std::int32_t port;
-    if (position < 0 || number(reader, line, &port, position) < 0) {
+    if (position < 0 || number<PORT_FIELD>(reader, line, &port, position) < 0) {
         return false;
     }
     leave_server(reader);
@@ -372,7 +389,7 @@ bool vhost(Reader& reader, const Keyword&, char* line, int position) {
     std::string_view pattern;
     position = quoted(reader, line, line, position, capacity_of(&VHostNode::pattern), &pattern);
     std::int32_t priority;
-    if (position < 0 || number(reader, line, &priority, position) < 0) {
+    if (position < 0 || number<PRIORITY_FIELD>(reader, line, &priority, position) < 0) {
         return false;
     }
     leave_vhost(reader);
