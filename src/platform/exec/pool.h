@@ -1,10 +1,9 @@
 // A memory pool for small blocks of known size: blocks are carved in order
-// from large chunks, each after the first one huge page where the kernel
-// gives them, and a freed block waits on the free list of its size for the
-// next block of that size. When every block is back, carving starts again at
-// the first chunk, so that a model made anew lies in order in memory as
-// after start-up. Chunks stay until the pool goes, or until every block is
-// taken back at once.
+// from large chunks, each one huge page where the kernel gives them but the
+// first, unless a large model is expected (`expect`), and a freed block waits on the free list of
+// its size for the next block of that size. When every block is back, carving starts again at the
+// first chunk, so that a model made anew lies in order in memory as after start-up. Chunks stay
+// until the pool goes, or until every block is taken back at once.
 #pragma once
 
 #include <cstddef>
