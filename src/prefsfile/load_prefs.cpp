@@ -756,6 +756,8 @@ int load_prefs(const char* file_name, LoadReport* report, ReadMode mode) {
     }
     list_views().detach(GID_SERVER_LIST);
     list_views().detach(GID_SRV_VHOST_LIST);
+    // A model takes about as many bytes as its file, a little more.
+    exec::expect_blocks(static_cast<std::size_t>(dos::SizeWhenOpened(file)));
     LoadReport found;
     long failed_before = exec::failed_allocations();
     // For a line that does not lie whole in the file's buffer, with the room

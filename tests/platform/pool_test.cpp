@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -74,6 +77,70 @@ TEST(Pool, EachChunkStartsAtAMultipleOfItsSize) {
             EXPECT_EQ(block % Pool::CHUNK_SIZE, 0u) << "block " << i;
         }
     }
+}
+
+// Whether the kernel was asked to back the mapping that holds `address`
+// with huge pages: its "hg" flag in /proc/self/smaps.
+bool asked_for_huge_pages(const void* address) {
+    std::ifstream smaps("/proc/self/smaps");
+    auto at = reinterpret_cast<std::uintptr_t>(address);
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        std::uintptr_t start = 0;
+        std::uintptr_t end = 0;
+        // A mapping's first line starts with its range; its fields follow.
+        if (std::sscanf(line.c_str(), "%lx-%lx ", &start, &end) == 2) {
+            inside = start <= at && at < end;
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            return line.find(" hg") != std::string::npos;
+        }
+    }
+    return false;
+}
+
+TEST(Pool, TheFirstChunkTakesHugePagesWhenALargeModelIsExpected) {
+    struct Case {
+        const char* name;
+        std::size_t expected;  // told before the first block; 0: nothing told
+        bool huge;
+    };
+    const Case cases[] = {
+        {"nothing told", 0, false},
+        {"a small file", Pool::CHUNK_SIZE / 2 - 1, false},
+        {"half a chunk", Pool::CHUNK_SIZE / 2, true},
+        {"a large file", 100 * Pool::CHUNK_SIZE, true},
+    };
+    for (const Case& c : cases) {
+        Pool pool;
+        pool.expect(c.expected);
+        void* first = pool.alloc(64);
+        EXPECT_EQ(asked_for_huge_pages(first), c.huge) << c.name;
+        pool.expect(0);
+        EXPECT_EQ(asked_for_huge_pages(first), c.huge) << c.name << ": told after the first chunk";
+        pool.free(first, 64);
+    }
+    Pool pool;
+    pool.expect(Pool::CHUNK_SIZE);
+    pool.free_all();
+    void* first = pool.alloc(64);
+    EXPECT_FALSE(asked_for_huge_pages(first)) << "a pool given back forgets what it was told";
+    pool.free(first, 64);
+}
+
+TEST(Pool, ALargeModelExpectedAfterTheFirstBlocksGoesOnInHugePages) {
+    Pool pool;
+    char* before = static_cast<char*>(pool.alloc(64));
+    std::memset(before, 'b', 64);
+    pool.expect(Pool::CHUNK_SIZE / 2);
+    void* after = pool.alloc(64);
+    EXPECT_FALSE(asked_for_huge_pages(before));
+    EXPECT_TRUE(asked_for_huge_pages(after));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(after) % Pool::CHUNK_SIZE, 0u)
+        << "a chunk of its own";
+    pool.expect(Pool::CHUNK_SIZE);
+    EXPECT_EQ(static_cast<char*>(pool.alloc(64)), static_cast<char*>(after) + 64)
+        << "told again, it carves on where it is";
+    EXPECT_EQ(before[63], 'b');
 }
 
 TEST(Pool, FreeAllTakesBackBlocksStillOutAndStartsAfresh) {

@@ -88,6 +88,10 @@ constexpr std::size_t READ_SLACK = 64;
 // to the next read of the file.
 std::size_t BytesAhead(File* file);
 
+// The size of `file`, opened for reading, when it was opened: what a reader
+// may expect to read, not a promise, as another may change the file.
+std::uint64_t SizeWhenOpened(File* file);
+
 // Why the last Open, FGets, ReadLine or Close that failed did so: a system
 // error number or one of Error; 0 after FGets or ReadLine met the end of a
 // file.

@@ -111,7 +111,7 @@ File* open_old(const char* name) {
         last_error = refused;
         return nullptr;
     }
-    return new ReadFile(descriptor);
+    return new ReadFile(descriptor, static_cast<std::uint64_t>(place.info.st_size));
 }
 
 }  // namespace
@@ -213,6 +213,8 @@ std::size_t BytesAhead(File* file) {
     const ReadFile* in = static_cast<const ReadFile*>(file);
     return in->end - in->begin;
 }
+
+std::uint64_t SizeWhenOpened(File* file) { return static_cast<const ReadFile*>(file)->size_opened; }
 
 int Close(File* file) {
     int result = file->finish();

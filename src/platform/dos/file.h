@@ -21,10 +21,11 @@ struct File {
 
 // A file opened for reading: its bytes come through a buffer of its own.
 struct ReadFile : File {
-    explicit ReadFile(int descriptor) : descriptor(descriptor) {}
+    ReadFile(int descriptor, std::uint64_t size) : descriptor(descriptor), size_opened(size) {}
     ~ReadFile() override;
 
     int descriptor;
+    std::uint64_t size_opened;  // what the walk found before it was opened
     static constexpr std::size_t BUFFER_SIZE = 65536;
     // With the room behind the bytes read that a line lent in place may be
     // read past its end (READ_SLACK).

@@ -42,6 +42,8 @@ void free_all_blocks() {
     allocation_counts.live_bytes = 0;
 }
 
+void expect_blocks(std::size_t bytes) { pool_expect(bytes); }
+
 List* AllocList() {
     List* list = alloc_object<List>();
     if (list != nullptr) {

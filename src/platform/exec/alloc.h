@@ -69,6 +69,11 @@ void free_block(void* block, std::size_t size);
 // stale, and no destructor runs.
 void free_all_blocks();
 
+// Tells the allocator that about `bytes` of blocks are to be asked for
+// soon, as by a reader of a file of that size, so that it can take its
+// memory from the system in the fittest form.
+void expect_blocks(std::size_t bytes);
+
 // free_all_blocks for a program whose blocks hold objects of the types T
 // alone, checked to have destructors that do nothing.
 template <class... T>

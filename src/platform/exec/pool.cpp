@@ -78,11 +78,23 @@ void Pool::free(void* block, std::size_t size) {
     }
 }
 
+void Pool::expect(std::size_t bytes) {
+    if (bytes < CHUNK_SIZE / 2) {
+        return;
+    }
+    if (chunks_.empty()) {
+        first_chunk_huge_ = true;
+    } else if (chunk_next_ != nullptr && chunk_in_use_ == 0 && !first_chunk_huge_) {
+        // What is left of the first chunk is not used.
+        use_chunk(1);
+    }
+}
+
 bool Pool::use_chunk(std::size_t index) {
     if (index == chunks_.size()) {
-        // The first chunk keeps small pages: a small model takes only the
-        // pages it touches.
-        char* chunk = map_chunk(index > 0);
+        // The first chunk keeps small pages unless a large model is
+        // expected: a small model takes only the pages it touches.
+        char* chunk = map_chunk(index > 0 || first_chunk_huge_);
         if (chunk == nullptr) {
             return false;
         }
@@ -108,6 +120,7 @@ void Pool::free_all() {
     large_.free_all();
     unmap_chunks();
     blocks_out_ = 0;
+    first_chunk_huge_ = false;
     start_over();
 }
 
@@ -132,11 +145,15 @@ void pool_free(void* block, std::size_t) { the_blocks.free(block); }
 
 void pool_free_all() { the_blocks.free_all(); }
 
+void pool_expect(std::size_t) {}
+
 #else
 
 void pool_free(void* block, std::size_t size) { the_pool.free(block, size); }
 
 void pool_free_all() { the_pool.free_all(); }
+
+void pool_expect(std::size_t bytes) { the_pool.expect(bytes); }
 
 #endif
 

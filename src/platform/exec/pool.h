@@ -1,10 +1,9 @@
 // A memory pool for small blocks of known size: blocks are carved in order
-// from large chunks, each after the first one huge page where the kernel
-// gives them, and a freed block waits on the free list of its size for the
-// next block of that size. When every block is back, carving starts again at
-// the first chunk, so that a model made anew lies in order in memory as
-// after start-up. Chunks stay until the pool goes, or until every block is
-// taken back at once.
+// from large chunks, each one huge page where the kernel gives them but the
+// first, unless a large model is expected (`expect`), and a freed block waits on the free list of
+// its size for the next block of that size. When every block is back, carving starts again at the
+// first chunk, so that a model made anew lies in order in memory as after start-up. Chunks stay
+// until the pool goes, or until every block is taken back at once.
 #pragma once
 
 #include <cstddef>
@@ -78,6 +77,12 @@ public:
     }
     // Gives back a block of alloc with the size it was asked with.
     void free(void* block, std::size_t size);
+    // Tells the pool that about `bytes` are to be asked for soon: half a
+    // chunk or more are carved from huge pages from now on, the first
+    // chunk's too when it is yet to be made, else from the next chunk when
+    // the first one is in use. A small model keeps the small pages it
+    // touches; a larger one takes each chunk at one fault, not one a page.
+    void expect(std::size_t bytes);
     // Takes back every block that is out, without reading them, and gives
     // the chunks back to the system. Every pointer to a block goes stale.
     void free_all();
@@ -100,6 +105,7 @@ private:
     char* chunk_next_ = nullptr;
     char* chunk_end_ = nullptr;
     long blocks_out_ = 0;
+    bool first_chunk_huge_ = false;
 };
 
 // The blocks of the program's objects: from one pool, or from malloc under
@@ -121,6 +127,8 @@ inline void* pool_alloc(std::size_t size) { return the_pool.alloc(size); }
 #endif
 
 void pool_free(void* block, std::size_t size);
+// Pool::expect for the blocks of pool_alloc.
+void pool_expect(std::size_t bytes);
 // Frees every block of pool_alloc that is out, at once.
 void pool_free_all();
 
