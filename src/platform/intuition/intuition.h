@@ -42,6 +42,11 @@ void UnlockPubScreen(Screen* screen);
 // line without its newline; "" when it gave a screen, or when the test
 // switch made it fail.
 std::string pubscreen_failure();
+// Whether the screen that LockPubScreen locks takes standard output for
+// itself (a terminal's screen, a page's protocol), holding or framing what
+// the program prints from then on: nothing may print while it is locked.
+// Where it does not, another thread may print and read files meanwhile.
+bool screen_takes_output();
 
 // --- Objects --------------------------------------------------------------
 

@@ -130,6 +130,9 @@ QIcon editor_icon() {
 
 }  // namespace
 
+// What the program prints goes to its standard output, beside the windows.
+bool screen_takes_output() { return false; }
+
 Screen* LockPubScreen() {
     if (!screen_may_be_locked()) {
         return nullptr;

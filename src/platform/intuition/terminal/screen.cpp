@@ -210,6 +210,10 @@ void change_active(WindowObject* next) {
 
 }  // namespace
 
+// Standard output is the screen: what the program prints is held until the
+// terminal is given back.
+bool screen_takes_output() { return true; }
+
 Screen* LockPubScreen() {
     if (!screen_may_be_locked() || (terminal == nullptr && !take_terminal())) {
         return nullptr;

@@ -126,6 +126,10 @@ void pump_events(int wake) {
 
 }  // namespace web
 
+// Standard output carries the protocol to the page, and what the program
+// prints goes to standard error from then on.
+bool screen_takes_output() { return true; }
+
 Screen* LockPubScreen() {
     if (!screen_may_be_locked()) {
         return nullptr;
