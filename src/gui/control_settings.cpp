@@ -26,4 +26,20 @@ ControlSettings control_settings;
 
 }  // namespace
 
-void install_control_settings() { install_basic_settings(&control_settings); }
+void install_control_settings(const PlainSettings& values) {
+    for (const SettingInfo& info : setting_table) {
+        switch (info.kind) {
+            case SETTING_TEXT: control_settings.set_text(info.id, values.text(info.id)); break;
+            case SETTING_NUMBER:
+                control_settings.set_number(info.id, values.number(info.id));
+                break;
+            case SETTING_CHECKBOX:
+                control_settings.set_selected(info.id, values.selected(info.id));
+                break;
+        }
+    }
+    for (GadgetId group : {GID_DYN_BASIC_GROUP, GID_DYN_ACCOUNT_GROUP}) {
+        control_settings.set_group_disabled(group, values.group_disabled(group));
+    }
+    install_basic_settings(&control_settings);
+}

@@ -1,8 +1,10 @@
 // The scalar settings as the main window's controls hold them.
 #pragma once
 
-#include "model/basic_settings.h"
+#include "model/plain_settings.h"
 
 // Installs the main window's controls as the settings the reader sets and
-// the writer reads; none of the settings has storage besides its control.
-void install_control_settings();
+// the writer reads, each set to what `values` holds, the DynDNS groups
+// disabled or not as there; none of the settings has storage besides its
+// control.
+void install_control_settings(const PlainSettings& values);

@@ -1,22 +1,17 @@
 #include "gui/startup.h"
 
-#include <cerrno>
 #include <string>
 
-#include "gui/changed_files.h"
 #include "gui/control_settings.h"
 #include "gui/controls/controls.h"
 #include "gui/gui_state.h"
+#include "gui/settings_read.h"
 #include "gui/window_table.h"
 #include "model/basic_settings.h"
 #include "model/list_views.h"
 #include "model/model.h"
 #include "platform/dos/dos.h"
 #include "platform/dos/output.h"
-#include "prefsfile/load_prefs.h"
-#include "prefsfile/prefs_files.h"
-#include "prefsfile/reader_messages.h"
-#include "prefsfile/save_prefs.h"
 
 using namespace intuition;
 
@@ -65,91 +60,31 @@ bool open_toolkit() {
     return true;
 }
 
-bool build_main() {
+// Locks the screen and builds every window. Returns "", or why not as
+// lines to print.
+std::string build_windows() {
     Screen* screen = LockPubScreen();
     if (screen == nullptr) {
-        dos::Printf("Unable to lock the default pubscreen\n");
         std::string why = pubscreen_failure();
-        if (!why.empty()) {
-            dos::Printf("%s\n", why.c_str());
-        }
-        return false;
+        return "Unable to lock the default pubscreen\n" + (why.empty() ? "" : why + "\n");
     }
     bool built = build_window(WINDOW_MAIN);
     UnlockPubScreen(screen);
-    if (!built) {
-        dos::Printf("Unable to create GUI\n");
-        return false;
-    }
-    install_control_settings();
-    set_disabled(gadget(GID_DYN_BASIC_GROUP), true);
-    set_disabled(gadget(GID_DYN_ACCOUNT_GROUP), true);
-    return true;
-}
-
-bool build_property_windows() {
     for (WindowIndex which : {WINDOW_SERVER, WINDOW_VHOST, WINDOW_PATH, WINDOW_USER}) {
-        if (!build_window(which)) {
-            dos::Printf("Unable to create GUI\n");
-            return false;
-        }
+        built = built && build_window(which);
     }
-    return true;
+    return built ? "" : "Unable to create GUI\n";
 }
 
-// What went wrong with the file in use: "" when it was read to its end,
-// or when there is none yet, else why and what Save or Use would write.
-std::string read_failure(int opened, const LoadReport& report) {
-    if (report.error == 0 || (opened == 0 && report.error == ENOENT)) {
-        return "";
-    }
-    return "Unable to read " + dos::quoted_name(PREFS_IN_USE) + ": " +
-           dos::error_text(report.error) + "\n" +
-           (opened != 0 ? "Save or Use would replace the file with what was read.\n"
-                        : "The editor starts from the built-in defaults.\n");
-}
-
-// The lines of the file in use that were not read, as `kept` has their
-// messages: "" when there are none, else how many, the first of them,
-// and what Save or Use would write.
-std::string rejected_lines(const LoadReport& report, const KeptMessages& kept) {
-    if (report.rejected == 0) {
-        return "";
-    }
-    bool one = report.rejected == 1;
-    std::string text = std::to_string(report.rejected) + (one ? " line of " : " lines of ") +
-                       dos::quoted_name(PREFS_IN_USE) + (one ? " was" : " were") + " not read:\n";
-    for (const std::string& message : kept.first) {
-        text += message + "\n";
-    }
-    if (kept.more > 0) {
-        text += "... and " + std::to_string(kept.more) + " more\n";
-    }
-    return text + (one ? "Save or Use would write the file without it.\n"
-                       : "Save or Use would write the file without them.\n");
-}
-
-// Loads the settings in use, or puts in the defaults when there are none.
-// Returns what went wrong with the file, for a requester once the main
-// window is open: "" when it was read whole, or when there is none yet.
-// Why it could not be read is printed; the messages about the lines that
-// were not read are printed as they are read.
-std::string load_settings_in_use() {
-    LoadReport report;
-    KeptMessages kept;
-    keep_messages(&kept);
-    int opened = load_prefs(PREFS_IN_USE, &report);
-    keep_messages(nullptr);
-    if (opened == 0) {
-        add_defaults();
-    }
-    std::string failure = read_failure(opened, report);
-    dos::Printf("%s", failure.c_str());
-    if (!failure.empty()) {
-        note_prefs_file_not_read_whole(PREFS_IN_USE);
-    }
-    std::string rejected = rejected_lines(report, kept);
-    return failure + (!failure.empty() && !rejected.empty() ? "\n" : "") + rejected;
+// Shows what was read in the main window: the model's lists in its list
+// views, the scalar settings in its controls.
+void show_settings_read(const PlainSettings& settings) {
+    install_window_list_views();
+    list_views().attach(GID_SERVER_LIST, model().servers);
+    list_views().attach(GID_USER_LIST, model().global_users);
+    list_views().attach(GID_MIME_LIST, model().mime_types);
+    list_views().attach(GID_INDEX_LIST, model().index_files);
+    install_control_settings(settings);
 }
 
 // The window objects' controls leave the gadget table with them.
@@ -177,7 +112,6 @@ int open_class(Library** library, const char* name, int version, Interface** int
 
 int gui_init() {
     forget_gadgets();
-    install_window_list_views();
     if (!open_toolkit()) {
         return 0;
     }
@@ -190,15 +124,25 @@ int gui_init() {
         dos::Printf("Out of memory\n");
         return 0;
     }
-    if (!build_main() || !build_property_windows()) {
-        return 0;
-    }
     if (mime_init() == 0) {
         return 0;
     }
-    remember_prefs_files();
-    std::string unread = load_settings_in_use();
-    remember_prefs_file_read();
+    // The file is read while the display is connected to and the windows
+    // are made, where the screen leaves standard output to the program
+    // for the reader's messages; else once the windows are made. What went
+    // wrong with the windows is printed after the reader's messages.
+    SettingsRead read;
+    bool apart = !screen_takes_output();
+    if (apart) {
+        read.begin();
+    }
+    std::string failure = build_windows();
+    std::string unread = apart || failure.empty() ? read.end() : "";
+    if (!failure.empty()) {
+        dos::Printf("%s", failure.c_str());
+        return 0;
+    }
+    show_settings_read(read.settings());
     slots().main.window = WM_OPEN(slots().main.object);
     if (slots().main.window == nullptr) {
         dos::Printf("Unable to open GUI\n");

@@ -52,6 +52,81 @@ TEST_F(Startup, TheFileInUseIsShownWithItsMessages) {
     EXPECT_TRUE(rows(GID_MIME_LIST).empty());
 }
 
+struct ShownSetting {
+    const char* line;
+    GadgetId control;
+    const char* shown;
+};
+
+class ReadSetting : public EditorTest, public ::testing::WithParamInterface<ShownSetting> {};
+
+// The file is read apart from the controls and put into them once they
+// are made: each setting reaches its own control, within its limits.
+TEST_P(ReadSetting, IsShownInItsControl) {
+    EXPECT_EQ(start(GetParam().line), "");
+    ASSERT_TRUE(started_well());
+    EXPECT_EQ(text(GetParam().control), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachKind, ReadSetting,
+    ::testing::Values(ShownSetting{"logdir 'weblogs'\n", GID_LOGDIR, "weblogs"},
+                      ShownSetting{"logsize 2048\n", GID_LOGSIZE, "2048"},
+                      ShownSetting{"logsize 99999999\n", GID_LOGSIZE, "4194304"},
+                      ShownSetting{"dyndns_active 1\n", GID_DYN_ACTIVE, "on"},
+                      ShownSetting{"dyndns_webip 0\n", GID_DYN_WEBIP, "off"},
+                      ShownSetting{"dyndns_frequency 120\n", GID_DYN_FREQUENCY, "120"},
+                      ShownSetting{"dyndns_frequency 1\n", GID_DYN_FREQUENCY, "10"},
+                      ShownSetting{"dyndns_host 'me.example'\n", GID_DYN_HOST, "me.example"},
+                      ShownSetting{"dyndns_user 'me'\n", GID_DYN_USER, "me"},
+                      ShownSetting{"dyndns_pass 'pw'\n", GID_DYN_PASS, "pw"},
+                      ShownSetting{"mimedefault 'text/plain'\n", GID_MIME_DEFAULT, "text/plain"}),
+    [](const auto& info) {
+        std::string line = info.param.line;
+        return line.substr(0, line.find(' ')) + "_" + std::to_string(info.index);
+    });
+
+// The DynDNS groups follow the file's dyndns_active, and stay disabled
+// without it.
+TEST_F(Startup, TheDynDnsGroupsFollowTheFile) {
+    struct Case {
+        const char* file;
+        bool enabled;
+    };
+    for (Case c : {Case{"dyndns_active 1\n", true}, Case{"dyndns_active 0\n", false},
+                   Case{"logdir 'x'\n", false}}) {
+        EXPECT_EQ(start(c.file), "") << c.file;
+        EXPECT_EQ(enabled(GID_DYN_BASIC_GROUP), c.enabled) << c.file;
+        EXPECT_EQ(enabled(GID_DYN_ACCOUNT_GROUP), c.enabled) << c.file;
+        gui_cleanup();
+    }
+}
+
+// Where the screen leaves standard output to the program, the file is read
+// while the screen and the windows are made, and read even when they
+// cannot be: its messages come first, then why the editor did not start,
+// and what was read is released. Elsewhere it is read once they are made.
+TEST_F(Startup, AFileReadWhileTheWindowsFailPrintsItsMessagesFirst) {
+    struct Case {
+        void (*arrange)();
+        const char* failure;
+    };
+    std::string read = intuition::screen_takes_output()
+                           ? ""
+                           : "VHost definition without any server at line 2 of "
+                             "'ENV:quillmarsh.prefs'\n";
+    for (Case c :
+         {Case{[] { intuition::fail_screen(true); }, "Unable to lock the default pubscreen\n"},
+          Case{[] { intuition::fail_new_object(1); }, "Unable to create GUI\n"}}) {
+        c.arrange();
+        EXPECT_EQ(start("logdir 'x'\nvhost 'h' 0\nlogdir 'y'\n"), read + c.failure);
+        EXPECT_FALSE(started_well());
+        gui_cleanup();
+        intuition::fail_screen(false);
+        intuition::fail_new_object(0);
+    }
+}
+
 struct Failure {
     const char* what;
     void (*arrange)();
