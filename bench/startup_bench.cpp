@@ -1,9 +1,10 @@
 // startup-bench RUNS TITLE COMMAND... [-- TITLE COMMAND...]...: starts each
 // COMMAND in turn, RUNS times each after two warm-up rounds, on the X display,
 // and measures, each time, the time from the start to the first drawing of
-// its window titled TITLE, the processor time that all its threads took until
-// then, and the peak memory of the process. Prints each command's medians,
-// and the ratios of the last command's medians to each of the others'.
+// its window titled TITLE, the processor time that its threads still running
+// then took until then (a thread that has ended is not counted), and the
+// peak memory of the process. Prints each command's medians, and the ratios
+// of the last command's medians to each of the others'.
 #include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -84,7 +85,8 @@ xcb_window_t find_window(xcb_connection_t* connection, xcb_window_t root,
     return found;
 }
 
-// The processor time that all threads of process `pid` have had so far.
+// The processor time that the threads of process `pid` still running have
+// had so far.
 double cpu_milliseconds(pid_t pid) {
     std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     DIR* directory = opendir(tasks.c_str());
