@@ -744,6 +744,10 @@ bool handle_line_strictly(Reader& reader, char* line) {
     reader.strict = nullptr;
 }
 
+// About the bytes of the model read from a file of `file_bytes`: four thirds
+// of them where lines are as long as on most files, more where they are short.
+std::size_t model_bytes_for(std::size_t file_bytes) { return file_bytes / 3 * 4; }
+
 }  // namespace
 
 int load_prefs(const char* file_name, LoadReport* report, ReadMode mode) {
@@ -756,8 +760,7 @@ int load_prefs(const char* file_name, LoadReport* report, ReadMode mode) {
     }
     list_views().detach(GID_SERVER_LIST);
     list_views().detach(GID_SRV_VHOST_LIST);
-    // A model takes about as many bytes as its file, a little more.
-    exec::expect_blocks(static_cast<std::size_t>(dos::SizeWhenOpened(file)));
+    exec::expect_blocks(model_bytes_for(static_cast<std::size_t>(dos::SizeWhenOpened(file))));
     LoadReport found;
     long failed_before = exec::failed_allocations();
     // For a line that does not lie whole in the file's buffer, with the room
