@@ -701,7 +701,7 @@ void print_changes(const Reader& reader, const LineChanges& found) {
 
 // Handles one line on a strict read; returns false when it was rejected
 // with a message, also for a value the reader took other than written.
-bool handle_line_strictly(Reader& reader, char* line) {
+[[gnu::always_inline]] inline bool handle_line_strictly(Reader& reader, char* line) {
     int position = skip_blanks(line, 0);
     const Keyword* keyword = keyword_of(line + position);
     if (keyword == nullptr) {
@@ -721,20 +721,47 @@ bool handle_line_strictly(Reader& reader, char* line) {
     return check_values(reader, *keyword, line, end);
 }
 
-// The same for a strict read, which checks each line before it is handled
-// and reports each value cut or taken other than written. Out of line, for
-// the plain read's loop as above.
-[[gnu::noinline]] void read_lines_strictly(Reader& reader, dos::File* file, char* buffer,
-                                           LoadReport* found) {
-    StrictLines strict(file, buffer);
-    reader.strict = &strict;
-    std::size_t length;
-    while (char* line = dos::ReadLine(file, buffer, LINE_BUFFER_SIZE, &length)) {
+// Reads, checks and handles on a strict read the next line of `file` as
+// dos::ReadLine lends it, and each line after it that is the rest of a
+// line too long, counting them and those rejected in `found`. Returns
+// false at the end of the file.
+[[gnu::noinline]] bool read_line_closely(Reader& reader, StrictLines& strict, dos::File* file,
+                                         char* buffer, LoadReport* found) {
+    do {
+        std::size_t length;
+        char* line = dos::ReadLine(file, buffer, LINE_BUFFER_SIZE, &length);
+        if (line == nullptr) {
+            return false;
+        }
         reader.line.number++;
         bool clean = strict.check(line, length, reader.line);
         bool handled = handle_line_strictly(reader, line);
         if (!clean || !handled) {
             found->rejected++;
+        }
+    } while (strict.goes_on());
+    return true;
+}
+
+// The same as read_lines for a strict read, which checks each line before
+// it is handled and reports each value cut or taken other than written.
+// Most lines need no check: those that lie whole in the file's buffer
+// without a NUL byte, after the first. Out of line, for the plain read's
+// loop as above.
+[[gnu::noinline]] void read_lines_strictly(Reader& reader, dos::File* file, char* buffer,
+                                           LoadReport* found) {
+    StrictLines strict;
+    reader.strict = &strict;
+    bool more = read_line_closely(reader, strict, file, buffer, found);
+    while (more) {
+        std::size_t length;
+        if (char* line = dos::ReadLineWithoutNul(file, LINE_BUFFER_SIZE, &length)) [[likely]] {
+            reader.line.number++;
+            if (!handle_line_strictly(reader, line)) {
+                found->rejected++;
+            }
+        } else {
+            more = read_line_closely(reader, strict, file, buffer, found);
         }
     }
     reader.strict = nullptr;
