@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -21,33 +22,6 @@
 
 namespace {
 
-// What a strict read keeps of the values of the line being read: the
-// field of the next value its keyword takes, the position right after the
-// last value read (the line's start before any), and how the reader took
-// them.
-struct ValuesRead {
-    const ValueField* next = nullptr;
-    int end = 0;
-    LineChanges changes;
-
-    // Makes ready for the values of a new line of `shape`. Only the changes
-    // counted hold anything.
-    void start(const LineShape& shape) {
-        next = shape.fields;
-        end = 0;
-        changes.count = 0;
-    }
-
-    // Notes `count` values, the last of them read up to `position`.
-    void note(int position, int count = 1) {
-        next += count;
-        end = position;
-    }
-
-    // Whether every value of `shape`, the line's, was read.
-    bool all_read(const LineShape& shape) const { return next == shape.fields + shape.count; }
-};
-
 struct Reader {
     LinePlace line;                 // the line being read
     StrictLines* strict = nullptr;  // none unless the read is strict
@@ -58,7 +32,9 @@ struct Reader {
     // lists' order; a list that did not is sorted once it is left.
     bool hosts_in_order = true;
     bool paths_in_order = true;
-    ValuesRead values = {};  // on a strict read
+    // On a strict read, the changes of the values of the line being read;
+    // left empty once its line is done.
+    LineChanges changes = {};
 
     void print(const ReaderMessage& message) const {
         print_message(message, line.file_name, line.number);
@@ -67,9 +43,20 @@ struct Reader {
 
 struct Keyword;
 
-// Handles the values of a line, which start at `position`. Returns false
-// when the line was rejected with a message.
-using Handler = bool (*)(Reader& reader, const Keyword& keyword, char* line, int position);
+// Handles the values of a line, which start at `position`. Returns the
+// position right after the last value it read, VALUES_UNREAD when it took
+// the line without reading them, or REJECTED when it rejected the line
+// with a message.
+using Handler = int (*)(Reader& reader, const Keyword& keyword, char* line, int position);
+
+// Positions that lie within a line's keyword, or in the blanks before it,
+// as every keyword has SHORTEST_KEYWORD characters or more: neither is the
+// end of a value nor where a line ends, so that the strict read tells a
+// line whose values end it with one look.
+constexpr int REJECTED = 0;
+constexpr int VALUES_UNREAD = 1;
+constexpr std::size_t SHORTEST_KEYWORD = 2;
+static_assert(REJECTED < SHORTEST_KEYWORD && VALUES_UNREAD < SHORTEST_KEYWORD);
 
 struct Keyword {
     std::string_view word;
@@ -88,16 +75,7 @@ std::uint8_t low8(std::int32_t n) { return static_cast<std::uint8_t>(n); }
 [[gnu::cold]] [[gnu::noinline]] void report_cut(Reader& reader, std::size_t capacity) {
     if (reader.strict != nullptr) {
         print_value_cut(capacity, reader.line.file_name, reader.line.number);
-        reader.values.changes.add(VALUE_CUT, QUOTED_FIELD);
-    }
-}
-
-// Notes, on a strict read, a value of the line read up to `end`; a value
-// rejected (-1) ends the handling of its line, and what is noted of it is
-// not looked at.
-inline void note_value(Reader& reader, int end) {
-    if (reader.strict != nullptr) {
-        reader.values.note(end);
+        reader.changes.add(VALUE_CUT, QUOTED_FIELD);
     }
 }
 
@@ -114,25 +92,23 @@ inline bool plainly_ended(char after) { return after == ' ' || after == '\n' || 
 // changes of the line's values. Out of line: few numbers need it.
 [[gnu::noinline]] void add_number_change(Reader& reader, const char* line, int start, int end,
                                          std::int32_t value, const ValueField& field) {
-    reader.values.changes.add(end - start <= LONGEST_UNWRAPPED
-                                  ? number_change_of(value, line + end, field)
-                                  : number_change(line + start, field),
-                              field);
+    reader.changes.add(end - start <= LONGEST_UNWRAPPED ? number_change_of(value, line + end, field)
+                                                        : number_change(line + start, field),
+                       field);
 }
 
 // Notes, on a strict read, the number `value` that the reader read from
-// `start` up to `end` of `line` into `field`, the field of the next value; a
-// number read other than written adds its change. A number of a few digits
-// in its field's range, with a blank or the newline behind it, is read as
-// written. Inline, so that a field known where the number is read folds its
-// range into the code.
+// `start` up to `end` of `line` into `field`: a number read other than
+// written adds its change. A number of a few digits in its field's range,
+// with a blank or the newline behind it, is read as written. Inline, so
+// that a field known where the number is read folds its range into the
+// code.
 inline void note_number(Reader& reader, const char* line, int start, int end, std::int32_t value,
                         const ValueField& field) {
     if (end - start > LONGEST_UNWRAPPED || !plainly_ended(line[end]) || value < field.least ||
         value > field.most) [[unlikely]] {
         add_number_change(reader, line, start, end, value, field);
     }
-    reader.values.note(end);
 }
 
 // A quoted value read into `destination` and seen as `value`, cut to
@@ -145,33 +121,38 @@ inline int quoted(Reader& reader, char* line, char* destination, int position, s
     if (read.cut && position >= 0) [[unlikely]] {
         report_cut(reader, limit);
     }
-    note_value(reader, position);
     *value = std::string_view(read.chars, read.stored);
     return position;
 }
 
 // Reads a number into `destination` from `position` of `line`, noting it
-// on a strict read against the field of the next value.
+// on a strict read against `field`. A number of one digit read in one step
+// with the newline behind it needs no note in a field that holds every
+// digit, as most numbers are written.
 [[gnu::always_inline]] inline int number(Reader& reader, char* line, std::int32_t* destination,
-                                         int position) {
-    int end = parse_number(line, position, reader.line, destination);
+                                         int position, const ValueField& field) {
+    if (parse_digit(line, position, destination)) [[likely]] {
+        int end = position + ONE_DIGIT;
+        bool holds_digit = field.least <= 0 && field.most >= 9;
+        if (reader.strict != nullptr && !(holds_digit && line[end] == '\n')) [[unlikely]] {
+            note_number(reader, line, position, end, *destination, field);
+        }
+        return end;
+    }
+    int end = parse_digits(line, position, reader.line, destination);
     if (reader.strict != nullptr && end >= 0) [[unlikely]] {
-        note_number(reader, line, position, end, *destination, *reader.values.next);
+        note_number(reader, line, position, end, *destination, field);
     }
     return end;
 }
 
 // The same for a number whose field is `FIELD` on every line its handler
-// reads, as the line's shape in the keyword table says: its range needs no
-// look at the shape.
+// reads, as the line's shape in the keyword table says: its range is
+// folded into the code.
 template <const ValueField& FIELD>
 [[gnu::always_inline]] inline int number(Reader& reader, char* line, std::int32_t* destination,
                                          int position) {
-    int end = parse_number(line, position, reader.line, destination);
-    if (reader.strict != nullptr && end >= 0) [[unlikely]] {
-        note_number(reader, line, position, end, *destination, FIELD);
-    }
-    return end;
+    return number(reader, line, destination, position, FIELD);
 }
 
 // The 2 * LEVEL_COUNT bytes that the levels of a path line take when each
@@ -250,154 +231,170 @@ void leave_server(Reader& reader) {
     reader.hosts_in_order = true;
 }
 
-bool user_password(Reader& reader, const Keyword&, char* line, int position) {
+int user_password(Reader& reader, const Keyword&, char* line, int position) {
     if (reader.user == nullptr) {
         reader.print(PASSWORD_WITHOUT_USER);
-        return false;
+        return REJECTED;
     }
     std::string_view password;
-    if (quoted(reader, line, line, position, capacity_of(&UserNode::password), &password) < 0) {
-        return false;
+    position = quoted(reader, line, line, position, capacity_of(&UserNode::password), &password);
+    if (position < 0) {
+        return REJECTED;
     }
     if (user_set_password(reader.user, password) == 0) {
         reader.print(OUT_OF_MEMORY);
-        return false;
+        return REJECTED;
     }
-    return true;
+    return position;
 }
 
-bool user_level(Reader& reader, const Keyword&, char* line, int position) {
+int user_level(Reader& reader, const Keyword&, char* line, int position) {
     if (reader.user == nullptr) {
         reader.print(LEVEL_WITHOUT_USER);
-        return false;
+        return REJECTED;
     }
     std::int32_t level;
-    if (number<USER_LEVEL_FIELD>(reader, line, &level, position) < 0) {
-        return false;
+    position = number<USER_LEVEL_FIELD>(reader, line, &level, position);
+    if (position < 0) {
+        return REJECTED;
     }
     user_set_level(reader.user, low16(level));
-    return true;
+    return position;
 }
 
-bool user_flags(Reader& reader, const Keyword&, char* line, int position) {
+int user_flags(Reader& reader, const Keyword&, char* line, int position) {
     if (reader.user == nullptr) {
-        return true;
+        return VALUES_UNREAD;
     }
     std::int32_t flags;
-    if (number<USER_FLAGS_FIELD>(reader, line, &flags, position) < 0) {
-        return false;
+    position = number<USER_FLAGS_FIELD>(reader, line, &flags, position);
+    if (position < 0) {
+        return REJECTED;
     }
     reader.user->flags = low16(flags);
-    return true;
+    return position;
 }
 
-bool user(Reader& reader, const Keyword&, char* line, int position) {
+int user(Reader& reader, const Keyword&, char* line, int position) {
     std::string_view name;
-    if (quoted(reader, line, line, position, capacity_of(&UserNode::name), &name) < 0) {
-        return false;
+    position = quoted(reader, line, line, position, capacity_of(&UserNode::name), &name);
+    if (position < 0) {
+        return REJECTED;
     }
     reader.user = user_new(nullptr, reader.server, name, "", 0);
     if (reader.user == nullptr) {
         reader.print(OUT_OF_MEMORY);
-        return false;
+        return REJECTED;
     }
-    return true;
+    return position;
 }
 
-bool dyndns_active(Reader& reader, const Keyword& keyword, char* line, int position) {
+int dyndns_active(Reader& reader, const Keyword& keyword, char* line, int position) {
     std::int32_t active;
-    if (number<CHECKBOX_FIELD>(reader, line, &active, position) < 0) {
-        return false;
+    position = number<CHECKBOX_FIELD>(reader, line, &active, position);
+    if (position < 0) {
+        return REJECTED;
     }
     basic_settings().set_selected(keyword.setting->id, active != 0);
     basic_settings().set_group_disabled(GID_DYN_BASIC_GROUP, active == 0);
     basic_settings().set_group_disabled(GID_DYN_ACCOUNT_GROUP, active == 0);
-    return true;
+    return position;
 }
 
-bool checkbox_setting(Reader& reader, const Keyword& keyword, char* line, int position) {
+int checkbox_setting(Reader& reader, const Keyword& keyword, char* line, int position) {
     std::int32_t selected;
-    if (number<CHECKBOX_FIELD>(reader, line, &selected, position) < 0) {
-        return false;
+    position = number<CHECKBOX_FIELD>(reader, line, &selected, position);
+    if (position < 0) {
+        return REJECTED;
     }
     basic_settings().set_selected(keyword.setting->id, selected != 0);
-    return true;
+    return position;
 }
 
-bool number_setting(Reader& reader, const Keyword& keyword, char* line, int position) {
+int number_setting(Reader& reader, const Keyword& keyword, char* line, int position) {
     std::int32_t value;
-    if (number(reader, line, &value, position) < 0) {
-        return false;
+    position = number(reader, line, &value, position, keyword.shape.fields[0]);
+    if (position < 0) {
+        return REJECTED;
     }
     basic_settings().set_number(keyword.setting->id, value);
-    return true;
+    return position;
 }
 
-bool text_setting(Reader& reader, const Keyword& keyword, char* line, int position) {
+int text_setting(Reader& reader, const Keyword& keyword, char* line, int position) {
     std::string_view text;
-    if (quoted(reader, line, line, position, keyword.setting->capacity, &text) < 0) {
-        return false;
+    position = quoted(reader, line, line, position, keyword.setting->capacity, &text);
+    if (position < 0) {
+        return REJECTED;
     }
     basic_settings().set_text(keyword.setting->id, std::string(text).c_str());
-    return true;
+    return position;
 }
 
-bool index_file(Reader& reader, const Keyword&, char* line, int position) {
+int index_file(Reader& reader, const Keyword&, char* line, int position) {
     std::string_view name;
-    if (quoted(reader, line, line, position, capacity_of(&IndexNode::name), &name) < 0) {
-        return false;
+    position = quoted(reader, line, line, position, capacity_of(&IndexNode::name), &name);
+    if (position < 0) {
+        return REJECTED;
     }
     index_add(name);
-    return true;
+    return position;
 }
 
-bool mime_type(Reader& reader, const Keyword&, char* line, int position) {
+int mime_type(Reader& reader, const Keyword&, char* line, int position) {
     std::string_view extension;
     position = quoted(reader, line, line, position, capacity_of(&MimeNode::extension), &extension);
     if (position < 0) {
-        return false;
+        return REJECTED;
     }
     std::string_view type;
-    if (quoted(reader, line, behind(line, extension), position, capacity_of(&MimeNode::type),
-               &type) < 0) {
-        return false;
+    position = quoted(reader, line, behind(line, extension), position, capacity_of(&MimeNode::type),
+                      &type);
+    if (position < 0) {
+        return REJECTED;
     }
     mime_add(extension, type);
-    return true;
+    return position;
 }
 
-bool server(Reader& reader, const Keyword&, char* line, int position) {
+int server(Reader& reader, const Keyword&, char* line, int position) {
     std::string_view name;
     position = quoted(reader, line, line, position, capacity_of(&ServerNode::name), &name);
     std::int32_t port;
-    if (position < 0 || number<PORT_FIELD>(reader, line, &port, position) < 0) {
-        return false;
+    if (position >= 0) {
+        position = number<PORT_FIELD>(reader, line, &port, position);
+    }
+    if (position < 0) {
+        return REJECTED;
     }
     leave_server(reader);
     reader.server = server_new(name, low16(port));
     if (reader.server != nullptr) {
         exec::AddTail(model().servers, reader.server);
     }
-    return true;
+    return position;
 }
 
-bool vhost(Reader& reader, const Keyword&, char* line, int position) {
+int vhost(Reader& reader, const Keyword&, char* line, int position) {
     if (reader.server == nullptr) {
         reader.print(VHOST_WITHOUT_SERVER);
-        return false;
+        return REJECTED;
     }
     std::string_view pattern;
     position = quoted(reader, line, line, position, capacity_of(&VHostNode::pattern), &pattern);
     std::int32_t priority;
-    if (position < 0 || number<PRIORITY_FIELD>(reader, line, &priority, position) < 0) {
-        return false;
+    if (position >= 0) {
+        position = number<PRIORITY_FIELD>(reader, line, &priority, position);
+    }
+    if (position < 0) {
+        return REJECTED;
     }
     leave_vhost(reader);
     reader.vhost = vhost_new(pattern, static_cast<std::int8_t>(low8(priority)));
     if (reader.vhost != nullptr) {
         reader.hosts_in_order &= server_append_vhost(reader.server, reader.vhost);
     }
-    return true;
+    return position;
 }
 
 // Makes the path of a path line read and adds it to the virtual host's
@@ -414,10 +411,10 @@ inline void add_path(Reader& reader, std::string_view virtual_path, std::string_
 }
 
 // Reads a path line's values from `position` of `line` one by one, as
-// quoted() and number() read each, and adds its path; returns false after
-// printing why the line was rejected. For the lines that path() does not
-// read at once: out of line, so that its quick path keeps few registers.
-[[gnu::noinline]] bool path_written_otherwise(Reader& reader, char* line, int position) {
+// quoted() and number() read each, and adds its path; returns what a
+// Handler returns. For the lines that path() does not read at once: out of
+// line, so that its quick path keeps few registers.
+[[gnu::noinline]] int path_written_otherwise(Reader& reader, char* line, int position) {
     std::string_view virtual_path;
     position =
         quoted(reader, line, line, position, capacity_of(&PathNode::virtual_path), &virtual_path);
@@ -427,12 +424,13 @@ inline void add_path(Reader& reader, std::string_view virtual_path, std::string_
                           capacity_of(&PathNode::actual_path), &actual_path);
     }
     std::int32_t levels[LEVEL_COUNT];
-    if (path_levels(reader, line, levels, position) < 0) {
-        return false;
+    position = path_levels(reader, line, levels, position);
+    if (position < 0) {
+        return REJECTED;
     }
     add_path(reader, virtual_path, actual_path, low8(levels[0]), low8(levels[1]), low8(levels[2]),
              low8(levels[3]));
-    return true;
+    return position;
 }
 
 // Most path lines are read at once: their two values as parse_plain_pair
@@ -440,13 +438,13 @@ inline void add_path(Reader& reader, std::string_view virtual_path, std::string_
 // as written when the last has a blank or the newline behind it. The bytes
 // of plain levels are looked at whatever the line holds: a line may be read
 // this far past its end (dos::READ_SLACK).
-bool path(Reader& reader, const Keyword&, char* line, int position) {
+int path(Reader& reader, const Keyword&, char* line, int position) {
     static_assert(dos::WINDOW_SIZE <= capacity_of(&PathNode::virtual_path) &&
                   dos::WINDOW_SIZE <= capacity_of(&PathNode::actual_path));
     static_assert(2 * LEVEL_COUNT + 1 <= dos::READ_SLACK);
     if (reader.vhost == nullptr) {
         reader.print(PATH_WITHOUT_VHOST);
-        return false;
+        return REJECTED;
     }
     std::string_view virtual_path;
     std::string_view actual_path;
@@ -460,15 +458,9 @@ bool path(Reader& reader, const Keyword&, char* line, int position) {
         [[unlikely]] {
         return path_written_otherwise(reader, line, position);
     }
-    if (reader.strict != nullptr) {
-        reader.values.note(static_cast<int>(virtual_path.data() - line) +
-                           static_cast<int>(virtual_path.size()) + 1);
-        reader.values.note(levels);
-        reader.values.note(end, LEVEL_COUNT);
-    }
     add_path(reader, virtual_path, actual_path, plain_level(word, 0), plain_level(word, 1),
              plain_level(word, 2), plain_level(word, 3));
-    return true;
+    return end;
 }
 
 Handler handler_of(SettingKind kind) {
@@ -597,6 +589,7 @@ struct KeywordsByFirstCharacter {
     }
 
     static Candidate candidate_of(const Keyword& keyword) {
+        assert(keyword.word.size() >= SHORTEST_KEYWORD);
         char padded[HEAD_SIZE] = {};
         std::size_t head_length = std::min(keyword.word.size(), sizeof padded);
         std::memcpy(padded, keyword.word.data(), head_length);
@@ -652,7 +645,7 @@ bool no_keyword(Reader& reader, const char* text) {
         return no_keyword(reader, line + position);
     }
     return keyword->handle(reader, *keyword, line,
-                           position + static_cast<int>(keyword->word.size()));
+                           position + static_cast<int>(keyword->word.size())) != REJECTED;
 }
 
 // Reads and handles every line of `file`, with `buffer` for a line that
@@ -679,70 +672,104 @@ void print_changes(const Reader& reader, const LineChanges& found) {
     }
 }
 
-// Reports, on a strict read of `line` of `keyword` whose handler took it,
-// how its values were taken, with what follows the last; returns whether
-// they were taken as written. The values read were checked as the handler
-// read them; a handler that takes a line without reading its values leaves
-// them as they are, to be checked on their own, after any cut reported.
-// Out of line: most lines need none of it.
-[[gnu::noinline]] bool check_values(Reader& reader, const Keyword& keyword, const char* line) {
-    LineChanges& found = reader.values.changes;
-    if (reader.values.all_read(keyword.shape)) {
-        found.add_rest(line + reader.values.end);
+// Reports, on a strict read of `line` of `keyword` whose handler took it
+// and read its values up to `end`, how its values were taken, with what
+// follows the last; returns whether they were taken as written. The values
+// read were checked as the handler read them; a handler that takes a line
+// without reading its values leaves them as they are, to be checked on
+// their own, after any cut reported. Leaves the changes empty for the next
+// line. Out of line: most lines need none of it.
+[[gnu::noinline]] bool check_values(Reader& reader, const Keyword& keyword, const char* line,
+                                    int end) {
+    LineChanges& found = reader.changes;
+    bool as_written;
+    if (end != VALUES_UNREAD) {
+        found.add_rest(line + end);
         print_changes(reader, found);
-        return found.count == 0;
+        as_written = found.count == 0;
+    } else {
+        bool cut = std::find(found.changes, found.changes + found.count, VALUE_CUT) !=
+                   found.changes + found.count;
+        int values = skip_blanks(line, 0) + static_cast<int>(keyword.word.size());
+        found = line_changes(line + values, keyword.shape);
+        print_changes(reader, found);
+        as_written = found.count == 0 && !cut;
     }
-    bool cut = std::find(found.changes, found.changes + found.count, VALUE_CUT) !=
-               found.changes + found.count;
-    int values = skip_blanks(line, 0) + static_cast<int>(keyword.word.size());
-    found = line_changes(line + values, keyword.shape);
-    print_changes(reader, found);
-    return found.count == 0 && !cut;
+    found.count = 0;
+    return as_written;
 }
 
 // Handles one line on a strict read; returns false when it was rejected
 // with a message, also for a value the reader took other than written.
-bool handle_line_strictly(Reader& reader, char* line) {
+[[gnu::always_inline]] inline bool handle_line_strictly(Reader& reader, char* line) {
     int position = skip_blanks(line, 0);
     const Keyword* keyword = keyword_of(line + position);
     if (keyword == nullptr) {
         return no_keyword(reader, line + position);
     }
-    int values = position + static_cast<int>(keyword->word.size());
-    ValuesRead& read = reader.values;
-    read.start(keyword->shape);
-    if (!keyword->handle(reader, *keyword, line, values)) {
-        return false;
-    }
+    int end =
+        keyword->handle(reader, *keyword, line, position + static_cast<int>(keyword->word.size()));
     // Most lines end right after their last value, each taken as written.
-    // A line whose values were not all read has nothing more to report
-    // when it ends right after the last value read, as check_values finds;
-    // one whose handler read none ends elsewhere, as no line starts with
-    // its newline.
-    if (line[read.end] == '\n' && read.changes.count == 0) [[likely]] {
+    // A line rejected, or whose handler read no value, ends elsewhere.
+    if (line[end] == '\n' && reader.changes.count == 0) [[likely]] {
         return true;
     }
-    return check_values(reader, *keyword, line);
+    if (end == REJECTED) {
+        reader.changes.count = 0;
+        return false;
+    }
+    return check_values(reader, *keyword, line, end);
 }
 
-// The same for a strict read, which checks each line before it is handled
-// and reports each value cut or taken other than written. Out of line, for
-// the plain read's loop as above.
-[[gnu::noinline]] void read_lines_strictly(Reader& reader, dos::File* file, char* buffer,
-                                           LoadReport* found) {
-    StrictLines strict(file, buffer);
-    reader.strict = &strict;
-    std::size_t length;
-    while (char* line = dos::ReadLine(file, buffer, LINE_BUFFER_SIZE, &length)) {
+// Reads, checks and handles on a strict read the next line of `file` as
+// dos::ReadLine lends it, and each line after it that is the rest of a
+// line too long, counting them and those rejected in `found`. Returns
+// false at the end of the file.
+[[gnu::noinline]] bool read_line_closely(Reader& reader, StrictLines& strict, dos::File* file,
+                                         char* buffer, LoadReport* found) {
+    do {
+        std::size_t length;
+        char* line = dos::ReadLine(file, buffer, LINE_BUFFER_SIZE, &length);
+        if (line == nullptr) {
+            return false;
+        }
         reader.line.number++;
         bool clean = strict.check(line, length, reader.line);
         bool handled = handle_line_strictly(reader, line);
         if (!clean || !handled) {
             found->rejected++;
         }
+    } while (strict.goes_on());
+    return true;
+}
+
+// The same as read_lines for a strict read, which checks each line before
+// it is handled and reports each value cut or taken other than written.
+// Most lines need no check: those that lie whole in the file's buffer
+// without a NUL byte, after the first. Out of line, for the plain read's
+// loop as above.
+[[gnu::noinline]] void read_lines_strictly(Reader& reader, dos::File* file, char* buffer,
+                                           LoadReport* found) {
+    StrictLines strict;
+    reader.strict = &strict;
+    bool more = read_line_closely(reader, strict, file, buffer, found);
+    while (more) {
+        std::size_t length;
+        if (char* line = dos::ReadLineWithoutNul(file, LINE_BUFFER_SIZE, &length)) [[likely]] {
+            reader.line.number++;
+            if (!handle_line_strictly(reader, line)) {
+                found->rejected++;
+            }
+        } else {
+            more = read_line_closely(reader, strict, file, buffer, found);
+        }
     }
     reader.strict = nullptr;
 }
+
+// About the bytes of the model read from a file of `file_bytes`: four thirds
+// of them where lines are as long as on most files, more where they are short.
+std::size_t model_bytes_for(std::size_t file_bytes) { return file_bytes / 3 * 4; }
 
 }  // namespace
 
@@ -756,8 +783,7 @@ int load_prefs(const char* file_name, LoadReport* report, ReadMode mode) {
     }
     list_views().detach(GID_SERVER_LIST);
     list_views().detach(GID_SRV_VHOST_LIST);
-    // A model takes about as many bytes as its file, a little more.
-    exec::expect_blocks(static_cast<std::size_t>(dos::SizeWhenOpened(file)));
+    exec::expect_blocks(model_bytes_for(static_cast<std::size_t>(dos::SizeWhenOpened(file))));
     LoadReport found;
     long failed_before = exec::failed_allocations();
     // For a line that does not lie whole in the file's buffer, with the room

@@ -168,21 +168,28 @@ inline int parse_plain_pair(const char* line, int position, std::string_view* fi
     return position + 2 + second_end + 1;
 }
 
-// Reads an optionally negative decimal number that starts at `position`
-// (after blanks) of the line at `place`, in signed 32-bit arithmetic that
-// wraps. Returns the position of the first character after the digits, or
-// -1 after printing "Number expected at line %ld of '%s'\n".
-inline int parse_number(const char* line, int position, const LinePlace& place,
-                        std::int32_t* destination) {
-    // Most numbers are one digit after one blank: read in one step. Each
-    // character as a digit: a character that is none gives more than 9.
+// The characters of a number written as most are: one digit after one
+// blank.
+constexpr int ONE_DIGIT = 2;
+
+// Whether the number that starts at `position` of `line` is written as
+// most are, ONE_DIGIT characters with no digit behind: then it is read into
+// `destination` in one step.
+inline bool parse_digit(const char* line, int position, std::int32_t* destination) {
+    // Each character as a digit: a character that is none gives more than 9.
     if (line[position] == ' ') {
         unsigned only = static_cast<unsigned char>(line[position + 1]) - unsigned{'0'};
         if (only <= 9 && static_cast<unsigned char>(line[position + 2]) - unsigned{'0'} > 9) {
             *destination = static_cast<std::int32_t>(only);
-            return position + 2;
+            return true;
         }
     }
+    return false;
+}
+
+// Reads a number as parse_number does, digit by digit.
+inline int parse_digits(const char* line, int position, const LinePlace& place,
+                        std::int32_t* destination) {
     const char* at = line + skip_blanks(line, position);
     bool negative = *at == '-';
     at += negative;
@@ -198,4 +205,16 @@ inline int parse_number(const char* line, int position, const LinePlace& place,
     } while (digit <= 9);
     *destination = static_cast<std::int32_t>(negative ? 0u - value : value);
     return static_cast<int>(at - line);
+}
+
+// Reads an optionally negative decimal number that starts at `position`
+// (after blanks) of the line at `place`, in signed 32-bit arithmetic that
+// wraps. Returns the position of the first character after the digits, or
+// -1 after printing "Number expected at line %ld of '%s'\n".
+inline int parse_number(const char* line, int position, const LinePlace& place,
+                        std::int32_t* destination) {
+    if (parse_digit(line, position, destination)) {
+        return position + ONE_DIGIT;
+    }
+    return parse_digits(line, position, place, destination);
 }

@@ -13,7 +13,7 @@ constexpr char BYTE_ORDER_MARK_BYTES[] = "\xef\xbb\xbf";
 
 }  // namespace
 
-bool StrictLines::check_closely(const char* line, std::size_t length, const LinePlace& place) {
+bool StrictLines::check(const char* line, std::size_t length, const LinePlace& place) {
     const char* file_name = place.file_name;
     long line_number = place.number;
     bool clean = true;
@@ -28,26 +28,12 @@ bool StrictLines::check_closely(const char* line, std::size_t length, const Line
         clean = false;
         explained_line_ = line_number;
     }
-    if (holds_nul(line, length)) {
+    if (std::memchr(line, '\0', length) != nullptr) {
         print_message(NUL_BYTE, file_name, line_number);
         clean = false;
     }
     goes_on_ = length == LONGEST_LINE && line[length - 1] != '\n';
-    if (goes_on_) {
-        next_line_ = nullptr;
-    }
     return clean;
-}
-
-bool StrictLines::holds_nul(const char* line, std::size_t length) {
-    if (line != next_line_ || line + length > clean_until_) {
-        // Lines lent from the file's buffer follow each other there.
-        std::size_t ahead = line == buffer_ ? 0 : dos::BytesAhead(file_);
-        const void* nul = std::memchr(line, '\0', length + ahead);
-        clean_until_ = nul != nullptr ? static_cast<const char*>(nul) : line + length + ahead;
-    }
-    next_line_ = line + length;
-    return next_line_ > clean_until_;
 }
 
 bool is_comment_or_blank(const char* text) {

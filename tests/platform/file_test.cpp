@@ -283,6 +283,39 @@ TEST(FileRead, ReadLineLendsEachLine) {
     dos::limit_reads(0);
 }
 
+// ReadLineWithoutNul lends a line that lies whole in the file's buffer
+// without a NUL byte, wherever the NUL byte of another lies, and leaves
+// every other line to ReadLine: the first, before the file is read, one
+// with a NUL byte, and a last one without its newline.
+TEST(FileRead, ReadLineWithoutNulLeavesOtherLinesToReadLine) {
+    using Lines = std::vector<std::string>;
+    TempDir dir;
+    for (std::size_t at = 0; at < 40; ++at) {
+        std::string nul_line(40, 'n');
+        nul_line[at] = '\0';
+        nul_line += "\n";
+        write_file(dir.file("f"), "a\n" + nul_line + "b\nc");
+        dos::File* file = dos::Open(dir.file("f").c_str(), dos::MODE_OLDFILE);
+        ASSERT_NE(file, nullptr);
+        char buffer[64 + dos::READ_SLACK] = {};
+        std::size_t length = 0;
+        Lines without_nul;
+        Lines others;
+        for (;;) {
+            if (char* line = dos::ReadLineWithoutNul(file, 64, &length)) {
+                without_nul.emplace_back(line, length);
+            } else if (char* other = dos::ReadLine(file, buffer, 64, &length)) {
+                others.emplace_back(other, length);
+            } else {
+                break;
+            }
+        }
+        EXPECT_EQ(without_nul, Lines({"b\n"})) << "NUL byte at " << at;
+        EXPECT_EQ(others, Lines({"a\n", nul_line, "c"})) << "NUL byte at " << at;
+        dos::Close(file);
+    }
+}
+
 TEST(FileRead, MissingFile) {
     TempDir dir;
     EXPECT_EQ(dos::Open(dir.file("absent").c_str(), dos::MODE_OLDFILE), nullptr);

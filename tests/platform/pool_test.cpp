@@ -143,6 +143,39 @@ TEST(Pool, ALargeModelExpectedAfterTheFirstBlocksGoesOnInHugePages) {
     EXPECT_EQ(before[63], 'b');
 }
 
+TEST(Pool, EachChunkTakesHugePagesWhileHalfAChunkIsStillExpected) {
+    constexpr std::size_t chunk = Pool::CHUNK_SIZE;
+    struct Case {
+        const char* name;
+        std::size_t expected;  // told before the first block
+        const char* chunks;    // of the first five made: h huge, s small pages
+    };
+    const Case cases[] = {
+        {"a small file", chunk / 2 - 1, "shhhh"},
+        {"half a chunk", chunk / 2, "hshhh"},
+        {"two chunks and a little", 2 * chunk + chunk / 4, "hhshh"},
+        {"two chunks and a half", 2 * chunk + chunk / 2, "hhhsh"},
+        {"three chunks", 3 * chunk, "hhhsh"},
+        {"more than made", 10 * chunk, "hhhhh"},
+    };
+    for (const Case& c : cases) {
+        Pool pool;
+        pool.expect(c.expected);
+        std::string chunks;
+        for (int made = 0; made < 5; ++made) {
+            void* first = nullptr;
+            for (std::size_t carved = 0; carved < chunk; carved += 4096) {
+                void* block = pool.alloc(4096);
+                ASSERT_NE(block, nullptr);
+                first = first == nullptr ? block : first;
+            }
+            chunks += asked_for_huge_pages(first) ? 'h' : 's';
+        }
+        EXPECT_EQ(chunks, c.chunks) << c.name;
+        pool.free_all();
+    }
+}
+
 TEST(Pool, FreeAllTakesBackBlocksStillOutAndStartsAfresh) {
     Pool pool;
     for (std::size_t size : {64u, 3192u, 5000u, 100000u}) {

@@ -26,11 +26,12 @@ class Reader : public ModelTest {
 protected:
     // Reads `contents` as a file and describes what came of it, with the
     // file's name in the messages replaced by FILE.
-    ReadResult read(const std::string& contents, LoadReport* report = nullptr) {
+    ReadResult read(const std::string& contents, LoadReport* report = nullptr,
+                    ReadMode mode = READ_AS_EDITOR) {
         std::string path = dir_.file("test.prefs");
         write_file(path, contents);
         testing::internal::CaptureStdout();
-        int result = load_prefs(path.c_str(), report);
+        int result = load_prefs(path.c_str(), report, mode);
         std::string messages = testing::internal::GetCapturedStdout();
         for (std::size_t at; (at = messages.find(path)) != std::string::npos;) {
             messages.replace(at, path.size(), "FILE");
@@ -39,10 +40,11 @@ protected:
     }
 
     // The same into an empty model.
-    ReadResult read_afresh(const std::string& contents) {
+    ReadResult read_afresh(const std::string& contents, LoadReport* report = nullptr,
+                           ReadMode mode = READ_AS_EDITOR) {
         prefs_model_free();
         EXPECT_EQ(prefs_model_new(), 1);
-        return read(contents);
+        return read(contents, report, mode);
     }
 
     TempDir dir_;
@@ -340,6 +342,40 @@ TEST_F(Reader, QuotedValuesEndWhereverTheSearchMeetsIt) {
             ReadResult got = read_afresh(head + line);
             EXPECT_EQ(got.messages, messages) << what << ", the last line";
             EXPECT_EQ(got.model, expected) << what << ", the last line";
+        }
+    }
+}
+
+// A strict read searches each line for its newline and NUL bytes at once,
+// so many bytes at a time: a NUL byte at each place around the ends of
+// those steps, in a line that a search starts at or that follows another
+// in the file's buffer, is found in its line alone.
+TEST_F(Reader, StrictReadFindsANulByteWhereverItLies) {
+    const struct {
+        const char* what;
+        std::string before;  // the lines before the one with the NUL byte
+    } cases[] = {
+        {"the first line", ""},
+        {"a line after a short one", "logsize 5\n"},
+        {"a line after a long one", "# " + std::string(40, 'c') + "\n"},
+    };
+    for (const auto& c : cases) {
+        long line_number =
+            1 + static_cast<long>(std::count(c.before.begin(), c.before.end(), '\n'));
+        for (std::size_t at = 0; at <= 70; ++at) {
+            std::string line = "# " + std::string(70, 'c');
+            line[at] = '\0';
+            std::string what = std::string(c.what) + ", NUL byte at " + std::to_string(at);
+            std::string expected = "NUL byte in 'FILE', line " + std::to_string(line_number) + "\n";
+            LoadReport report;
+            ReadResult got = read_afresh(c.before + line + "\nlogsiz 1\n", &report, READ_STRICT);
+            EXPECT_EQ(got.messages, expected + "Unknown keyword in 'FILE', line " +
+                                        std::to_string(line_number + 1) + "\n")
+                << what;
+            EXPECT_EQ(report.rejected, 2) << what;
+            got = read_afresh(c.before + line, &report, READ_STRICT);
+            EXPECT_EQ(got.messages, expected) << what << ", the last line";
+            EXPECT_EQ(report.rejected, 1) << what << ", the last line";
         }
     }
 }

@@ -65,13 +65,14 @@ inline std::size_t first_of(const char* bytes, Chars... wanted) {
     }
 }
 
-// The offset of the first of the `size` bytes at `bytes` that equals
-// `wanted`; when none does, an offset of `size` or more. Reads at least the
-// LANE_COUNT bytes at `bytes`, and up to LANE_COUNT - 1 bytes past the
+// The offset of the first of the `size` bytes at `bytes` that equals one
+// of `wanted`; when none does, an offset of `size` or more. Reads at least
+// the LANE_COUNT bytes at `bytes`, and up to LANE_COUNT - 1 bytes past the
 // `size`.
-inline std::size_t first_in(const char* bytes, std::size_t size, char wanted) {
+template <typename... Chars>
+inline std::size_t first_in(const char* bytes, std::size_t size, Chars... wanted) {
     for (std::size_t at = 0;; at += LANE_COUNT) {
-        if (unsigned mask = lanes_equal(bytes + at, wanted)) {
+        if (unsigned mask = lanes_equal(bytes + at, wanted...)) {
             return at + static_cast<std::size_t>(std::countr_zero(mask));
         }
         if (at + LANE_COUNT >= size) {

@@ -83,11 +83,6 @@ constexpr std::size_t READ_SLACK = 64;
 // ReadLine, which lends the lines of a file where they lie, is inline, in
 // platform/dos/read_line.h.
 
-// How many bytes of `file` lie in its own buffer behind the line that
-// ReadLine last lent from there: the bytes of the lines that follow it, up
-// to the next read of the file.
-std::size_t BytesAhead(File* file);
-
 // The size of `file`, opened for reading, when it was opened: what a reader
 // may expect to read, not a promise, as another may change the file.
 std::uint64_t SizeWhenOpened(File* file);

@@ -209,11 +209,6 @@ char* FGets(File* file, char* buffer, int size) {
     return buffer;
 }
 
-std::size_t BytesAhead(File* file) {
-    const ReadFile* in = static_cast<const ReadFile*>(file);
-    return in->end - in->begin;
-}
-
 std::uint64_t SizeWhenOpened(File* file) { return static_cast<const ReadFile*>(file)->size_opened; }
 
 int Close(File* file) {

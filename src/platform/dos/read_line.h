@@ -1,5 +1,6 @@
 // ReadLine, inline: the reader calls it for every line of a file, and most
-// lines take only its quick path.
+// lines take only its quick path; and its form for a reader that also
+// looks for NUL bytes.
 #pragma once
 
 #include <algorithm>
@@ -35,6 +36,23 @@ inline char* ReadLine(File* file, char* buffer, int size, std::size_t* length) {
         return read_line(in, buffer, size, length);
     }
     *length = newline + 1;
+    in->begin += *length;
+    return next;
+}
+
+// Reads one line as ReadLine does, when it lies whole in the file's own
+// buffer and holds no NUL byte: the same search finds its newline and
+// tells that no NUL byte comes before it. Returns none, having read
+// nothing, for any other line, which is left to ReadLine.
+inline char* ReadLineWithoutNul(File* file, int size, std::size_t* length) {
+    ReadFile* in = static_cast<ReadFile*>(file);
+    char* next = in->buffer + in->begin;
+    std::size_t piece = std::min(in->end - in->begin, static_cast<std::size_t>(size - 1));
+    std::size_t end = first_in(next, piece, '\n', '\0');
+    if (end >= piece || next[end] != '\n') [[unlikely]] {
+        return nullptr;
+    }
+    *length = end + 1;
     in->begin += *length;
     return next;
 }

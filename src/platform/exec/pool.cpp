@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -79,24 +80,36 @@ void Pool::free(void* block, std::size_t size) {
 }
 
 void Pool::expect(std::size_t bytes) {
-    if (bytes < CHUNK_SIZE / 2) {
-        return;
-    }
-    if (chunks_.empty()) {
-        first_chunk_huge_ = true;
-    } else if (chunk_next_ != nullptr && chunk_in_use_ == 0 && !first_chunk_huge_) {
+    expecting_ = true;
+    expected_left_ = bytes;
+    if (bytes >= CHUNK_SIZE / 2 && chunk_next_ != nullptr && chunk_in_use_ == 0 &&
+        !first_chunk_huge_) {
         // What is left of the first chunk is not used.
         use_chunk(1);
     }
 }
 
+bool Pool::next_chunk_huge() {
+    if (!expecting_) {
+        return !chunks_.empty();
+    }
+    if (expected_left_ < CHUNK_SIZE / 2) {
+        expecting_ = false;
+        return false;
+    }
+    expected_left_ -= std::min(expected_left_, CHUNK_SIZE);
+    return true;
+}
+
 bool Pool::use_chunk(std::size_t index) {
     if (index == chunks_.size()) {
-        // The first chunk keeps small pages unless a large model is
-        // expected: a small model takes only the pages it touches.
-        char* chunk = map_chunk(index > 0 || first_chunk_huge_);
+        bool huge = next_chunk_huge();
+        char* chunk = map_chunk(huge);
         if (chunk == nullptr) {
             return false;
+        }
+        if (index == 0) {
+            first_chunk_huge_ = huge;
         }
         chunks_.push_back(chunk);
     }
@@ -121,6 +134,8 @@ void Pool::free_all() {
     unmap_chunks();
     blocks_out_ = 0;
     first_chunk_huge_ = false;
+    expecting_ = false;
+    expected_left_ = 0;
     start_over();
 }
 

@@ -1,9 +1,9 @@
 // A memory pool for small blocks of known size: blocks are carved in order
 // from large chunks, each one huge page where the kernel gives them but the
-// first, unless a large model is expected (`expect`), and a freed block waits on the free list of
-// its size for the next block of that size. When every block is back, carving starts again at the
-// first chunk, so that a model made anew lies in order in memory as after start-up. Chunks stay
-// until the pool goes, or until every block is taken back at once.
+// first, or as fits the blocks expected (`expect`), and a freed block waits on
+// the free list of its size for the next block of that size. When every block is back, carving
+// starts again at the first chunk, so that a model made anew lies in order in memory as after
+// start-up. Chunks stay until the pool goes, or until every block is taken back at once.
 #pragma once
 
 #include <cstddef>
@@ -77,11 +77,14 @@ public:
     }
     // Gives back a block of alloc with the size it was asked with.
     void free(void* block, std::size_t size);
-    // Tells the pool that about `bytes` are to be asked for soon: half a
-    // chunk or more are carved from huge pages from now on, the first
-    // chunk's too when it is yet to be made, else from the next chunk when
-    // the first one is in use. A small model keeps the small pages it
-    // touches; a larger one takes each chunk at one fault, not one a page.
+    // Tells the pool that about `bytes` are to be asked for soon. Each new
+    // chunk takes a huge page while half a chunk or more of them is still
+    // expected: the first chunk too when it is yet to be made, else the next
+    // one, where carving goes on when the first chunk is in use. A huge page
+    // costs the kernel about what small pages for half of it cost, and is
+    // then at least half used. The chunk where the blocks are expected to
+    // end keeps small pages, so that a model takes only what it touches of
+    // it; chunks after it, told too little, take huge pages again.
     void expect(std::size_t bytes);
     // Takes back every block that is out, without reading them, and gives
     // the chunks back to the system. Every pointer to a block goes stale.
@@ -93,6 +96,9 @@ private:
     };
 
     bool use_chunk(std::size_t index);
+    // Whether a new chunk is to take a huge page: every chunk but the first
+    // when nothing is expected.
+    bool next_chunk_huge();
     // A block of `rounded` bytes from the start of the next chunk, or none.
     void* carve_from_next_chunk(std::size_t rounded);
     void start_over();
@@ -106,6 +112,9 @@ private:
     char* chunk_end_ = nullptr;
     long blocks_out_ = 0;
     bool first_chunk_huge_ = false;
+    // What `expect` was told, less a chunk for each chunk made since.
+    bool expecting_ = false;
+    std::size_t expected_left_ = 0;
 };
 
 // The blocks of the program's objects: from one pool, or from malloc under
