@@ -79,8 +79,7 @@ SettingsRead::~SettingsRead() {
 }
 
 void SettingsRead::begin() {
-    install_list_views(nullptr);
-    install_basic_settings(&settings_);
+    keep_apart();
     try {
         reading_ = std::thread([this] { read(); });
     } catch (const std::system_error&) {
@@ -92,12 +91,16 @@ std::string SettingsRead::end() {
     if (reading_.joinable()) {
         reading_.join();
     } else if (!read_) {
-        install_list_views(nullptr);
-        install_basic_settings(&settings_);
+        keep_apart();
         read();
     }
     install_basic_settings(nullptr);
     return unread_;
+}
+
+void SettingsRead::keep_apart() {
+    install_list_views(nullptr);
+    install_basic_settings(&settings_);
 }
 
 void SettingsRead::read() {

@@ -32,6 +32,9 @@ public:
     const PlainSettings& settings() const { return settings_; }
 
 private:
+    // Shows the model's lists in no list view and keeps the settings that
+    // are read in `settings_`, until `end`.
+    void keep_apart();
     void read();
 
     std::thread reading_;
