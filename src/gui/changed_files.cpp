@@ -44,6 +44,9 @@ const char* change_text(dos::FileChange change) {
 }  // namespace
 
 void remember_prefs_files() {
+    for (Remembered& entry : remembered) {
+        entry.read_whole = true;
+    }
     remembered_of(PREFS_PERMANENT)->stamp = dos::stamp_of(PREFS_PERMANENT);
     dos::stamp_next_read();
 }

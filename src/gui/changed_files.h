@@ -14,7 +14,8 @@ inline constexpr int ANSWER_WRITE_OVER = 1000;
 inline constexpr int ANSWER_GO_BACK = 1001;
 
 // Takes the stamp of the permanent file, and has the stamp of the file in
-// use taken as it is read. Call it right before the file in use is read.
+// use taken as it is read; both count as read whole until a failed read is
+// noted. Call it right before the file in use is read.
 void remember_prefs_files();
 
 // Takes the stamp of the file in use from its reading, once it is read;
